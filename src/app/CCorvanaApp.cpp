@@ -1,0 +1,61 @@
+#include "app/CCorvanaApp.h"
+
+#include "frame/CMainFrame.h"
+#include "platform/CTVMyReg.h"
+#include "settings/FileAssociation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+QString CCorvanaApp::CommandTail(const QStringList& arguments) {
+    return arguments.mid(1).join(QLatin1Char(' '));
+}
+
+bool CCorvanaApp::IsUninstallSwitch(const QString& tail) {
+    // Only the first 259 characters were ever looked at; the switch is a 12-character prefix.
+    return tail.left(259).toUpper().startsWith(QStringLiteral("\"/UNINSTALL\""));
+}
+
+QString CCorvanaApp::LongPath(const QString& path) {
+    if (path.isEmpty())
+        return path;
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+int CCorvanaApp::Run(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    if (IsUninstallSwitch(CommandTail(arguments))) {
+        // No window and no display connection: an uninstaller runs this on any machine.
+        CTVMyReg reg;
+        RestoreAssociations(reg);
+        return 1;
+    }
+
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vimo"));
+
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Korean), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    QString startupPath;
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].startsWith(QLatin1Char('/')) || QFileInfo::exists(arguments[i])) {
+            startupPath = LongPath(arguments[i]);
+            break;
+        }
+    }
+
+    CMainFrame frame;
+    frame.show();
+    return app.exec();
+}

@@ -1,0 +1,5 @@
+#include "app/CCorvanaApp.h"
+
+int main(int argc, char** argv) {
+    return CCorvanaApp::Run(argc, argv);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/RegistryStore.h"
+
+#include <QString>
+
+// Reads and writes registry values as text, over the registry store.
+class CTVMyReg {
+public:
+    // Text of a value ("" for the key's default value); empty when not found. Creates a missing key.
+    QString ReadValue(RegistryStore::Root root, const QString& subkey, const QString& name);
+    // Writes a string value (at most 259 characters kept); the type is ignored.
+    void WriteValue(RegistryStore::Root root, const QString& subkey, const QString& name, int type,
+                    const QString& text);
+    // Deletes a value; true when nothing was deleted. A key that cannot be opened is reported.
+    bool DeleteValue(RegistryStore::Root root, const QString& subkey, const QString& name);
+    // Deletes a key with all its subkeys; a missing key does nothing.
+    void DeleteKeyTree(RegistryStore::Root root, const QString& subkey);
+};

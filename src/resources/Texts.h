@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStringView>
+
+// Every user-visible text of the program, in one place.
+namespace texts {
+
+inline constexpr QStringView AppTitle = u"테살리 VIMO";
+
+// Record kinds, compared literally wherever items are filtered.
+inline constexpr QStringView KindFolder = u"FOLDER";
+inline constexpr QStringView KindImage = u"이미지";
+inline constexpr QStringView KindOther = u"실행 파일";
+inline constexpr QStringView FolderTypeName = u"파일 폴더";
+
+// Messages
+inline constexpr QStringView OleInitFailed =
+    u"OLE 초기화에 실패하였습니다. OLE 라이브러리의 버전이 올바른지 확인하십시오.";
+inline constexpr QStringView RegisterOpenError = u"Register Open Error";
+inline constexpr QStringView CannotOpenFile = u"파일을 열수 없습니다.";
+inline constexpr QStringView CannotAdd = u"추가할수 없습니다. ";
+inline constexpr QStringView Failed = u"실패";
+inline constexpr QStringView TrashOne = u"'%1'을(를) 휴지통으로 보내시겠습니까?";
+inline constexpr QStringView TrashMany = u"이 %1개 항목을 휴지통으로 보내시겠습니까?";
+
+} // namespace texts

@@ -1,0 +1,5 @@
+#include "settings/FileAssociation.h"
+
+#include "platform/CTVMyReg.h"
+
+void RestoreAssociations(CTVMyReg&) {}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QStringView>
+
+// One row of the key table: where a setting lives in the INI file.
+struct IniKey {
+    QStringView section;
+    QStringView key;
+};
+
+// The complete key table. Each reader passes its own default (see Settings).
+namespace inikeys {
+inline constexpr IniKey ClkMax{u"MainOption", u"ClkMax"};
+inline constexpr IniKey ShellView{u"MainOption", u"ShellView"};
+inline constexpr IniKey ImageFileView{u"MainOption", u"ImageFileView"};
+inline constexpr IniKey HideFile{u"MainOption", u"HideFile"};
+inline constexpr IniKey DeleteFile{u"MainOption", u"DeleteFile"};
+inline constexpr IniKey ThumbDBClk{u"MainOption", u"ThumbDBClk"};
+inline constexpr IniKey ImageBackUp{u"MainOption", u"ImageBackUp"};
+inline constexpr IniKey StyleState{u"GeneralOption", u"StyleState"};
+inline constexpr IniKey StyleSave{u"GeneralOption", u"StyleSave"};
+inline constexpr IniKey SortState{u"GeneralOption", u"SortState"};
+inline constexpr IniKey SortState2{u"GeneralOption", u"SortState_2"};
+inline constexpr IniKey SortSave{u"GeneralOption", u"SortSave"};
+inline constexpr IniKey TimeSet{u"AutoViewOption", u"TimeSet"};
+inline constexpr IniKey SizeState{u"AutoViewOption", u"SizeState"};
+inline constexpr IniKey SizeSave{u"AutoViewOption", u"SizeSave"};
+} // namespace inikeys

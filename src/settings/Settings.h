@@ -1,0 +1,44 @@
+#pragma once
+
+#include "settings/IniKey.h"
+
+#include <QString>
+
+// Typed access to the INI file. Every call reads or writes the file at that moment; nothing is
+// cached, so a change made anywhere is seen by the next read everywhere.
+namespace Settings {
+
+// The INI file in use (see IniLocation).
+QString Path();
+
+QString ReadText(IniKey key, const QString& fallback);
+void WriteText(IniKey key, const QString& value);
+// Exact, case-sensitive comparison with "TRUE".
+bool ReadBool(IniKey key, bool fallback);
+void WriteBool(IniKey key, bool value);
+// atoi semantics: leading blanks, optional sign, leading digits; no digits reads as 0.
+int ReadInt(IniKey key, int fallback);
+void WriteInt(IniKey key, int value);
+// The View-menu toggle: anything but "TRUE" (default "TRUE") becomes "TRUE", "TRUE" becomes "FALSE".
+void Toggle(IniKey key);
+
+// Readers with their defaults.
+inline bool ClkMax() { return ReadBool(inikeys::ClkMax, true); }
+inline bool ShellView() { return ReadBool(inikeys::ShellView, true); }
+inline bool ImageFileView() { return ReadBool(inikeys::ImageFileView, true); }
+inline bool HideFile() { return ReadBool(inikeys::HideFile, true); }
+inline bool DeleteFile() { return ReadBool(inikeys::DeleteFile, false); }
+inline bool ThumbDBClk() { return ReadBool(inikeys::ThumbDBClk, false); }
+inline bool ImageBackUp() { return ReadBool(inikeys::ImageBackUp, true); }
+inline int StyleState() { return ReadInt(inikeys::StyleState, 0); }
+inline bool StyleSave() { return ReadBool(inikeys::StyleSave, true); }
+inline int SortState() { return ReadInt(inikeys::SortState, 0); }
+inline int SortState2() { return ReadInt(inikeys::SortState2, 1); }
+inline bool SortSave() { return ReadBool(inikeys::SortSave, true); }
+inline int TimeSet() { return ReadInt(inikeys::TimeSet, 2); }
+// The image view and the options page read SizeState with different defaults.
+inline int SizeStateForView() { return ReadInt(inikeys::SizeState, 1); }
+inline int SizeStateForPage() { return ReadInt(inikeys::SizeState, 0); }
+inline bool SizeSave() { return ReadBool(inikeys::SizeSave, true); }
+
+} // namespace Settings
