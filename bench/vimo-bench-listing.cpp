@@ -1,0 +1,50 @@
+// Lists a folder with the real listing and stand-in panes; prints the median of 5 runs.
+#include "document/CCorvanaDoc.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+struct CountingList : IListPane {
+    CCorvanaDoc* doc = nullptr;
+    void ShowRecords() override { doc->listingInProgress = false; }
+    void StopWorker() override {}
+    bool IsWorkerRunning() const override { return false; }
+    bool IsFilling() const override { return false; }
+    bool IsCutSelection() const override { return false; }
+    int ItemCount() const override { return 0; }
+    int SelectedCount(int) const override { return 0; }
+    FileRecord* RecordAt(int) const override { return nullptr; }
+    QString ItemText(int) const override { return {}; }
+    void FocusList() override {}
+    void SetItemSelected(int, bool) override {}
+};
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: vimo-bench-listing FOLDER\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    CCorvanaDoc doc;
+    CountingList list;
+    list.doc = &doc;
+    doc.SetPanes({&list, nullptr, nullptr, nullptr, nullptr});
+
+    std::vector<double> times;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer t;
+        t.start();
+        doc.ListFolder(folder);
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("records: %zu\n", doc.fileList ? doc.fileList->size() : size_t(0));
+    std::printf("ms: %.0f\n", times[times.size() / 2]);
+    return 0;
+}

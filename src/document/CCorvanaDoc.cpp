@@ -1,0 +1,168 @@
+#include "document/CCorvanaDoc.h"
+
+#include "imaging/ImageDecoder.h"
+#include "resources/Texts.h"
+#include "settings/Settings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct EntryInfo {
+    bool isDir = false;
+    qint64 size = 0;
+    qint64 created = 0;
+    qint64 accessed = 0;
+    qint64 modified = 0;
+    bool readOnly = false;
+};
+
+// Reads one entry relative to an open folder. Links are followed, as a file manager shows
+// what they point at; a dangling link reads as a plain file.
+EntryInfo StatEntry(int dirFd, const char* name) {
+    EntryInfo info;
+    struct statx sx {};
+    const unsigned mask =
+        STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME;
+    if (statx(dirFd, name, AT_STATX_DONT_SYNC, mask, &sx) != 0 &&
+        statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, mask, &sx) != 0)
+        return info;
+    info.isDir = S_ISDIR(sx.stx_mode);
+    info.size = info.isDir ? 0 : qint64(sx.stx_size);
+    if (sx.stx_mask & STATX_BTIME)
+        info.created = sx.stx_btime.tv_sec;
+    if (sx.stx_mask & STATX_ATIME)
+        info.accessed = sx.stx_atime.tv_sec;
+    if (sx.stx_mask & STATX_MTIME)
+        info.modified = sx.stx_mtime.tv_sec;
+    info.readOnly = (sx.stx_mode & S_IWUSR) == 0;
+    return info;
+}
+
+// A missing path lists one level up (not tested again); a file lists its folder.
+QString NormaliseFolder(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir())
+        return path;
+    const int cut = path.lastIndexOf(QLatin1Char('/'));
+    if (cut < 0)
+        return path;
+    return cut == 0 ? QStringLiteral("/") : path.left(cut);
+}
+
+QString JoinPath(const QString& folder, const QString& name) {
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+CCorvanaDoc::CCorvanaDoc() = default;
+
+CCorvanaDoc::~CCorvanaDoc() {
+    FreeFileList();
+}
+
+bool CCorvanaDoc::ProbeImage(const QString& path) {
+    return ImageDecoder::Probe(path);
+}
+
+void CCorvanaDoc::FreeFileList() {
+    transferList.clear();
+    fileList.reset();
+}
+
+void CCorvanaDoc::NotifyImageArea() {
+    const bool listMode = panes.frame && panes.frame->IsListMode();
+    const bool fullView = panes.view && panes.view->IsFullView();
+    IImageArea* target =
+        (listMode && !fullView) ? panes.preview : static_cast<IImageArea*>(panes.view);
+    if (target)
+        target->RequestLayout();
+}
+
+void CCorvanaDoc::ListFolder(const QString& path) {
+    const QString folder = NormaliseFolder(path);
+    // The root of the file system, like a drive root, has no parent entry.
+    const bool hideParent =
+        folder == QLatin1String("/") || (panes.tree && panes.tree->HidesParentEntry(folder));
+
+    currentIndex = 0;
+    if (panes.frame)
+        panes.frame->StopAnimationTimer();
+
+    if (listingInProgress)
+        return;
+    listingInProgress = true;
+
+    if (panes.list && panes.list->IsWorkerRunning())
+        panes.list->StopWorker();
+    NotifyImageArea();
+
+    FreeFileList();
+    fileList = std::make_unique<FileList>();
+    folderPath = folder;
+
+    const bool listHidden = Settings::HideFile();
+    const bool imagesOnly = Settings::ImageFileView();
+
+    const QByteArray encoded = QFile::encodeName(folder);
+    if (DIR* dir = opendir(encoded.constData())) {
+        const int fd = dirfd(dir);
+        while (const dirent* entry = readdir(dir)) {
+            const char* raw = entry->d_name;
+            const bool isDot = raw[0] == '.' && raw[1] == '\0';
+            const bool isDotDot = raw[0] == '.' && raw[1] == '.' && raw[2] == '\0';
+            if (hideParent && isDotDot)
+                continue;
+
+            // Keep the window responsive while a large folder is listed.
+            QCoreApplication::processEvents();
+
+            if (isDot)
+                continue;
+            const bool hidden = raw[0] == '.' && !isDotDot;
+            const EntryInfo info = StatEntry(fd, raw);
+            if (info.isDir) {
+                if (hidden)
+                    continue;
+            } else if (hidden && !listHidden) {
+                continue;
+            }
+
+            auto record = std::make_unique<FileRecord>();
+            record->name = QFile::decodeName(raw);
+            record->path = JoinPath(folder, record->name);
+            if (info.isDir) {
+                record->kind = texts::KindFolder.toString();
+            } else {
+                const bool image = ProbeImage(record->path);
+                if (imagesOnly && !image)
+                    continue;
+                record->kind = (image ? texts::KindImage : texts::KindOther).toString();
+                record->size = info.size;
+            }
+            record->created = info.created;
+            record->accessed = info.accessed;
+            record->modified = info.modified;
+            record->hidden = hidden;
+            record->readOnly = info.readOnly;
+            fileList->push_back(std::move(record));
+        }
+        closedir(dir);
+    }
+
+    if (panes.list)
+        panes.list->ShowRecords();
+    else
+        listingInProgress = false;
+}
+
+int CCorvanaDoc::TransferFile(const QString&, const QString&) {
+    return -1;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "document/FileRecord.h"
+#include "document/PaneInterfaces.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+using FileList = std::vector<std::unique_ptr<FileRecord>>;
+
+// The folder document: the records of the listed folder and the shown picture.
+class CCorvanaDoc {
+public:
+    CCorvanaDoc();
+    ~CCorvanaDoc();
+    CCorvanaDoc(const CCorvanaDoc&) = delete;
+    CCorvanaDoc& operator=(const CCorvanaDoc&) = delete;
+
+    void SetPanes(const DocumentPanes& panes) { this->panes = panes; }
+    const DocumentPanes& Panes() const { return panes; }
+
+    // Lists a folder (a missing path lists its parent; a file lists its folder) and hands the
+    // records to the list.
+    void ListFolder(const QString& path);
+    // True when the file's content is a decodable picture.
+    static bool ProbeImage(const QString& path);
+    void FreeFileList();
+    // Copies or moves (when a cut is pending in the list or the tree) one path to another,
+    // silently; 0 on success.
+    int TransferFile(const QString& source, const QString& target);
+
+    // Listing
+    QString folderPath;
+    std::unique_ptr<FileList> fileList; // none before the first listing
+    bool listingInProgress = false;
+
+    // Transfers between panes
+    std::vector<FileRecord*> transferList;
+    QStringList transferPaths;
+    QString newFolderName;
+    QString batchBaseName;
+
+    // Current image
+    int currentIndex = 0;
+    QString currentName;
+    QString currentPath;
+    QString startupPath;
+    bool placeholderShown = false;
+    bool multiSelected = false;
+    bool navigatorEnabled = true;
+
+private:
+    // Asks the preview pane (list mode, no full view) or the image view to lay out again.
+    void NotifyImageArea();
+
+    DocumentPanes panes;
+};

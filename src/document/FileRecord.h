@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// One listed directory entry. Owned by the document's file list; list items refer to it.
+struct FileRecord {
+    QString name;       // entry name, no path
+    QString path;       // folder path, "/", name
+    qint64 size = 0;    // bytes; 0 for folders
+    QString kind;       // texts::KindFolder, KindImage or KindOther
+    qint64 created = 0; // seconds since 1970; 0 when the file system gives none
+    qint64 accessed = 0;
+    qint64 modified = 0;
+    bool hidden = false;
+    bool readOnly = false;
+    bool archive = false;
+    bool system = false;
+    int listIndex = 0; // item index and thumbnail slot in the list; set by the list
+
+    bool IsFolder() const;
+    bool IsImage() const;
+    bool IsOther() const;
+};
+
+// Empties a record; its listIndex is kept.
+void ClearRecord(FileRecord& record);

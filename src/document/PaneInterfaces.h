@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+
+struct FileRecord;
+
+// What the document needs from the panes. The widgets implement these; tests use fakes.
+
+// The thumbnail list.
+class IListPane {
+public:
+    virtual ~IListPane() = default;
+    // Fills the list from the document's records, sorts, starts the worker, selects and shows
+    // the first item, and clears the document's listingInProgress.
+    virtual void ShowRecords() = 0;
+    // Stops the thumbnail worker, processing events until it has finished.
+    virtual void StopWorker() = 0;
+    virtual bool IsWorkerRunning() const = 0;
+    virtual bool IsFilling() const = 0;
+    virtual bool IsCutSelection() const = 0;
+    virtual int ItemCount() const = 0;
+    // Number of selected items, counting no further than stopAt.
+    virtual int SelectedCount(int stopAt) const = 0;
+    virtual FileRecord* RecordAt(int index) const = 0;
+    // The text of column 0.
+    virtual QString ItemText(int index) const = 0;
+    virtual void FocusList() = 0;
+    // Selects or deselects one item, together with its focus state; also moves the selection mark.
+    virtual void SetItemSelected(int index, bool selected) = 0;
+};
+
+// The folder tree pane.
+class ITreePane {
+public:
+    virtual ~ITreePane() = default;
+    // True when the folder being listed must not show "..": the selected node is the tree's
+    // top-level item, or a mount point shown as a drive.
+    virtual bool HidesParentEntry(const QString& folder) const = 0;
+    virtual bool IsStartupBusy() const = 0;
+    virtual bool IsCutPending() const = 0;
+};
+
+// The preview pane, the image view or the navigation window: anything that lays out the
+// document's picture.
+class IImageArea {
+public:
+    virtual ~IImageArea() = default;
+    // Queued: lay the current picture out again and repaint.
+    virtual void RequestLayout() = 0;
+};
+
+// The large/full image view.
+class IImageView : public IImageArea {
+public:
+    virtual bool IsFullView() const = 0;
+    // Forgets the per-image layout (actual/fit-width/fit-height laid out) and skips one redraw.
+    virtual void ClearLayoutMemory() = 0;
+};
+
+// The main frame.
+class IFramePane {
+public:
+    virtual ~IFramePane() = default;
+    virtual bool IsListMode() const = 0;
+    virtual void StartAnimationTimer(int milliseconds) = 0;
+    virtual void StopAnimationTimer() = 0;
+    // The five image-command flags, always set together.
+    virtual void SetImageCommandsEnabled(bool enabled) = 0;
+    virtual void UpdateImageStatus(const FileRecord* record) = 0;
+};
+
+// The panes the document talks to; any of them may be missing.
+struct DocumentPanes {
+    IListPane* list = nullptr;
+    ITreePane* tree = nullptr;
+    IFramePane* frame = nullptr;
+    IImageArea* preview = nullptr;
+    IImageView* view = nullptr;
+};

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "document/CCorvanaDoc.h"
+
+#include <QStringList>
+#include <set>
+
+// Stand-ins for the panes: they record what the document asks of them.
+struct FakeList : IListPane {
+    CCorvanaDoc* doc = nullptr;
+    bool workerRunning = false;
+    bool filling = false;
+    bool cut = false;
+    int showRecordsCalls = 0;
+    int stopWorkerCalls = 0;
+    std::vector<FileRecord*> items;
+    std::set<int> selected;
+    int focusCalls = 0;
+
+    void ShowRecords() override {
+        ++showRecordsCalls;
+        items.clear();
+        if (doc->fileList)
+            for (auto& r : *doc->fileList) {
+                r->listIndex = int(items.size());
+                items.push_back(r.get());
+            }
+        doc->listingInProgress = false;
+    }
+    void StopWorker() override {
+        ++stopWorkerCalls;
+        workerRunning = false;
+    }
+    bool IsWorkerRunning() const override { return workerRunning; }
+    bool IsFilling() const override { return filling; }
+    bool IsCutSelection() const override { return cut; }
+    int ItemCount() const override { return int(items.size()); }
+    int SelectedCount(int stopAt) const override { return std::min(int(selected.size()), stopAt); }
+    FileRecord* RecordAt(int index) const override {
+        return index >= 0 && index < int(items.size()) ? items[index] : nullptr;
+    }
+    QString ItemText(int index) const override {
+        auto* r = RecordAt(index);
+        return r ? r->name : QString();
+    }
+    void FocusList() override { ++focusCalls; }
+    void SetItemSelected(int index, bool on) override {
+        if (on)
+            selected.insert(index);
+        else
+            selected.erase(index);
+    }
+    QStringList Names() const {
+        QStringList names;
+        for (auto* r : items)
+            names << r->name;
+        names.sort();
+        return names;
+    }
+};
+
+struct FakeTree : ITreePane {
+    bool hideParent = false;
+    bool startupBusy = false;
+    bool cutPending = false;
+    bool HidesParentEntry(const QString&) const override { return hideParent; }
+    bool IsStartupBusy() const override { return startupBusy; }
+    bool IsCutPending() const override { return cutPending; }
+};
+
+struct FakeArea : IImageArea {
+    int layouts = 0;
+    void RequestLayout() override { ++layouts; }
+};
+
+struct FakeView : IImageView {
+    int layouts = 0;
+    int memoryClears = 0;
+    bool fullView = false;
+    void RequestLayout() override { ++layouts; }
+    bool IsFullView() const override { return fullView; }
+    void ClearLayoutMemory() override { ++memoryClears; }
+};
+
+struct FakeFrame : IFramePane {
+    bool listMode = true;
+    int timerPeriod = 0; // 0: stopped
+    int timerStops = 0;
+    bool imageCommands = false;
+    int statusUpdates = 0;
+    const FileRecord* lastStatus = nullptr;
+    bool IsListMode() const override { return listMode; }
+    void StartAnimationTimer(int ms) override { timerPeriod = ms; }
+    void StopAnimationTimer() override {
+        timerPeriod = 0;
+        ++timerStops;
+    }
+    void SetImageCommandsEnabled(bool on) override { imageCommands = on; }
+    void UpdateImageStatus(const FileRecord* r) override {
+        ++statusUpdates;
+        lastStatus = r;
+    }
+};
+
+// A document wired to a full set of fakes.
+struct FakeWorld {
+    CCorvanaDoc doc;
+    FakeList list;
+    FakeTree tree;
+    FakeArea preview;
+    FakeView view;
+    FakeFrame frame;
+    FakeWorld() {
+        list.doc = &doc;
+        doc.SetPanes({&list, &tree, &frame, &preview, &view});
+    }
+};

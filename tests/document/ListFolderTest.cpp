@@ -1,0 +1,179 @@
+#include "FakePanes.h"
+#include "support/Fixtures.h"
+
+#include "resources/Texts.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace fixtures;
+
+namespace {
+
+// sub/, .hiddendir/, a.jpg, photo.txt (a JPEG), .hidden.jpg, notes.txt, fake.jpg (garbage),
+// empty.jpg (zero bytes), truncated.png (sound header, no pixels)
+class ListFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = tmp.filePath("pics");
+        QDir().mkpath(root + "/sub");
+        QDir().mkpath(root + "/.hiddendir");
+        ASSERT_TRUE(WriteImage(root + "/a.jpg", 40, 30));
+        ASSERT_TRUE(WriteImage(root + "/photo.txt", 20, 20));
+        ASSERT_TRUE(WriteImage(root + "/.hidden.jpg", 10, 10));
+        ASSERT_TRUE(WriteBytes(root + "/notes.txt", "just text\n"));
+        ASSERT_TRUE(WriteBytes(root + "/fake.jpg", QByteArray(300, 'x')));
+        ASSERT_TRUE(WriteBytes(root + "/empty.jpg", {}));
+        ASSERT_TRUE(WriteImage(tmp.filePath("full.png"), 64, 64, "PNG"));
+        QFile full(tmp.filePath("full.png"));
+        ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(WriteBytes(root + "/truncated.png", full.read(40)));
+    }
+
+    QString KindOf(const QString& name) const {
+        for (auto* r : world.list.items)
+            if (r->name == name)
+                return r->kind;
+        return {};
+    }
+
+    QTemporaryDir tmp;
+    QString root;
+    FakeWorld world;
+};
+
+} // namespace
+
+TEST_F(ListFolderTest, FiltersFollowTheSettings) {
+    struct Case {
+        const char* ini;
+        bool treeHidesParent;
+        QStringList names;
+    } cases[] = {
+        {"", false, {"..", ".hidden.jpg", "a.jpg", "photo.txt", "sub", "truncated.png"}},
+        {"[MainOption]\nHideFile=FALSE\n",
+         false,
+         {"..", "a.jpg", "photo.txt", "sub", "truncated.png"}},
+        {"[mainoption]\nhidefile = true\n",
+         false,
+         {"..", "a.jpg", "photo.txt", "sub", "truncated.png"}},
+        {"[MainOption]\nImageFileView=FALSE\nHideFile=FALSE\n",
+         false,
+         {"..", "a.jpg", "empty.jpg", "fake.jpg", "notes.txt", "photo.txt", "sub",
+          "truncated.png"}},
+        {"", true, {".hidden.jpg", "a.jpg", "photo.txt", "sub", "truncated.png"}},
+    };
+    for (const auto& c : cases) {
+        ScopedIni ini(c.ini);
+        world.tree.hideParent = c.treeHidesParent;
+        world.doc.ListFolder(root);
+        EXPECT_EQ(world.list.Names(), c.names) << c.ini;
+        EXPECT_EQ(world.doc.folderPath, root);
+        EXPECT_FALSE(world.doc.listingInProgress);
+    }
+}
+
+TEST_F(ListFolderTest, KindsAreDecidedByContent) {
+    ScopedIni ini("[MainOption]\nImageFileView=FALSE\n");
+    world.doc.ListFolder(root);
+    EXPECT_EQ(KindOf("a.jpg"), texts::KindImage);
+    EXPECT_EQ(KindOf("photo.txt"), texts::KindImage);
+    EXPECT_EQ(KindOf("fake.jpg"), texts::KindOther);
+    EXPECT_EQ(KindOf("empty.jpg"), texts::KindOther);
+    EXPECT_EQ(KindOf("notes.txt"), texts::KindOther);
+    EXPECT_EQ(KindOf("sub"), texts::KindFolder);
+    EXPECT_EQ(KindOf(".."), texts::KindFolder);
+    for (auto* r : world.list.items) {
+        EXPECT_EQ(r->path, root + "/" + r->name);
+        if (r->kind == texts::KindFolder) {
+            EXPECT_EQ(r->size, 0);
+        }
+        EXPECT_GT(r->modified, 0) << r->name.toStdString();
+    }
+}
+
+TEST_F(ListFolderTest, MissingFolderListsItsParentAndAFileListsItsFolder) {
+    ScopedIni ini;
+    world.doc.ListFolder(root + "/gone");
+    EXPECT_EQ(world.doc.folderPath, root);
+    EXPECT_TRUE(world.list.Names().contains("a.jpg"));
+
+    world.doc.ListFolder(root + "/a.jpg");
+    EXPECT_EQ(world.doc.folderPath, root);
+    EXPECT_TRUE(world.list.Names().contains("a.jpg"));
+
+    // One level only: the parent is not tested again.
+    world.doc.ListFolder(root + "/gone/deeper");
+    EXPECT_EQ(world.doc.folderPath, root + "/gone");
+    EXPECT_TRUE(world.list.items.empty());
+    ASSERT_TRUE(world.doc.fileList);
+}
+
+TEST_F(ListFolderTest, FileSystemRootHasNoParentEntry) {
+    ScopedIni ini;
+    world.doc.ListFolder("/");
+    EXPECT_FALSE(world.list.Names().contains(".."));
+    EXPECT_EQ(world.doc.folderPath, "/");
+    for (auto* r : world.list.items)
+        EXPECT_FALSE(r->path.startsWith("//"));
+}
+
+TEST_F(ListFolderTest, StopsTheWorkerAndNotifiesTheRightPane) {
+    ScopedIni ini;
+    world.list.workerRunning = true;
+    world.frame.timerPeriod = 100;
+    world.doc.currentIndex = 5;
+    world.doc.ListFolder(root);
+    EXPECT_EQ(world.list.stopWorkerCalls, 1);
+    EXPECT_EQ(world.frame.timerPeriod, 0);
+    EXPECT_EQ(world.doc.currentIndex, 0);
+    EXPECT_EQ(world.preview.layouts, 1);
+    EXPECT_EQ(world.view.layouts, 0);
+
+    world.frame.listMode = false;
+    world.doc.ListFolder(root);
+    EXPECT_EQ(world.view.layouts, 1);
+    EXPECT_EQ(world.list.stopWorkerCalls, 1); // not running any more
+}
+
+TEST_F(ListFolderTest, ANestedRequestDuringAListingHasNoEffect) {
+    ScopedIni ini;
+    const QString other = tmp.filePath("other");
+    QDir().mkpath(other);
+    bool fired = false;
+    QTimer::singleShot(0, [&] {
+        fired = true;
+        world.doc.ListFolder(other);
+    });
+    world.doc.ListFolder(root);
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(world.doc.folderPath, root);
+    EXPECT_EQ(world.list.showRecordsCalls, 1);
+}
+
+TEST_F(ListFolderTest, SizesAreSixtyFourBit) {
+    ScopedIni ini("[MainOption]\nImageFileView=FALSE\n");
+    QFile big(root + "/big.bin");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    const qint64 fiveGiB = 5LL << 30;
+    if (!big.resize(fiveGiB))
+        GTEST_SKIP() << "no sparse files here";
+    big.close();
+    world.doc.ListFolder(root);
+    bool seen = false;
+    for (auto* r : world.list.items)
+        if (r->name == "big.bin") {
+            seen = true;
+            EXPECT_EQ(r->size, fiveGiB);
+        }
+    EXPECT_TRUE(seen);
+}
+
+TEST(FileRecordTest, ClearKeepsTheListIndex) {
+    FileRecord r{"a", "/x/a", 5, "FOLDER", 1, 2, 3, true, true, true, true, 7};
+    ClearRecord(r);
+    EXPECT_TRUE(r.name.isEmpty() && r.path.isEmpty() && r.kind.isEmpty());
+    EXPECT_EQ(r.size + r.created + r.accessed + r.modified, 0);
+    EXPECT_FALSE(r.hidden || r.readOnly || r.archive || r.system);
+    EXPECT_EQ(r.listIndex, 7);
+}

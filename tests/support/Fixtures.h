@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "support/QtPrinters.h"
+
+namespace fixtures {
+
+inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A small real picture in the given format ("JPG", "PNG", "BMP", ...).
+inline bool WriteImage(const QString& path, int w, int h, const char* format = "JPG",
+                       QColor colour = QColor(200, 60, 30)) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(colour);
+    return img.save(path, format);
+}
+
+// Points the INI file at a temporary file for the lifetime of the object.
+class ScopedIni {
+public:
+    explicit ScopedIni(const QByteArray& contents = {}) {
+        path = dir.filePath("Vimo.ini");
+        if (!contents.isEmpty())
+            WriteBytes(path, contents);
+        old = qgetenv("VIMO_INI");
+        hadOld = qEnvironmentVariableIsSet("VIMO_INI");
+        qputenv("VIMO_INI", QFile::encodeName(path));
+    }
+    ~ScopedIni() {
+        if (hadOld)
+            qputenv("VIMO_INI", old);
+        else
+            qunsetenv("VIMO_INI");
+    }
+    QString path;
+
+private:
+    QTemporaryDir dir;
+    QByteArray old;
+    bool hadOld = false;
+};
+
+} // namespace fixtures
