@@ -31,6 +31,15 @@ public:
     // silently; 0 on success.
     int TransferFile(const QString& source, const QString& target);
 
+    // Current image: see CurrentImage.cpp.
+    void ShowItem(int index);
+    void ShowPlaceholder();
+    bool ShowPath(const QString& path);
+    void ReloadCurrent();
+    void SelectByName(const QString& name);
+    bool PreviewItem(int index);
+    void StepAnimation();
+
     // Listing
     QString folderPath;
     std::unique_ptr<FileList> fileList; // none before the first listing
