@@ -19,6 +19,8 @@ struct CountingList : IListPane {
     int SelectedCount(int) const override { return 0; }
     FileRecord* RecordAt(int) const override { return nullptr; }
     QString ItemText(int) const override { return {}; }
+    std::vector<int> SelectedIndexes() const override { return {}; }
+    int CurrentItem() const override { return -1; }
     void FocusList() override {}
     void SetItemSelected(int, bool) override {}
 };

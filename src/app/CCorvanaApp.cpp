@@ -1,8 +1,11 @@
 #include "app/CCorvanaApp.h"
 
+#include "document/CCorvanaDoc.h"
 #include "frame/CMainFrame.h"
 #include "platform/CTVMyReg.h"
 #include "settings/FileAssociation.h"
+#include "viewer/CSarvo_FullPreView.h"
+#include "viewer/CSarvo_PreView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,7 +58,13 @@ int CCorvanaApp::Run(int argc, char** argv) {
         }
     }
 
-    CMainFrame frame;
-    frame.show();
-    return app.exec();
+    CCorvanaDoc doc;
+    doc.startupPath = startupPath;
+    auto* frame = new CMainFrame(&doc, new QWidget, nullptr, new QWidget);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    doc.SetPanes({nullptr, nullptr, frame, frame->PreviewPane(), frame->ImageViewPane()});
+    frame->show();
+    const int code = app.exec();
+    doc.SetPanes({});
+    return code;
 }

@@ -3,6 +3,7 @@
 #include "document/FileRecord.h"
 #include "document/PaneInterfaces.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -39,6 +40,9 @@ public:
     void SelectByName(const QString& name);
     bool PreviewItem(int index);
     void StepAnimation();
+    // What the image areas draw: the still picture or the animation's current frame.
+    QImage DisplayImage() const;
+    bool HoldsAnimation() const;
 
     // Listing
     QString folderPath;
@@ -59,6 +63,7 @@ public:
     bool placeholderShown = false;
     bool multiSelected = false;
     bool navigatorEnabled = true;
+    QImage picture; // the still picture, or null
 
 private:
     // Asks the preview pane (list mode, no full view) or the image view to lay out again.

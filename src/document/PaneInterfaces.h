@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 struct FileRecord;
 
@@ -22,6 +23,10 @@ public:
     // Number of selected items, counting no further than stopAt.
     virtual int SelectedCount(int stopAt) const = 0;
     virtual FileRecord* RecordAt(int index) const = 0;
+    // The selected items' indexes, in item order.
+    virtual std::vector<int> SelectedIndexes() const = 0;
+    // The focused item (the selection mark), or -1.
+    virtual int CurrentItem() const = 0;
     // The text of column 0.
     virtual QString ItemText(int index) const = 0;
     virtual void FocusList() = 0;

@@ -1,8 +1,531 @@
 #include "frame/CMainFrame.h"
 
+#include "document/CCorvanaDoc.h"
+#include "frame/CommandTable.h"
+#include "frame/ImageStepping.h"
+#include "frame/StatusTexts.h"
+#include "listview/CColorStatusBar.h"
+#include "platform/UpdaterLauncher.h"
+#include "resources/CommandIds.h"
 #include "resources/Texts.h"
+#include "settings/Settings.h"
+#include "viewer/CSarvo_FullPreView.h"
+#include "viewer/CSarvo_PreView.h"
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QToolBar>
+
+namespace {
+
+// Commands whose operations are not part of the program yet: shown, never enabled.
+const QList<int> kWaitingCommands = {
+    ids::NewFolder,        ids::FileSaveAs,        ids::Rename,
+    ids::BatchRename,      ids::RotateClockwise,   ids::RotateCounterClockwise,
+    ids::SelectAll,        ids::InvertSelection,   ids::FullView,
+    ids::Slideshow,        ids::FitActual,         ids::FitWindow,
+    ids::FitWidth,         ids::FitHeight,         ids::NavigatorWindow,
+    ids::Options,          ids::ListFullView,      ids::ListSlideshow,
+    ids::ListRotatePlus90, ids::ListRotateMinus90, ids::ViewFullView,
+    ids::ViewSlideshow,    ids::ViewRotatePlus90,  ids::ViewRotateMinus90,
+    ids::ViewNextFitMode,  ids::DropFitActual,     ids::DropFitWindow,
+    ids::DropFitHeight,    ids::DropFitWidth};
+
+// Framework commands without a handler here.
+const QList<int> kAlwaysDisabled = {ids::FilePrint, ids::FilePrintPreview, ids::FilePrintSetup,
+                                    ids::EditCut,   ids::EditCopy,         ids::EditPaste};
+
+// The list's own commands, passed on by id.
+const QList<int> kListCommands = {
+    ids::StyleThumbnails, ids::StyleLargeIcons, ids::StyleSimple,      ids::StyleDetails,
+    ids::SortName,        ids::SortSize,        ids::SortType,         ids::SortDate,
+    ids::SortAscending,   ids::SortDescending,  ids::ListViewSettings, ids::DropStyleThumbnails,
+    ids::DropStyleIcons,  ids::DropStyleList,   ids::DropStyleDetails};
+
+} // namespace
+
+CMainFrame::CMainFrame(CCorvanaDoc* doc, QWidget* treePane, IListPane* listPane,
+                       QWidget* listWidget, QWidget* parent)
+    : QMainWindow(parent), doc(doc), list(listPane), listWidget(listWidget), treeWidget(treePane) {
+    setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(texts::AppTitle.toString());
     setMinimumSize(820, 525);
+
+    slideshowTimer.setObjectName(QStringLiteral("timer%1").arg(ids::TimerSlideshow));
+    animationTimer.setObjectName(QStringLiteral("timer%1").arg(ids::TimerAnimation));
+    connect(&slideshowTimer, &QTimer::timeout, this, [this] { StepImage(true); });
+    connect(&animationTimer, &QTimer::timeout, this, [this] {
+        if (this->doc)
+            this->doc->StepAnimation();
+    });
+
+    statusBarWidget = new CColorStatusBar(this);
+    setStatusBar(statusBarWidget);
+    commands = new CommandTable(this);
+    connect(commands, &CommandTable::Triggered, this, &CMainFrame::RunCommand);
+    CreateBars();
+    CreatePanes(treePane, listWidget);
+
+    qApp->installEventFilter(this);
+    UpdateCommandStates();
+}
+
+CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
+    if (waitCursorShown)
+        QApplication::restoreOverrideCursor();
+    slideshowTimer.stop();
+    animationTimer.stop();
+    if (list && list->IsWorkerRunning())
+        list->StopWorker();
+}
+
+void CMainFrame::CreatePanes(QWidget* treePane, QWidget* listPane) {
+    outerSplitter = new QSplitter(Qt::Horizontal, this);
+    listSplitter = new QSplitter(Qt::Horizontal, outerSplitter);
+    leftSplitter = new QSplitter(Qt::Vertical, listSplitter);
+    for (QSplitter* s : {outerSplitter, listSplitter, leftSplitter}) {
+        s->setHandleWidth(5);
+        s->setChildrenCollapsible(false);
+    }
+    outerSplitter->setObjectName(QStringLiteral("outerSplitter"));
+    listSplitter->setObjectName(QStringLiteral("listSplitter"));
+    leftSplitter->setObjectName(QStringLiteral("leftSplitter"));
+
+    previewView = new CSarvo_PreView(doc, leftSplitter);
+    imageView = new CSarvo_FullPreView(doc, outerSplitter);
+    treePane->setParent(leftSplitter);
+    leftSplitter->insertWidget(0, treePane);
+    listPane->setParent(listSplitter);
+    listSplitter->addWidget(listPane);
+
+    // The pane left of (above) a bar keeps 80 pixels, the one right of it 150 (below it 80).
+    leftSplitter->setMinimumWidth(80);
+    treePane->setMinimumHeight(80);
+    previewView->setMinimumHeight(80);
+    listPane->setMinimumWidth(150);
+    imageView->setMinimumWidth(150);
+    leftSplitter->setSizes({300, 100});
+    setCentralWidget(outerSplitter);
+
+    const int clientWidth = std::max(width(), 820);
+    listSplitter->setSizes({clientWidth * 3 / 10, clientWidth * 7 / 10});
+    imageView->hide();
+
+    connect(previewView, &CSarvo_PreView::StepRequested, this, &CMainFrame::StepImage);
+    connect(imageView, &CSarvo_FullPreView::StepRequested, this, &CMainFrame::StepImage);
+}
+
+void CMainFrame::CreateBars() {
+    listMenus = commands->BuildMenuBar(ids::MenuListMode, this);
+    viewMenus = commands->BuildMenuBar(ids::MenuViewMode, this);
+    for (QMenu* menu : listMenus + viewMenus)
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    menuBar()->setObjectName(QStringLiteral("menuBar"));
+    for (QMenu* menu : listMenus)
+        menuBar()->addMenu(menu);
+
+    listToolBar = commands->BuildToolBar(ids::MenuListMode, this);
+    viewToolBar = commands->BuildToolBar(ids::MenuViewMode, this);
+    addToolBar(Qt::TopToolBarArea, listToolBar);
+    addToolBar(Qt::TopToolBarArea, viewToolBar);
+    viewToolBar->hide();
+
+    // Accelerator table 128. Ctrl+S saves under another name (a plain save would write the
+    // shown picture over the opened file); Ctrl+N makes a new folder, as the File menu says.
+    struct Accelerator {
+        QKeySequence key;
+        int id;
+    };
+    const Accelerator accelerators[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), ids::NewFolder},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), ids::FileOpen},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), ids::FileSaveAs},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), ids::FilePrint},
+    };
+    for (const auto& a : accelerators) {
+        QAction* action = commands->Action(a.id);
+        QList<QKeySequence> keys = action->shortcuts();
+        keys << a.key;
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    auto* nextPane = new QAction(this);
+    nextPane->setShortcuts({QKeySequence(Qt::Key_F6)});
+    connect(nextPane, &QAction::triggered, this, [this] { focusNextChild(); });
+    auto* prevPane = new QAction(this);
+    prevPane->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F6)});
+    connect(prevPane, &QAction::triggered, this, [this] { focusPreviousChild(); });
+    addActions({nextPane, prevPane});
+}
+
+void CMainFrame::SwapBars() {
+    menuBar()->clear();
+    for (QMenu* menu : listMode ? listMenus : viewMenus)
+        menuBar()->addMenu(menu);
+    listToolBar->setVisible(listMode);
+    viewToolBar->setVisible(!listMode);
+}
+
+void CMainFrame::StartAnimationTimer(int milliseconds) {
+    animationTimer.start(milliseconds);
+}
+
+void CMainFrame::StopAnimationTimer() {
+    animationTimer.stop();
+}
+
+void CMainFrame::SetImageCommandsEnabled(bool enabled) {
+    imageCommandsEnabled.fill(enabled);
+    UpdateCommandStates();
+}
+
+void CMainFrame::UpdateImageStatus(const FileRecord* record) {
+    if (record)
+        statusBarWidget->SetPaneText(0, record->name);
+    const QImage image = doc->DisplayImage();
+    statusBarWidget->SetPaneText(1, ImageSizeText(image.size(), image.depth(),
+                                                  doc->HoldsAnimation(), doc->placeholderShown));
+    UpdateCounts();
+}
+
+void CMainFrame::UpdateCounts() {
+    if (!list)
+        return;
+    if (listMode) {
+        qint64 bytes = 0;
+        const std::vector<int> selected = list->SelectedIndexes();
+        for (int index : selected)
+            if (const FileRecord* r = list->RecordAt(index))
+                bytes += r->size;
+        statusBarWidget->SetPaneText(2, SelectionText(int(selected.size()), bytes));
+        statusBarWidget->SetPaneText(3, TotalText(list->ItemCount()));
+    } else {
+        int position = 0, images = 0;
+        for (int i = 0; i < list->ItemCount(); ++i) {
+            const FileRecord* r = list->RecordAt(i);
+            if (r && r->IsImage()) {
+                ++images;
+                if (i <= doc->currentIndex)
+                    ++position;
+            }
+        }
+        statusBarWidget->SetPaneText(2, PositionText(position, images));
+    }
+    const bool busy = doc->listingInProgress;
+    if (busy != waitCursorShown) {
+        waitCursorShown = busy;
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+}
+
+void CMainFrame::SwitchMode() {
+    setUpdatesEnabled(false);
+    if (doc->multiSelected && list) {
+        for (int index : list->SelectedIndexes())
+            list->SetItemSelected(index, false);
+        SelectAndShow(doc->currentIndex);
+    }
+    if (listMode) {
+        listMode = false;
+        SwapBars();
+        listSplitter->hide();
+        imageView->show();
+        imageView->LayOut();
+        UpdateCounts();
+        imageView->setFocus();
+    } else {
+        slideshowTimer.stop();
+        listMode = true;
+        imageView->hide();
+        listSplitter->show();
+        SwapBars();
+        UpdateCounts();
+        if (listWidget)
+            listWidget->setFocus();
+        doc->ReloadCurrent();
+        previewView->RequestLayout();
+    }
+    setUpdatesEnabled(true);
+    RefreshPanes();
+    UpdateCommandStates();
+}
+
+void CMainFrame::RefreshPanes() {
+    update();
+    if (listMode) {
+        previewView->update();
+        if (treeWidget)
+            treeWidget->update();
+        if (listWidget) {
+            listWidget->update();
+            listWidget->setFocus();
+        }
+    } else {
+        imageView->update();
+        imageView->setFocus();
+    }
+}
+
+void CMainFrame::SelectAndShow(int index) {
+    if (!list || index < 0)
+        return;
+    list->SetItemSelected(index, true);
+    if (doc->currentIndex != index || !list->RecordAt(index))
+        doc->ShowItem(index);
+}
+
+void CMainFrame::StepImage(bool forward) {
+    if (stepping || !list)
+        return;
+    stepping = true;
+    const int current = list->CurrentItem();
+    if (current >= 0)
+        list->SetItemSelected(current, false);
+    const int target = StepTarget(current, list->ItemCount(), forward, [this](int i) {
+        const FileRecord* r = list->RecordAt(i);
+        return r && !r->IsFolder() && !r->IsOther();
+    });
+    if (target >= 0) {
+        list->SetItemSelected(target, true);
+        doc->ShowItem(target);
+    }
+    RefreshPanes();
+    UpdateCounts();
+    stepping = false;
+}
+
+void CMainFrame::FirstImage() {
+    if (!list)
+        return;
+    const int current = list->CurrentItem();
+    if (current >= 0)
+        list->SetItemSelected(current, false);
+    const int target = FirstTarget(list->ItemCount(), [this](int i) {
+        const FileRecord* r = list->RecordAt(i);
+        return r && r->IsImage();
+    });
+    if (target >= 0) {
+        list->SetItemSelected(target, true);
+        doc->ShowItem(target);
+    }
+    RefreshPanes();
+    UpdateCounts();
+    stepping = false;
+}
+
+void CMainFrame::LastImage() {
+    if (!list)
+        return;
+    const int current = list->CurrentItem();
+    if (current >= 0)
+        list->SetItemSelected(current, false);
+    const int target = LastTarget(list->ItemCount(), [this](int i) {
+        const FileRecord* r = list->RecordAt(i);
+        return r && r->IsImage();
+    });
+    if (target >= 0) {
+        list->SetItemSelected(target, true);
+        doc->ShowItem(target);
+    }
+    RefreshPanes();
+    UpdateCounts();
+    stepping = false;
+}
+
+void CMainFrame::Relist() {
+    if (!doc->folderPath.isEmpty())
+        doc->ListFolder(doc->folderPath);
+}
+
+void CMainFrame::ToggleSetting(int id) {
+    Settings::Toggle(id == ids::ToggleHideFile ? inikeys::HideFile : inikeys::ImageFileView);
+    if (listMode && !imageView->IsFullView())
+        Relist();
+    UpdateCommandStates();
+}
+
+void CMainFrame::RunCommand(int id) {
+    if (kListCommands.contains(id)) {
+        Q_EMIT ListCommand(id);
+        UpdateCommandStates();
+        return;
+    }
+    switch (id) {
+    case ids::ListMode:
+    case ids::LargeViewMode:
+    case ids::ListLargeView:
+    case ids::ViewListMode:
+        SwitchMode();
+        break;
+    case ids::Refresh:
+        if (imageView->IsFullView() || !listMode)
+            doc->ShowItem(doc->currentIndex);
+        else
+            Relist();
+        break;
+    case ids::RelistAndRebuildTree:
+        Relist();
+        break;
+    case ids::ToggleHideFile:
+    case ids::ToggleImageFileView:
+        ToggleSetting(id);
+        break;
+    case ids::PreviousImage:
+    case ids::ViewBack:
+        StepImage(false);
+        break;
+    case ids::NextImage:
+    case ids::ViewForward:
+        StepImage(true);
+        break;
+    case ids::FirstImage:
+        FirstImage();
+        break;
+    case ids::LastImage:
+        LastImage();
+        break;
+    case ids::Exit:
+    case ids::AppExit:
+        if (list && list->IsWorkerRunning())
+            list->StopWorker();
+        close();
+        break;
+    case ids::AppAbout:
+        ShowAbout();
+        break;
+    case ids::Updater:
+        LaunchUpdater();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::UpdateCommandStates() {
+    const bool placeholder = doc->placeholderShown;
+    auto set = [this](int id, bool enabled, bool checked = false) {
+        if (QAction* a = commands->Action(id)) {
+            a->setEnabled(enabled);
+            if (a->isCheckable())
+                a->setChecked(checked);
+        }
+    };
+    for (QAction* a : commands->All())
+        a->setEnabled(true);
+    set(ids::ListMode, !placeholder && !listMode, listMode);
+    set(ids::LargeViewMode, !placeholder && listMode, !listMode);
+    set(ids::ListLargeView, imageCommandsEnabled[1]);
+    set(ids::ToggleHideFile, true, Settings::HideFile());
+    set(ids::ToggleImageFileView, true, Settings::ImageFileView());
+    set(ids::NavigatorWindow, true, doc->navigatorEnabled);
+    for (int id : kAlwaysDisabled + kWaitingCommands)
+        commands->Action(id)->setEnabled(false);
+}
+
+void CMainFrame::ShowAbout() {
+    QMessageBox::about(this, texts::AboutTitle.toString(), texts::AboutText.toString());
+}
+
+void CMainFrame::LaunchUpdater() {
+    UpdaterLauncher::Launch();
+}
+
+bool CMainFrame::IsBusy() const {
+    return doc->listingInProgress;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // A close while a listing processes events would destroy the document underneath it.
+    if (IsBusy()) {
+        event->ignore();
+        if (!closePending) {
+            closePending = true;
+            QTimer::singleShot(50, this, [this] {
+                closePending = false;
+                close();
+            });
+        }
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool CMainFrame::HandleKey(QKeyEvent* event) {
+    const int key = event->key();
+    const auto mods =
+        event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
+    if (key == Qt::Key_F4 && mods == Qt::AltModifier)
+        return true;
+    if (key == Qt::Key_Tab && mods == Qt::NoModifier && listMode && !imageView->IsFullView()) {
+        if (listWidget && listWidget->isAncestorOf(QApplication::focusWidget()) && treeWidget)
+            treeWidget->setFocus();
+        else if (listWidget)
+            listWidget->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_Escape && !imageView->IsFullView() && !listMode) {
+        SwitchMode();
+        if (listWidget)
+            listWidget->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_F5) {
+        if (!imageView->IsFullView() && listMode)
+            Relist();
+        return true;
+    }
+    if (!listMode && mods == Qt::NoModifier) {
+        switch (key) {
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Space:
+            StepImage(true);
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Down:
+            StepImage(false);
+            return true;
+        default:
+            break;
+        }
+    }
+    if (!listMode && mods == Qt::AltModifier) {
+        if (key == Qt::Key_Left) {
+            FirstImage();
+            return true;
+        }
+        if (key == Qt::Key_Right) {
+            LastImage();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this && HandleKey(static_cast<QKeyEvent*>(event)))
+            return true;
+        break;
+    }
+    case QEvent::MouseMove:
+        if (doc->listingInProgress != waitCursorShown)
+            UpdateCounts();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -1,10 +1,96 @@
 #pragma once
 
-#include <QMainWindow>
+#include "document/PaneInterfaces.h"
 
-// The main window.
-class CMainFrame : public QMainWindow {
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+
+class CCorvanaDoc;
+class CColorStatusBar;
+class CommandTable;
+class CSarvo_FullPreView;
+class CSarvo_PreView;
+class QSplitter;
+class QToolBar;
+class QMenu;
+
+// The main window: the panes in their splitters, the two modes, menus, tool bars, status bar.
+class CMainFrame : public QMainWindow, public IFramePane {
     Q_OBJECT
 public:
-    explicit CMainFrame(QWidget* parent = nullptr);
+    // The list and tree panes are given by the caller; the frame owns them from then on.
+    CMainFrame(CCorvanaDoc* doc, QWidget* treePane, IListPane* listPane, QWidget* listWidget,
+               QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // IFramePane
+    bool IsListMode() const override { return listMode; }
+    void StartAnimationTimer(int milliseconds) override;
+    void StopAnimationTimer() override;
+    void SetImageCommandsEnabled(bool enabled) override;
+    void UpdateImageStatus(const FileRecord* record) override;
+
+    void SwitchMode();
+    void UpdateCounts();
+    void StepImage(bool forward);
+    void FirstImage();
+    void LastImage();
+    // Runs a command as its menu item, tool-bar button or accelerator would.
+    void RunCommand(int id);
+    // Recomputes every command's enabled and checked state.
+    void UpdateCommandStates();
+
+    CColorStatusBar* StatusBar() const { return statusBarWidget; }
+    CSarvo_PreView* PreviewPane() const { return previewView; }
+    CSarvo_FullPreView* ImageViewPane() const { return imageView; }
+    CommandTable* Commands() const { return commands; }
+    QSplitter* OuterSplitter() const { return outerSplitter; }
+    QToolBar* ListToolBar() const { return listToolBar; }
+    QToolBar* ViewToolBar() const { return viewToolBar; }
+
+Q_SIGNALS:
+    // Commands whose operations live in the list (style, order, refresh, selection).
+    void ListCommand(int id);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreatePanes(QWidget* treePane, QWidget* listWidget);
+    void CreateBars();
+    void SwapBars();
+    void RefreshPanes();
+    void Relist();
+    void ToggleSetting(int id);
+    void LaunchUpdater();
+    void ShowAbout();
+    bool HandleKey(QKeyEvent* event);
+    void SelectAndShow(int index);
+    bool IsBusy() const;
+
+    CCorvanaDoc* doc;
+    IListPane* list;
+    QWidget* listWidget;
+    QWidget* treeWidget;
+    CSarvo_PreView* previewView = nullptr;
+    CSarvo_FullPreView* imageView = nullptr;
+    QSplitter* outerSplitter = nullptr;
+    QSplitter* listSplitter = nullptr;
+    QSplitter* leftSplitter = nullptr;
+    CColorStatusBar* statusBarWidget = nullptr;
+    CommandTable* commands = nullptr;
+    QToolBar* listToolBar = nullptr;
+    QToolBar* viewToolBar = nullptr;
+    QList<QMenu*> listMenus;
+    QList<QMenu*> viewMenus;
+
+    bool listMode = true;
+    std::array<bool, 5> imageCommandsEnabled{true, true, true, true, true};
+    bool stepping = false;
+    bool closePending = false;
+    bool waitCursorShown = false;
+    QTimer slideshowTimer; // 3000
+    QTimer animationTimer; // 3001
 };

@@ -24,3 +24,14 @@ inline constexpr QStringView TrashOne = u"'%1'을(를) 휴지통으로 보내시
 inline constexpr QStringView TrashMany = u"이 %1개 항목을 휴지통으로 보내시겠습니까?";
 
 } // namespace texts
+
+// Status bar
+namespace texts {
+inline constexpr QStringView StatusImageSize = u"이미지 크기:%1x%2";
+inline constexpr QStringView StatusImageSizeBpp = u"이미지 크기:%1x%2x%3";
+inline constexpr QStringView StatusSelection = u"선택된 개체:%1 (%2 MB)";
+inline constexpr QStringView StatusTotal = u"총 %1 개체";
+inline constexpr QStringView StatusPosition = u"%1/%2";
+inline constexpr QStringView AboutTitle = u"테살리 Vimo 정보";
+inline constexpr QStringView AboutText = u"테살리 Vimo 1.00\n이미지 탐색기";
+} // namespace texts

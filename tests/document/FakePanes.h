@@ -16,6 +16,7 @@ struct FakeList : IListPane {
     std::vector<FileRecord*> items;
     std::set<int> selected;
     int focusCalls = 0;
+    int mark = -1;
 
     void ShowRecords() override {
         ++showRecordsCalls;
@@ -39,12 +40,15 @@ struct FakeList : IListPane {
     FileRecord* RecordAt(int index) const override {
         return index >= 0 && index < int(items.size()) ? items[index] : nullptr;
     }
+    std::vector<int> SelectedIndexes() const override { return {selected.begin(), selected.end()}; }
+    int CurrentItem() const override { return mark; }
     QString ItemText(int index) const override {
         auto* r = RecordAt(index);
         return r ? r->name : QString();
     }
     void FocusList() override { ++focusCalls; }
     void SetItemSelected(int index, bool on) override {
+        mark = index;
         if (on)
             selected.insert(index);
         else

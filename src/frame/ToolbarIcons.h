@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QIcon>
+
+// Our own 32 x 32 tool-bar pictures, drawn once per command.
+QIcon ToolbarIcon(int commandId);
