@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -178,7 +179,7 @@ int CopyRange(int in, int out, off_t from, off_t to, off_t& reached, std::vector
 
 // Copies the data of a file, leaving its holes as holes.
 int CopyData(int in, int out) {
-    std::vector<char> buf(1 << 20);
+    thread_local std::vector<char> buf(1 << 20);
     off_t pos = 0;
     for (;;) {
         const off_t start = lseek(in, pos, SEEK_DATA);
@@ -206,7 +207,7 @@ int CopyData(int in, int out) {
 
 // A name beside `dst` for building an entry before it is renamed into place.
 Path TempSibling(const Path& dst) {
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter = 0;
     return Join(ParentOf(dst),
                 ".vimo-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".part");
 }

@@ -101,6 +101,28 @@ TEST(ShellFileOps, CopiesTreeWithContentsTimesRightsAndLinksAsLinks) {
     EXPECT_EQ(LinkText(tmp.path() + "/loop"), ".");
 }
 
+TEST(ShellFileOps, CopiesDataBetweenHolesAndKeepsTheHoles) {
+    Scratch tmp;
+    const QString src = tmp.path() + "/sparse.raw";
+    const qint64 size = (qint64(5) << 30) + 7;
+    {
+        QFile f(src);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.write("head") == 4 && f.seek(qint64(3) << 30) && f.write("middle") == 6);
+        ASSERT_TRUE(f.resize(size));
+    }
+    ASSERT_EQ(ShellFileOps::Copy(src, tmp.path() + "/copy.raw"), ShellFileOps::Ok);
+    QFile copy(tmp.path() + "/copy.raw");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.size(), size);
+    EXPECT_EQ(copy.read(5), QByteArray("head\0", 5));
+    ASSERT_TRUE(copy.seek((qint64(3) << 30) - 1));
+    EXPECT_EQ(copy.read(8), QByteArray("\0middle\0", 8));
+    ASSERT_TRUE(copy.seek(size - 1));
+    EXPECT_EQ(copy.read(2), QByteArray(1, '\0'));
+    EXPECT_LT(Lstat(tmp.path() + "/copy.raw").st_blocks * 512, qint64(64) << 20);
+}
+
 TEST(ShellFileOps, CopyRefusesWhatWouldLoopOrReplace) {
     Scratch tmp;
     const QString t = tmp.path();
