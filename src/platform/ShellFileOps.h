@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Copy, move, delete and trash of single files and whole folder trees. Every operation either
+// completes or leaves its source as it was; a failed copy removes the partial target it made.
+class ShellFileOps {
+public:
+    // Result codes; 0 is success.
+    enum Result : int {
+        Ok = 0,
+        SourceMissing = 1,    // the source path does not exist
+        TargetExists = 2,     // the target exists and may not be replaced
+        IntoItself = 3,       // the target is the source folder or lies inside it
+        SameFile = 4,         // source and target are the same file
+        Unsupported = 5,      // an entry of a type this process cannot recreate
+        CopyFailed = 6,       // reading or writing an entry failed; the partial target is removed
+        VerifyFailed = 7,     // the copy of a move does not match its source; nothing deleted
+        SourceNotRemoved = 8, // a move copied everything but could not remove all of the source
+        PermissionDenied = 9, // the source or its folder may not be changed
+        DeleteFailed = 10,    // some entries could not be deleted
+        TrashFailed = 11, // no usable trash for the path's file system, or the move into it failed
+        Failed = 12,      // any other system error
+    };
+
+    // Copies a file, symlink (as a link) or folder tree to the full new path `target`, keeping
+    // modification times and permissions. An existing target is replaced only when `overwrite`
+    // is set and both are non-folders.
+    static Result Copy(const QString& source, const QString& target, bool overwrite = false);
+    // Moves by rename; across file systems copies, verifies sizes, syncs, then deletes the source.
+    static Result Move(const QString& source, const QString& target, bool overwrite = false);
+    // Deletes a file, symlink (not what it points to) or folder tree permanently.
+    static Result Delete(const QString& path);
+    // Moves a path into the freedesktop.org trash of its file system; `trashedPath` gets its new
+    // path in the trash's files/ folder.
+    static Result MoveToTrash(const QString& path, QString* trashedPath = nullptr);
+    // One silent copy (or move when `move`) of source to target, creating missing parent folders
+    // of the target; never replaces an existing target.
+    static Result Transfer(const QString& source, const QString& target, bool move);
+
+    // The trash folder of the home file system: $XDG_DATA_HOME/Trash or ~/.local/share/Trash.
+    static QString HomeTrashPath();
+    // Mount point of the file system that holds the path (links resolved; a missing tail of the
+    // path is taken as lying in its nearest existing folder).
+    static QString MountPointOf(const QString& path);
+    // True when both paths (or their nearest existing folders) are on the same device.
+    static bool SameDevice(const QString& a, const QString& b);
+
+    // Test seam: called before each rename and before each file's data is copied; returning a
+    // non-zero errno makes that step fail with it. An empty hook removes it.
+    enum class Step { Rename, CopyData };
+    using FaultHook = std::function<int(Step step, const QString& path)>;
+    static void SetFaultHook(FaultHook hook);
+};

@@ -1,0 +1,322 @@
+#include "platform/ShellFileOps.h"
+
+#include "platform/FileTreeHelpers.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace fixture;
+using Step = ShellFileOps::Step;
+
+namespace {
+
+// Removes the fault hook whatever the test's outcome.
+struct HookGuard {
+    explicit HookGuard(ShellFileOps::FaultHook hook) {
+        ShellFileOps::SetFaultHook(std::move(hook));
+    }
+    ~HookGuard() { ShellFileOps::SetFaultHook({}); }
+};
+
+// Renames report "another file system", so moves take the copy path on one file system.
+ShellFileOps::FaultHook CrossDevice(QString failCopyOf = {}) {
+    return [failCopyOf](Step step, const QString& path) {
+        if (step == Step::Rename)
+            return EXDEV;
+        if (step == Step::CopyData && !failCopyOf.isEmpty() && path.endsWith(failCopyOf))
+            return EIO;
+        return 0;
+    };
+}
+
+// album/ with a file, nested folders, a relative link, a link looping to its own folder, an
+// empty folder and, when `locked`, a read-only folder; known times everywhere.
+void MakeAlbum(const QString& root, bool locked = false) {
+    ASSERT_TRUE(MakeDir(root));
+    ASSERT_TRUE(WriteFile(root + "/photo.jpg", "jpeg bytes"));
+    ASSERT_TRUE(MakeDir(root + "/sub"));
+    ASSERT_TRUE(MakeDir(root + "/sub/deep"));
+    ASSERT_TRUE(WriteFile(root + "/sub/deep/사진 1.png", QByteArray(300000, 'x')));
+    ASSERT_TRUE(MakeLink("../photo.jpg", root + "/sub/link.jpg"));
+    ASSERT_TRUE(MakeLink(".", root + "/sub/loop"));
+    ASSERT_TRUE(MakeDir(root + "/empty"));
+    if (locked) {
+        ASSERT_TRUE(MakeDir(root + "/locked"));
+        ASSERT_TRUE(WriteFile(root + "/locked/inside.txt", "in a read-only folder"));
+        chmod(Native(root + "/locked").constData(), 0555);
+    }
+    chmod(Native(root + "/photo.jpg").constData(), 0640);
+    ASSERT_TRUE(SetTimes(root + "/photo.jpg", 1000000000, 1100000000, 123456789));
+    ASSERT_TRUE(SetTimes(root + "/sub/deep/사진 1.png", 1000000000, 1200000000));
+    ASSERT_TRUE(SetTimes(root + "/sub/deep", 1000000000, 1300000000));
+    ASSERT_TRUE(SetTimes(root + "/sub", 1000000000, 1400000000));
+    ASSERT_TRUE(SetTimes(root, 1000000000, 1500000000));
+}
+
+// The copy at `copy` is the album made by MakeAlbum, with its times and rights.
+void ExpectAlbum(const QString& copy, bool locked = false) {
+    EXPECT_EQ(ReadFile(copy + "/photo.jpg"), "jpeg bytes");
+    EXPECT_EQ(ReadFile(copy + "/sub/deep/사진 1.png"), QByteArray(300000, 'x'));
+    const struct stat photo = Lstat(copy + "/photo.jpg");
+    EXPECT_EQ(photo.st_mtim.tv_sec, 1100000000);
+    EXPECT_EQ(photo.st_mtim.tv_nsec, 123456789);
+    EXPECT_EQ(photo.st_mode & 07777, 0640u);
+    EXPECT_EQ(Lstat(copy + "/sub/deep/사진 1.png").st_mtim.tv_sec, 1200000000);
+    EXPECT_EQ(Lstat(copy + "/sub/deep").st_mtim.tv_sec, 1300000000);
+    EXPECT_EQ(Lstat(copy + "/sub").st_mtim.tv_sec, 1400000000);
+    EXPECT_EQ(Lstat(copy).st_mtim.tv_sec, 1500000000);
+    if (locked) {
+        EXPECT_EQ(ReadFile(copy + "/locked/inside.txt"), "in a read-only folder");
+        EXPECT_EQ(Lstat(copy + "/locked").st_mode & 07777, 0555u);
+    }
+    EXPECT_TRUE(S_ISDIR(Lstat(copy + "/empty").st_mode));
+    EXPECT_TRUE(S_ISLNK(Lstat(copy + "/sub/link.jpg").st_mode));
+    EXPECT_EQ(LinkText(copy + "/sub/link.jpg"), "../photo.jpg");
+    EXPECT_TRUE(S_ISLNK(Lstat(copy + "/sub/loop").st_mode));
+    EXPECT_EQ(LinkText(copy + "/sub/loop"), ".");
+}
+
+QStringList LeftoverTemporaries(const QString& dir) {
+    return QDir(dir).entryList({".vimo-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+TEST(ShellFileOps, CopiesTreeWithContentsTimesRightsAndLinksAsLinks) {
+    Scratch tmp;
+    const QString src = tmp.path() + "/album";
+    MakeAlbum(src, true);
+    ASSERT_EQ(ShellFileOps::Copy(src, tmp.path() + "/copy"), ShellFileOps::Ok);
+    ExpectAlbum(tmp.path() + "/copy", true);
+    ExpectAlbum(src, true);
+    EXPECT_TRUE(LeftoverTemporaries(tmp.path()).isEmpty());
+
+    // A single file, and a link at the top, which stays a link.
+    ASSERT_EQ(ShellFileOps::Copy(src + "/photo.jpg", tmp.path() + "/one.jpg"), ShellFileOps::Ok);
+    EXPECT_EQ(ReadFile(tmp.path() + "/one.jpg"), "jpeg bytes");
+    EXPECT_EQ(Lstat(tmp.path() + "/one.jpg").st_mtim.tv_sec, 1100000000);
+    ASSERT_EQ(ShellFileOps::Copy(src + "/sub/loop", tmp.path() + "/loop"), ShellFileOps::Ok);
+    EXPECT_EQ(LinkText(tmp.path() + "/loop"), ".");
+}
+
+TEST(ShellFileOps, CopiesDataBetweenHolesAndKeepsTheHoles) {
+    Scratch tmp;
+    const QString src = tmp.path() + "/sparse.raw";
+    const qint64 size = (qint64(5) << 30) + 7;
+    {
+        QFile f(src);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.write("head") == 4 && f.seek(qint64(3) << 30) && f.write("middle") == 6);
+        ASSERT_TRUE(f.resize(size));
+    }
+    ASSERT_EQ(ShellFileOps::Copy(src, tmp.path() + "/copy.raw"), ShellFileOps::Ok);
+    QFile copy(tmp.path() + "/copy.raw");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.size(), size);
+    EXPECT_EQ(copy.read(5), QByteArray("head\0", 5));
+    ASSERT_TRUE(copy.seek((qint64(3) << 30) - 1));
+    EXPECT_EQ(copy.read(8), QByteArray("\0middle\0", 8));
+    ASSERT_TRUE(copy.seek(size - 1));
+    EXPECT_EQ(copy.read(2), QByteArray(1, '\0'));
+    EXPECT_LT(Lstat(tmp.path() + "/copy.raw").st_blocks * 512, qint64(64) << 20);
+}
+
+TEST(ShellFileOps, CopyRefusesWhatWouldLoopOrReplace) {
+    Scratch tmp;
+    const QString t = tmp.path();
+    ASSERT_TRUE(MakeDir(t + "/a"));
+    ASSERT_TRUE(MakeDir(t + "/a/inner"));
+    ASSERT_TRUE(MakeDir(t + "/b"));
+    ASSERT_TRUE(MakeLink(t + "/a/inner", t + "/into-a"));
+    ASSERT_TRUE(WriteFile(t + "/a/f.txt", "source"));
+    ASSERT_TRUE(WriteFile(t + "/g.txt", "existing"));
+
+    struct Case {
+        const char* source;
+        const char* target;
+        bool overwrite;
+        ShellFileOps::Result expected;
+    } cases[] = {
+        {"/a", "/a/inner/copy", false, ShellFileOps::IntoItself},
+        {"/a", "/a", false, ShellFileOps::IntoItself},
+        {"/a", "/into-a/copy", false, ShellFileOps::IntoItself}, // inside, through a link
+        {"/a/f.txt", "/g.txt", false, ShellFileOps::TargetExists},
+        {"/a/f.txt", "/a/f.txt", true, ShellFileOps::SameFile},
+        {"/a", "/b", true, ShellFileOps::TargetExists}, // folders are never replaced
+        {"/a/f.txt", "/b", true, ShellFileOps::TargetExists},
+        {"/missing", "/c", false, ShellFileOps::SourceMissing},
+        {"/a/f.txt", "/no-such-folder/f.txt", false, ShellFileOps::Failed},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShellFileOps::Copy(t + c.source, t + c.target, c.overwrite), c.expected)
+            << c.source << " -> " << c.target;
+    }
+    EXPECT_EQ(ReadFile(t + "/g.txt"), "existing");
+    EXPECT_EQ(ReadFile(t + "/a/f.txt"), "source");
+    EXPECT_FALSE(Exists(t + "/a/inner/copy"));
+    EXPECT_TRUE(QDir(t + "/b").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    // A sibling whose name only starts with the source's name is not inside it.
+    EXPECT_EQ(ShellFileOps::Copy(t + "/a", t + "/ab"), ShellFileOps::Ok);
+    // Asked to, a file replaces a file.
+    EXPECT_EQ(ShellFileOps::Copy(t + "/a/f.txt", t + "/g.txt", true), ShellFileOps::Ok);
+    EXPECT_EQ(ReadFile(t + "/g.txt"), "source");
+}
+
+TEST(ShellFileOps, FailedCopyRemovesItsPartialTargetAndKeepsAReplacedFile) {
+    Scratch tmp;
+    const QString src = tmp.path() + "/album";
+    MakeAlbum(src, true);
+    {
+        HookGuard hook([](Step step, const QString& path) {
+            return step == Step::CopyData && path.endsWith("사진 1.png") ? EIO : 0;
+        });
+        EXPECT_EQ(ShellFileOps::Copy(src, tmp.path() + "/copy"), ShellFileOps::CopyFailed);
+        EXPECT_FALSE(Exists(tmp.path() + "/copy"));
+
+        ASSERT_TRUE(WriteFile(tmp.path() + "/old.png", "old"));
+        EXPECT_EQ(ShellFileOps::Copy(src + "/sub/deep/사진 1.png", tmp.path() + "/old.png", true),
+                  ShellFileOps::CopyFailed);
+        EXPECT_EQ(ReadFile(tmp.path() + "/old.png"), "old");
+    }
+    EXPECT_TRUE(LeftoverTemporaries(tmp.path()).isEmpty());
+    ExpectAlbum(src, true);
+}
+
+TEST(ShellFileOps, MoveOnOneFileSystemRenamesAndNeverReplaces) {
+    Scratch tmp;
+    const QString t = tmp.path();
+    MakeAlbum(t + "/album");
+    const ino_t inode = Lstat(t + "/album/photo.jpg").st_ino;
+    ASSERT_EQ(ShellFileOps::Move(t + "/album", t + "/moved"), ShellFileOps::Ok);
+    EXPECT_FALSE(Exists(t + "/album"));
+    ExpectAlbum(t + "/moved");
+    EXPECT_EQ(Lstat(t + "/moved/photo.jpg").st_ino, inode);
+
+    // rename() alone would replace an empty folder or a file; a move must not.
+    ASSERT_TRUE(MakeDir(t + "/empty-target"));
+    EXPECT_EQ(ShellFileOps::Move(t + "/moved/sub", t + "/empty-target"),
+              ShellFileOps::TargetExists);
+    ASSERT_TRUE(WriteFile(t + "/other.jpg", "other"));
+    EXPECT_EQ(ShellFileOps::Move(t + "/moved/photo.jpg", t + "/other.jpg"),
+              ShellFileOps::TargetExists);
+    EXPECT_EQ(ReadFile(t + "/other.jpg"), "other");
+    EXPECT_EQ(ShellFileOps::Move(t + "/moved", t + "/moved/sub/x"), ShellFileOps::IntoItself);
+    ExpectAlbum(t + "/moved");
+}
+
+TEST(ShellFileOps, MoveAcrossFileSystemsCopiesThenDeletesTheSource) {
+    Scratch local;
+    Scratch shm(QStringLiteral("/dev/shm/vimo-test-XXXXXX"));
+    if (!shm.isValid() || ShellFileOps::SameDevice(local.path(), shm.path()))
+        GTEST_SKIP() << "no second file system (tmpfs /dev/shm) to move across";
+    MakeAlbum(local.path() + "/album");
+    ASSERT_EQ(ShellFileOps::Move(local.path() + "/album", shm.path() + "/album"), ShellFileOps::Ok);
+    EXPECT_FALSE(Exists(local.path() + "/album"));
+    ExpectAlbum(shm.path() + "/album");
+
+    ASSERT_TRUE(WriteFile(shm.path() + "/one.jpg", "single"));
+    ASSERT_EQ(ShellFileOps::Move(shm.path() + "/one.jpg", local.path() + "/one.jpg"),
+              ShellFileOps::Ok);
+    EXPECT_FALSE(Exists(shm.path() + "/one.jpg"));
+    EXPECT_EQ(ReadFile(local.path() + "/one.jpg"), "single");
+}
+
+TEST(ShellFileOps, MoveByCopyKeepsTheSourceUntilTheCopyIsComplete) {
+    Scratch tmp;
+    const QString t = tmp.path();
+    MakeAlbum(t + "/album");
+    {
+        // One file cannot be copied: the target goes, the source stays whole.
+        HookGuard hook(CrossDevice("사진 1.png"));
+        EXPECT_EQ(ShellFileOps::Move(t + "/album", t + "/moved"), ShellFileOps::CopyFailed);
+        EXPECT_FALSE(Exists(t + "/moved"));
+        ExpectAlbum(t + "/album");
+        EXPECT_EQ(ShellFileOps::Move(t + "/album/sub/deep/사진 1.png", t + "/p.png"),
+                  ShellFileOps::CopyFailed);
+        EXPECT_FALSE(Exists(t + "/p.png"));
+        EXPECT_TRUE(LeftoverTemporaries(t).isEmpty());
+    }
+    {
+        // A file copied early grows before the move ends: the check finds it, nothing is lost.
+        MakeAlbum(t + "/grows");
+        QStringList copied;
+        HookGuard hook([&copied](Step step, const QString& path) {
+            if (step == Step::Rename)
+                return EXDEV;
+            copied << path;
+            if (copied.size() == 2) {
+                QFile grown(copied.first());
+                if (grown.open(QIODevice::Append))
+                    grown.write("+");
+            }
+            return 0;
+        });
+        EXPECT_EQ(ShellFileOps::Move(t + "/grows", t + "/moved"), ShellFileOps::VerifyFailed);
+        EXPECT_FALSE(Exists(t + "/moved"));
+        ASSERT_EQ(copied.size(), 2);
+        for (const QString& file : copied)
+            EXPECT_EQ(ReadFile(file).endsWith("+"), file == copied.first()) << file.toStdString();
+    }
+    if (geteuid() != 0) {
+        // A source that could not be deleted afterwards is refused before anything is copied.
+        MakeAlbum(t + "/locked-album", true);
+        HookGuard hook(CrossDevice());
+        EXPECT_EQ(ShellFileOps::Move(t + "/locked-album", t + "/moved"),
+                  ShellFileOps::PermissionDenied);
+        EXPECT_FALSE(Exists(t + "/moved"));
+        ExpectAlbum(t + "/locked-album", true);
+    }
+    {
+        HookGuard hook(CrossDevice());
+        ASSERT_EQ(ShellFileOps::Move(t + "/album", t + "/moved"), ShellFileOps::Ok);
+        EXPECT_FALSE(Exists(t + "/album"));
+        ExpectAlbum(t + "/moved");
+    }
+}
+
+TEST(ShellFileOps, TransferMakesMissingFoldersAndRemovesThemAgainOnFailure) {
+    Scratch tmp;
+    const QString t = tmp.path();
+    MakeAlbum(t + "/album");
+    ASSERT_EQ(ShellFileOps::Transfer(t + "/album", t + "/x/y/album", false), ShellFileOps::Ok);
+    ExpectAlbum(t + "/x/y/album");
+    ExpectAlbum(t + "/album");
+    EXPECT_EQ(ShellFileOps::Transfer(t + "/album", t + "/x/y/album", true),
+              ShellFileOps::TargetExists);
+    ExpectAlbum(t + "/album");
+
+    EXPECT_EQ(ShellFileOps::Transfer(t + "/missing", t + "/n1/missing", true),
+              ShellFileOps::SourceMissing);
+    EXPECT_FALSE(Exists(t + "/n1"));
+    {
+        HookGuard hook(CrossDevice("photo.jpg"));
+        EXPECT_EQ(ShellFileOps::Transfer(t + "/album", t + "/n2/deeper/album", true),
+                  ShellFileOps::CopyFailed);
+        EXPECT_FALSE(Exists(t + "/n2"));
+        ExpectAlbum(t + "/album");
+    }
+    ASSERT_EQ(ShellFileOps::Transfer(t + "/album", t + "/n3/album", true), ShellFileOps::Ok);
+    EXPECT_FALSE(Exists(t + "/album"));
+    ExpectAlbum(t + "/n3/album");
+}
+
+TEST(ShellFileOps, DeleteRemovesTheTreeButNothingALinkPointsTo) {
+    Scratch tmp;
+    const QString t = tmp.path();
+    MakeAlbum(t + "/album");
+    ASSERT_TRUE(MakeDir(t + "/outside"));
+    ASSERT_TRUE(WriteFile(t + "/outside/keep.txt", "keep"));
+    ASSERT_TRUE(MakeLink(t + "/outside", t + "/album/sub/to-outside"));
+    ASSERT_TRUE(MakeLink(t + "/outside", t + "/link-only"));
+
+    EXPECT_EQ(ShellFileOps::Delete(t + "/album"), ShellFileOps::Ok);
+    EXPECT_FALSE(Exists(t + "/album"));
+    EXPECT_EQ(ShellFileOps::Delete(t + "/link-only"), ShellFileOps::Ok);
+    EXPECT_FALSE(Exists(t + "/link-only"));
+    EXPECT_EQ(ReadFile(t + "/outside/keep.txt"), "keep");
+    EXPECT_EQ(ShellFileOps::Delete(t + "/album"), ShellFileOps::SourceMissing);
+    EXPECT_EQ(ShellFileOps::Delete(QString()), ShellFileOps::SourceMissing);
+}
