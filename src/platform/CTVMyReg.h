@@ -7,6 +7,11 @@
 // Reads and writes registry values as text, over the registry store.
 class CTVMyReg {
 public:
+    // The store's default file, looked up at each call (VIMO_REGISTRY may change between calls).
+    CTVMyReg() = default;
+    // A given registry file (tests).
+    explicit CTVMyReg(QString registryFile);
+
     // Text of a value ("" for the key's default value); empty when not found. Creates a missing key.
     QString ReadValue(RegistryStore::Root root, const QString& subkey, const QString& name);
     // Writes a string value (at most 259 characters kept); the type is ignored.
@@ -16,4 +21,9 @@ public:
     bool DeleteValue(RegistryStore::Root root, const QString& subkey, const QString& name);
     // Deletes a key with all its subkeys; a missing key does nothing.
     void DeleteKeyTree(RegistryStore::Root root, const QString& subkey);
+
+private:
+    RegistryStore Store() const;
+
+    QString registryFile;
 };

@@ -13,6 +13,13 @@ inline constexpr QStringView KindImage = u"이미지";
 inline constexpr QStringView KindOther = u"실행 파일";
 inline constexpr QStringView FolderTypeName = u"파일 폴더";
 
+// File-type association records (descriptions of our ProgIDs; "tip" is the word used for tif)
+inline constexpr QStringView FileTypeJpg = u"테살리 Vimo jpg 파일";
+inline constexpr QStringView FileTypeBmp = u"테살리 Vimo bmp 파일";
+inline constexpr QStringView FileTypeGif = u"테살리 Vimo gif 파일";
+inline constexpr QStringView FileTypePng = u"테살리 Vimo png 파일";
+inline constexpr QStringView FileTypeTif = u"테살리 Vimo tip 파일";
+
 // Messages
 inline constexpr QStringView OleInitFailed =
     u"OLE 초기화에 실패하였습니다. OLE 라이브러리의 버전이 올바른지 확인하십시오.";

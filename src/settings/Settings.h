@@ -3,6 +3,7 @@
 #include "settings/IniKey.h"
 
 #include <QString>
+#include <QStringView>
 
 // Typed access to the INI file. Every call reads or writes the file at that moment; nothing is
 // cached, so a change made anywhere is seen by the next read everywhere.
@@ -19,6 +20,9 @@ void WriteBool(IniKey key, bool value);
 // atoi semantics: leading blanks, optional sign, leading digits; no digits reads as 0.
 int ReadInt(IniKey key, int fallback);
 void WriteInt(IniKey key, int value);
+// C's atoi: leading blanks, an optional sign, the leading digits; 0 without digits. Out-of-range
+// numbers saturate.
+int Atoi(QStringView text);
 // The View-menu toggle: anything but "TRUE" (default "TRUE") becomes "TRUE", "TRUE" becomes "FALSE".
 void Toggle(IniKey key);
 

@@ -1,0 +1,62 @@
+#include "platform/Prompter.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <cstdio>
+
+namespace {
+
+// Before any window exists (the uninstall switch) messages go to standard error, and a question
+// takes its affirmative answer so the work goes on unattended.
+class StderrPrompter final : public Prompter {
+public:
+    Answer Ask(const QString& text, const QString& caption, Buttons buttons, Icon) override {
+        const QString line = caption.isEmpty() ? text : caption + QStringLiteral(": ") + text;
+        std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+        std::fflush(stderr);
+        switch (buttons) {
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel:
+            return Answer::Yes;
+        case Buttons::Ok:
+        case Buttons::OkCancel:
+            break;
+        }
+        return Answer::Ok;
+    }
+};
+
+QMutex& PrompterMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<Prompter>& InstalledPrompter() {
+    static std::shared_ptr<Prompter> installed;
+    return installed;
+}
+
+std::shared_ptr<Prompter> CurrentShared() {
+    static const std::shared_ptr<Prompter> fallback = std::make_shared<StderrPrompter>();
+    QMutexLocker locker(&PrompterMutex());
+    const std::shared_ptr<Prompter>& installed = InstalledPrompter();
+    return installed ? installed : fallback;
+}
+
+} // namespace
+
+Prompter& Prompter::Current() {
+    return *CurrentShared();
+}
+
+void Prompter::Install(std::shared_ptr<Prompter> prompter) {
+    QMutexLocker locker(&PrompterMutex());
+    InstalledPrompter() = std::move(prompter);
+}
+
+void Prompter::Tell(const QString& text, const QString& caption, Icon icon) {
+    // Hold our own reference: an Install() during the message must not destroy the prompter.
+    const std::shared_ptr<Prompter> prompter = CurrentShared();
+    prompter->Ask(text, caption, Buttons::Ok, icon);
+}

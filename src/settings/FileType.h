@@ -1,0 +1,38 @@
+#pragma once
+
+#include "resources/Texts.h"
+
+#include <QStringView>
+
+#include <array>
+
+// One image type the program can register itself for.
+struct FileType {
+    QStringView extension;   // the extension key, e.g. ".jpg"
+    QStringView progId;      // our ProgID key, e.g. "Vimo.JPG"
+    QStringView description; // the ProgID key's default value
+    int iconIndex;           // index into the icon library
+    QStringView label;       // the association page's check box text
+};
+
+namespace filetypes {
+
+// Positions in the table, the order of the association page.
+enum Index : int { Jpg, Bmp, Gif, Png, Tif, Count };
+
+inline constexpr std::array<FileType, Count> table{{
+    {u".jpg", u"Vimo.JPG", texts::FileTypeJpg, 2, u"jpg"},
+    {u".bmp", u"Vimo.BMP", texts::FileTypeBmp, 4, u"bmp"},
+    {u".gif", u"Vimo.GIF", texts::FileTypeGif, 3, u"gif"},
+    {u".png", u"Vimo.PNG", texts::FileTypePng, 1, u"png"},
+    {u".tif", u"Vimo.TIF", texts::FileTypeTif, 0, u"tif"},
+}};
+
+// The order the ProgID records are written in.
+inline constexpr std::array<Index, Count> registerOrder{Jpg, Gif, Bmp, Png, Tif};
+// The order the uninstall restore visits the extensions in.
+inline constexpr std::array<Index, Count> restoreOrder{Jpg, Gif, Png, Tif, Bmp};
+// The order the uninstall restore deletes the ProgID keys in.
+inline constexpr std::array<Index, Count> removeOrder{Bmp, Jpg, Png, Gif, Tif};
+
+} // namespace filetypes
