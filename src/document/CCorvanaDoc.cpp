@@ -1,6 +1,8 @@
 #include "document/CCorvanaDoc.h"
 
 #include "imaging/ImageDecoder.h"
+#include "platform/FileAttributes.h"
+#include "platform/ShellFileOps.h"
 #include "resources/Texts.h"
 #include "settings/Settings.h"
 
@@ -8,42 +10,8 @@
 #include <QFileInfo>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-struct EntryInfo {
-    bool isDir = false;
-    qint64 size = 0;
-    qint64 created = 0;
-    qint64 accessed = 0;
-    qint64 modified = 0;
-    bool readOnly = false;
-};
-
-// Reads one entry relative to an open folder. Links are followed, as a file manager shows
-// what they point at; a dangling link reads as a plain file.
-EntryInfo StatEntry(int dirFd, const char* name) {
-    EntryInfo info;
-    struct statx sx {};
-    const unsigned mask =
-        STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME;
-    if (statx(dirFd, name, AT_STATX_DONT_SYNC, mask, &sx) != 0 &&
-        statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, mask, &sx) != 0)
-        return info;
-    info.isDir = S_ISDIR(sx.stx_mode);
-    info.size = info.isDir ? 0 : qint64(sx.stx_size);
-    if (sx.stx_mask & STATX_BTIME)
-        info.created = sx.stx_btime.tv_sec;
-    if (sx.stx_mask & STATX_ATIME)
-        info.accessed = sx.stx_atime.tv_sec;
-    if (sx.stx_mask & STATX_MTIME)
-        info.modified = sx.stx_mtime.tv_sec;
-    info.readOnly = (sx.stx_mode & S_IWUSR) == 0;
-    return info;
-}
 
 // A missing path lists one level up (not tested again); a file lists its folder.
 QString NormaliseFolder(const QString& path) {
@@ -113,7 +81,6 @@ void CCorvanaDoc::ListFolder(const QString& path) {
 
     const QByteArray encoded = QFile::encodeName(folder);
     if (DIR* dir = opendir(encoded.constData())) {
-        const int fd = dirfd(dir);
         while (const dirent* entry = readdir(dir)) {
             const char* raw = entry->d_name;
             const bool isDot = raw[0] == '.' && raw[1] == '\0';
@@ -126,9 +93,11 @@ void CCorvanaDoc::ListFolder(const QString& path) {
 
             if (isDot)
                 continue;
-            const bool hidden = raw[0] == '.' && !isDotDot;
-            const EntryInfo info = StatEntry(fd, raw);
-            if (info.isDir) {
+            const QString name = QFile::decodeName(raw);
+            const QString entryPath = JoinPath(folder, name);
+            const FileAttributes info = FileAttributes::Read(entryPath);
+            const bool hidden = info.hidden;
+            if (info.isFolder) {
                 if (hidden)
                     continue;
             } else if (hidden && !listHidden) {
@@ -136,16 +105,16 @@ void CCorvanaDoc::ListFolder(const QString& path) {
             }
 
             auto record = std::make_unique<FileRecord>();
-            record->name = QFile::decodeName(raw);
-            record->path = JoinPath(folder, record->name);
-            if (info.isDir) {
+            record->name = name;
+            record->path = entryPath;
+            if (info.isFolder) {
                 record->kind = texts::KindFolder.toString();
             } else {
                 const bool image = ProbeImage(record->path);
                 if (imagesOnly && !image)
                     continue;
                 record->kind = (image ? texts::KindImage : texts::KindOther).toString();
-                record->size = info.size;
+                record->size = qint64(info.size);
             }
             record->created = info.created;
             record->accessed = info.accessed;

@@ -177,3 +177,26 @@ TEST(FileRecordTest, ClearKeepsTheListIndex) {
     EXPECT_FALSE(r.hidden || r.readOnly || r.archive || r.system);
     EXPECT_EQ(r.listIndex, 7);
 }
+
+TEST(TransferFileTest, MovesOnlyWhenACutIsPending) {
+    struct Case {
+        bool listCut, treeCut, sourceRemains;
+    } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        QTemporaryDir tmp;
+        FakeWorld world;
+        world.list.cut = c.listCut;
+        world.tree.cutPending = c.treeCut;
+        const QString source = tmp.filePath("a/x.txt");
+        ASSERT_TRUE(WriteBytes(source, "payload"));
+        const QString target = tmp.filePath("b/new/x.txt");
+        EXPECT_EQ(world.doc.TransferFile(source, target), 0);
+        EXPECT_EQ(QFile::exists(source), c.sourceRemains);
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "payload");
+        // An existing target is never overwritten.
+        ASSERT_TRUE(WriteBytes(source, "other"));
+        EXPECT_NE(world.doc.TransferFile(source, target), 0);
+    }
+}
