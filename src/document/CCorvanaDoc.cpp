@@ -132,6 +132,8 @@ void CCorvanaDoc::ListFolder(const QString& path) {
         listingInProgress = false;
 }
 
-int CCorvanaDoc::TransferFile(const QString&, const QString&) {
-    return -1;
+int CCorvanaDoc::TransferFile(const QString& source, const QString& target) {
+    const bool move = (panes.list && panes.list->IsCutSelection()) ||
+                      (panes.tree && panes.tree->IsCutPending());
+    return ShellFileOps::Transfer(source, target, move);
 }
