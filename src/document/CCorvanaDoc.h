@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class CxImage;
+
 using FileList = std::vector<std::unique_ptr<FileRecord>>;
 
 // The folder document: the records of the listed folder and the shown picture.
@@ -42,7 +44,11 @@ public:
     void StepAnimation();
     // What the image areas draw: the still picture or the animation's current frame.
     QImage DisplayImage() const;
-    bool HoldsAnimation() const;
+    bool HoldsAnimation() const { return animation != nullptr; }
+    // Bits per pixel of what is shown (a GIF's own colour depth).
+    int DisplayBpp() const;
+    // The placeholder picture beside the executable.
+    static QString PlaceholderPath();
 
     // Listing
     QString folderPath;
@@ -66,6 +72,11 @@ public:
     QImage picture; // the still picture, or null
 
 private:
+    void ReleasePicture();
+    void ClearViewLayout();
+    void LoadAnimation(const QString& path);
+    // Loads the picture of a path: a GIF by its extension, anything else as a still picture.
+    void LoadPicture(const QString& path);
     // Asks the preview pane (list mode, no full view) or the image view to lay out again.
     void NotifyImageArea();
 
