@@ -55,9 +55,8 @@ int CxImage::GetTypeIdFromName(const QString& extension) {
         const char* name;
         Type type;
     } names[] = {
-        {"bmp", Bmp}, {"dib", Bmp},  {"gif", Gif},  {"jpg", Jpg},   {"jpeg", Jpg},
-        {"jpe", Jpg}, {"jfif", Jpg}, {"png", Png},  {"tif", Tif},   {"tiff", Tif},
-        {"ico", Ico}, {"webp", Webp},
+        {"bmp", Bmp},  {"dib", Bmp}, {"gif", Gif}, {"jpg", Jpg},  {"jpeg", Jpg}, {"jpe", Jpg},
+        {"jfif", Jpg}, {"png", Png}, {"tif", Tif}, {"tiff", Tif}, {"ico", Ico},  {"webp", Webp},
     };
     for (const auto& n : names)
         if (extension.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)

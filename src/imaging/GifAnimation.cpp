@@ -52,7 +52,8 @@ void GifAnimation::Reset() {
 
 void GifAnimation::Draw(const GifFrame& frame) {
     const QRect area = frame.rect & QRect(QPoint(0, 0), m_screen);
-    if (area.isEmpty() || frame.indices.size() < qsizetype(frame.rect.width()) * frame.rect.height())
+    if (area.isEmpty() ||
+        frame.indices.size() < qsizetype(frame.rect.width()) * frame.rect.height())
         return;
     // Opaque colours by index; transparent and out-of-table indices leave the canvas alone.
     std::array<QRgb, 256> colours{};

@@ -167,8 +167,11 @@ std::optional<GifAnimation> GifCodec::Read(const QByteArray& bytes, int decodeFr
             if (!decode || area == 0) {
                 more = SkipPixels(gif.get());
                 if (decode && more)
-                    frames.push_back(GifFrame{QRect(desc.Left, desc.Top, 0, 0), palette, {},
-                                              control.DelayTime, control.DisposalMode,
+                    frames.push_back(GifFrame{QRect(desc.Left, desc.Top, 0, 0),
+                                              palette,
+                                              {},
+                                              control.DelayTime,
+                                              control.DisposalMode,
                                               control.TransparentColor});
             } else {
                 GifFrame frame;
@@ -243,10 +246,9 @@ bool GifCodec::Write(const GifAnimation& animation, QIODevice& device) {
             if (f.palette.isEmpty())
                 f.palette.append(qRgb(0, 0, 0));
         }
-        GraphicsControlBlock control{f.disposal, false, f.delay,
-                                     f.transparent >= 0 && f.transparent < 256
-                                         ? f.transparent
-                                         : NO_TRANSPARENT_COLOR};
+        GraphicsControlBlock control{
+            f.disposal, false, f.delay,
+            f.transparent >= 0 && f.transparent < 256 ? f.transparent : NO_TRANSPARENT_COLOR};
         GifByteType extension[4];
         const size_t length = EGifGCBToExtension(&control, extension);
         ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) == GIF_OK;
@@ -256,9 +258,9 @@ bool GifCodec::Write(const GifAnimation& animation, QIODevice& device) {
             tableSize *= 2;
         std::vector<GifColorType> colours(size_t(tableSize), GifColorType{0, 0, 0});
         for (int i = 0; i < std::min<qsizetype>(tableSize, f.palette.size()); ++i)
-            colours[size_t(i)] = GifColorType{GifByteType(qRed(f.palette[i])),
-                                              GifByteType(qGreen(f.palette[i])),
-                                              GifByteType(qBlue(f.palette[i]))};
+            colours[size_t(i)] =
+                GifColorType{GifByteType(qRed(f.palette[i])), GifByteType(qGreen(f.palette[i])),
+                             GifByteType(qBlue(f.palette[i]))};
         ColorMapObject* map = GifMakeMapObject(tableSize, colours.data());
         ok = ok && map &&
              EGifPutImageDesc(gif, f.rect.left(), f.rect.top(), f.rect.width(), f.rect.height(),

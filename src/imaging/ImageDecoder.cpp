@@ -38,11 +38,6 @@ bool IsJpegFile(QFile& file) {
     return JpegHeader::HasSignature(file.peek(3));
 }
 
-bool IsGifFile(QFile& file) {
-    const QByteArray head = file.peek(6);
-    return head == "GIF87a" || head == "GIF89a";
-}
-
 // Opens for reading; fails for folders and anything else that is no regular file.
 bool OpenFile(QFile& file) {
     return file.open(QIODevice::ReadOnly) && !file.isSequential();
@@ -111,10 +106,8 @@ bool ImageDecoder::Probe(const QString& path) {
     }
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
-    if (!reader.canRead())
-        return false;
-    const QSize size = reader.size();
-    return !size.isValid() || IsSaneSize(size);
+    // A signature alone is not enough: the header must give a size within the limits.
+    return reader.canRead() && ImageDecoder::IsSaneSize(reader.size());
 }
 
 QImage ImageDecoder::Decode(const QString& path) {
@@ -168,8 +161,6 @@ int ImageDecoder::BitsPerPixel(const QString& path) {
     QFile file(path);
     if (!OpenFile(file))
         return 0;
-    if (IsGifFile(file))
-        return 8; // always palette-indexed
     if (IsJpegFile(file)) {
         const JpegHeader header = JpegHeader::Read(file);
         if (header.IsValid())
@@ -178,12 +169,16 @@ int ImageDecoder::BitsPerPixel(const QString& path) {
     }
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
-    if (!reader.canRead())
+    if (!reader.canRead() || !IsSaneSize(reader.size()))
         return 0;
-    const QSize size = reader.size();
-    if (size.isValid() && !IsSaneSize(size))
-        return 0;
-    switch (reader.imageFormat()) {
+    if (reader.format() == "gif")
+        return 8; // always palette-indexed
+    QImage::Format format = reader.imageFormat();
+    if (format == QImage::Format_Invalid) {
+        // Some readers tell the pixel format only by decoding.
+        format = reader.read().format();
+    }
+    switch (format) {
     case QImage::Format_Invalid:
         return 0;
     case QImage::Format_RGB32:
@@ -191,7 +186,7 @@ int ImageDecoder::BitsPerPixel(const QString& path) {
     case QImage::Format_RGBX64:
         return 48;
     default:
-        return QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+        return QImage::toPixelFormat(format).bitsPerPixel();
     }
 }
 

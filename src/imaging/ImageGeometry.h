@@ -17,7 +17,8 @@ QSize FitSize(QSize image, QSize box);
 
 // The smallest of `factors` (each at most 1) that scales `image` to at least `target` in both
 // directions, rounding up as a DCT-scaling decoder does; 1/1 when none of them is enough.
-ScaleFactor SmallestCoveringScale(QSize image, QSize target, const std::vector<ScaleFactor>& factors);
+ScaleFactor SmallestCoveringScale(QSize image, QSize target,
+                                  const std::vector<ScaleFactor>& factors);
 
 // `image` scaled by `factor`, each side rounded up.
 QSize ScaledSize(QSize image, ScaleFactor factor);

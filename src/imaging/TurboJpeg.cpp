@@ -38,8 +38,8 @@ TurboJpeg::Header TurboJpeg::ReadHeader(const QByteArray& jpeg) {
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (!handle || jpeg.isEmpty() ||
         tjDecompressHeader3(handle, reinterpret_cast<const unsigned char*>(jpeg.constData()),
-                            static_cast<unsigned long>(jpeg.size()), &width, &height,
-                            &subsampling, &colorspace) != 0)
+                            static_cast<unsigned long>(jpeg.size()), &width, &height, &subsampling,
+                            &colorspace) != 0)
         return header;
     header.size = QSize(width, height);
     header.supported = colorspace != TJCS_CMYK && colorspace != TJCS_YCCK;
