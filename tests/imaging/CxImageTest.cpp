@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <gif_lib.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -363,4 +365,41 @@ TEST_F(CxImageTest, LongAnimationsStayWithinAMemoryBound) {
     EXPECT_EQ(Rendered(*image->GetFrame(299)).pixel(3 * 299, 3 * 299), qRgb(0, 0, 0));
     EXPECT_EQ(Rendered(*image->GetFrame(299)).pixel(3 * 100 + 2, 3 * 100 + 2), qRgb(0, 0, 0));
     EXPECT_LT(ResidentBytes() - before, 300LL * 1024 * 1024);
+}
+
+namespace {
+
+int WriteToBuffer(GifFileType* gif, const GifByteType* data, int length) {
+    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), length);
+    return length;
+}
+
+} // namespace
+
+TEST(GifCodecRead, InterlacedRowsLandWhereTheyBelong) {
+    // An 8-row interlaced frame: the rows arrive in the order 0, 4, 2, 6, 1, 3, 5, 7, and row y
+    // holds colour index y.
+    QByteArray bytes;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&bytes, WriteToBuffer, &error);
+    ASSERT_NE(gif, nullptr);
+    std::vector<GifColorType> colours(8);
+    for (int i = 0; i < 8; ++i)
+        colours[i] = GifColorType{GifByteType(i * 30), 0, 0};
+    ColorMapObject* map = GifMakeMapObject(8, colours.data());
+    EXPECT_EQ(EGifPutScreenDesc(gif, 3, 8, 8, 0, map), GIF_OK);
+    EXPECT_EQ(EGifPutImageDesc(gif, 0, 0, 3, 8, true, nullptr), GIF_OK);
+    for (int y : {0, 4, 2, 6, 1, 3, 5, 7}) {
+        GifPixelType row[3] = {GifPixelType(y), GifPixelType(y), GifPixelType(y)};
+        EXPECT_EQ(EGifPutLine(gif, row, 3), GIF_OK);
+    }
+    EXPECT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+    GifFreeMapObject(map);
+
+    std::optional<GifAnimation> animation = GifCodec::Read(bytes);
+    ASSERT_TRUE(animation);
+    const QImage frame = animation->Composite(0);
+    ASSERT_EQ(frame.size(), QSize(3, 8));
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(frame.pixel(1, y), qRgb(y * 30, 0, 0)) << "row " << y;
 }
