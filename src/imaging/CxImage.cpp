@@ -4,6 +4,7 @@
 #include "imaging/ImageDecoder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
@@ -75,7 +76,7 @@ void CxImage::Clear() {
 bool CxImage::Load(const QString& path, int) {
     Clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.isSequential())
         return false;
     if (GifCodec::HasSignature(file.peek(6))) {
         if (file.size() > kMaxGifFileBytes)
@@ -170,6 +171,7 @@ bool CxImage::RotateLeft() {
     }
     if (!m_pixels.isNull())
         m_pixels = m_pixels.transformed(QTransform().rotate(270));
+    UpdateStillFrame();
     return true;
 }
 
@@ -182,7 +184,14 @@ bool CxImage::RotateRight() {
     }
     if (!m_pixels.isNull())
         m_pixels = m_pixels.transformed(QTransform().rotate(90));
+    UpdateStillFrame();
     return true;
+}
+
+void CxImage::UpdateStillFrame() {
+    // A still picture's only frame shows what the picture shows.
+    if (!m_animation && !m_frameImages.empty() && m_frameImages.front())
+        m_frameImages.front()->m_pixels = m_pixels;
 }
 
 int CxImage::GetNumFrames() const {

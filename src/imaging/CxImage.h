@@ -81,6 +81,7 @@ private:
     int ShownFrame() const;
     QImage Pixels() const;
     void DecodeAllFrames() const;
+    void UpdateStillFrame();
 
     QImage m_pixels; // a still picture, or a frame copied in; null: the animation's frame
     std::shared_ptr<GifAnimation> m_animation;

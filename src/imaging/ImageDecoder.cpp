@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <cmath>
@@ -38,9 +39,11 @@ bool IsJpegFile(QFile& file) {
     return JpegHeader::HasSignature(file.peek(3));
 }
 
-// Opens for reading; fails for folders and anything else that is no regular file.
+// Opens for reading; fails for folders and anything else that is no regular file (opening a
+// named pipe would wait for a writer).
 bool OpenFile(QFile& file) {
-    return file.open(QIODevice::ReadOnly) && !file.isSequential();
+    return QFileInfo(file.fileName()).isFile() && file.open(QIODevice::ReadOnly) &&
+           !file.isSequential();
 }
 
 void PrepareReader(QImageReader& reader) {

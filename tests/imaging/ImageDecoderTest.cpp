@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QRgb kRed = qRgb(255, 0, 0);
@@ -110,6 +112,13 @@ TEST_F(ImageDecoderTest, WhatIsNoPictureIsRefusedQuietly) {
     EXPECT_FALSE(ImageDecoder::Probe(dir.path()));
     EXPECT_TRUE(ImageDecoder::Decode(dir.path()).isNull());
     EXPECT_FALSE(ImageDecoder::Probe(dir.filePath("missing.jpg")));
+    // A named pipe would block a reader until someone writes to it.
+    const QString fifo = dir.filePath("pipe.jpg");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(ImageDecoder::Probe(fifo));
+    EXPECT_TRUE(ImageDecoder::Decode(fifo).isNull());
+    EXPECT_TRUE(ImageDecoder::DecodeThumbnail(fifo, {94, 94}).isNull());
+    EXPECT_EQ(CxImage(fifo, CxImage::Jpg).GetNumFrames(), 0);
 }
 
 TEST_F(ImageDecoderTest, TruncatedPicturesDecodeWhatTheyHold) {
