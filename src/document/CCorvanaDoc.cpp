@@ -134,7 +134,7 @@ void CCorvanaDoc::ListFolder(const QString& path) {
 }
 
 int CCorvanaDoc::TransferFile(const QString& source, const QString& target) {
-    const bool move = (panes.list && panes.list->IsCutSelection()) ||
-                      (panes.tree && panes.tree->IsCutPending());
+    const bool move =
+        (panes.list && panes.list->IsCutSelection()) || (panes.tree && panes.tree->IsCutPending());
     return ShellFileOps::Transfer(source, target, move);
 }

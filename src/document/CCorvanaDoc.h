@@ -69,7 +69,9 @@ public:
     bool placeholderShown = false;
     bool multiSelected = false;
     bool navigatorEnabled = true;
-    QImage picture; // the still picture, or null
+    QImage picture;                     // the still picture, or null
+    std::unique_ptr<CxImage> animation; // a GIF with all its frames, or none
+    int loadedType = 0;
 
 private:
     void ReleasePicture();

@@ -27,7 +27,9 @@ QString CCorvanaDoc::PlaceholderPath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/advertisement.jpg");
 }
 
-QImage CCorvanaDoc::DisplayImage() const { return animation ? animation->Image() : picture; }
+QImage CCorvanaDoc::DisplayImage() const {
+    return animation ? animation->Image() : picture;
+}
 
 int CCorvanaDoc::DisplayBpp() const {
     return animation ? animation->GetBpp() : (picture.isNull() ? 0 : picture.depth());

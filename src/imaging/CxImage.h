@@ -71,6 +71,8 @@ public:
     int GetWidth() const;
     int GetHeight() const;
     int GetBpp() const { return m_bpp; }
+    // The current frame as a picture (composed over the frames before it); null when empty.
+    QImage Image() const { return Pixels(); }
 
     // The current frame stretched into `rect`; false when there is nothing to draw.
     bool Draw(QPainter& painter, const QRect& rect, const QRect* clip = nullptr,

@@ -20,7 +20,7 @@ bool WriteAnimatedGif(const QString& path, int frames) {
     ColorMapObject* map = GifMakeMapObject(4, colours);
     bool ok = EGifPutScreenDesc(gif, 8, 6, 2, 0, map) == GIF_OK;
     for (int f = 0; f < frames && ok; ++f) {
-        const unsigned char gce[4] = {0, 10, 0, 0};  // delay 10, no transparency
+        const unsigned char gce[4] = {0, 10, 0, 0}; // delay 10, no transparency
         ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, gce) == GIF_OK &&
              EGifPutImageDesc(gif, 0, 0, 8, 6, false, nullptr) == GIF_OK;
         GifPixelType row[8];
@@ -165,7 +165,7 @@ TEST_F(CurrentImageTest, ShowPathThenReloadKeepsThatPicture) {
     const int index = world.doc.currentIndex;
     EXPECT_TRUE(world.doc.ShowPath(elsewhere));
     EXPECT_EQ(world.doc.currentPath, elsewhere);
-    EXPECT_EQ(world.doc.currentName, "a.jpg");  // the list is not touched
+    EXPECT_EQ(world.doc.currentName, "a.jpg"); // the list is not touched
     EXPECT_EQ(world.doc.currentIndex, index);
     world.doc.ReloadCurrent();
     EXPECT_EQ(world.doc.DisplayImage().size(), QSize(16, 16));
