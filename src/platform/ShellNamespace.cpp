@@ -184,11 +184,11 @@ std::vector<ShellItem> ShellNamespace::FolderChildren(const QString& folder) con
 
 ShellNamespace::Listing ShellNamespace::Children(const ShellItem& parent) {
     Listing listing;
-    // A folder that is gone has nothing to show and gives up its expand button.
-    const bool inFileSystem = parent.kind == ShellItem::Kind::Documents ||
-                              parent.kind == ShellItem::Kind::Drive ||
-                              parent.kind == ShellItem::Kind::Folder;
-    if (inFileSystem && !QFileInfo(parent.path).isDir()) {
+    // A folder that is gone has nothing to show and gives up its expand button; a drive keeps
+    // it, as one without its medium does.
+    const bool folder =
+        parent.kind == ShellItem::Kind::Documents || parent.kind == ShellItem::Kind::Folder;
+    if (folder && !QFileInfo(parent.path).isDir()) {
         listing.local = true;
         return listing;
     }
