@@ -31,9 +31,8 @@ CSystemTreeCtrl::CSystemTreeCtrl(CCorvanaDoc* document, std::shared_ptr<ShellNam
 }
 
 CSystemTreeCtrl::~CSystemTreeCtrl() {
-    // Deleting the nodes must not list anything.
-    refreshing = true;
-    document = nullptr;
+    // The base class deletes the nodes after this part is gone: its signals must not reach here.
+    disconnect(this, nullptr, this, nullptr);
 }
 
 QPersistentModelIndex CSystemTreeCtrl::Ref(QTreeWidgetItem* node) const {

@@ -86,6 +86,15 @@ TEST_F(FolderTreeTest, StartsWithTheDesktopExpandedAndItsSpecialFoldersFirst) {
     EXPECT_EQ(Labels(computer), (QStringList{"로컬 디스크 (/)", "이동식 디스크 (/media/u/usb)"}));
 }
 
+TEST_F(FolderTreeTest, TheTreeCoversThePaneWhateverItsSize) {
+    pane->show();
+    for (QSize size : {QSize(200, 300), QSize(640, 120), QSize(1, 1)}) {
+        pane->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tree->geometry(), pane->rect());
+    }
+}
+
 TEST_F(FolderTreeTest, ExpandButtonsFollowTheHasChildrenMark) {
     struct Case {
         QStringList node;
