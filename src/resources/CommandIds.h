@@ -127,6 +127,7 @@ enum Timer : int {
 };
 
 enum Control : int {
+    FolderTreeControl = 102,
     CanvasControl = 108,
 };
 
