@@ -1,4 +1,4 @@
-#include "FakePanes.h"
+#include "support/FakePanes.h"
 #include "support/Fixtures.h"
 
 #include "imaging/CxImage.h"

@@ -1,4 +1,4 @@
-#include "document/FakePanes.h"
+#include "support/FakePanes.h"
 #include "support/Fixtures.h"
 
 #include "platform/ShellNamespace.h"
