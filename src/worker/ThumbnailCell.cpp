@@ -1,0 +1,108 @@
+#include "worker/ThumbnailCell.h"
+
+#include "imaging/ImageDecoder.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+constexpr int IconSide = 30;
+constexpr int Inset = 3;
+constexpr int SmallSide = 15;
+
+// The white border every cell gets: a white pen of width 2 centred on the outline.
+void DrawWhiteBorder(QPainter& painter, const QRect& cell) {
+    QPen pen(Qt::white, 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(cell));
+}
+
+} // namespace
+
+CellFit FitIntoCell(QSize picture, QSize cell) {
+    if (picture.isEmpty() || cell.isEmpty())
+        return {};
+    const float W = float(cell.width());
+    const float H = float(cell.height());
+    const float box = H / W;
+    const float ratio = float(picture.height()) / float(picture.width());
+    CellFit fit;
+    if (ratio > box) {
+        fit.w = int(H / ratio);
+        fit.x = (cell.width() - fit.w) / 2;
+        fit.y = 0;
+        fit.h = cell.height();
+    } else {
+        fit.x = 0;
+        fit.w = cell.width();
+        fit.h = int(W * ratio);
+        fit.y = (cell.height() - fit.h) / 2;
+    }
+    return fit;
+}
+
+QRect ThumbnailRect(const CellFit& fit) {
+    if (fit.w < SmallSide || fit.h < SmallSide)
+        return {fit.x, fit.y, fit.w, fit.h};
+    return {fit.x + Inset, fit.y + Inset, fit.w - 2 * Inset, fit.h - 2 * Inset};
+}
+
+QImage RenderImageCell(const QImage& picture, QSize natural, QSize cell) {
+    QImage out(cell, QImage::Format_RGB888);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    if (!picture.isNull()) {
+        const QSize size = natural.isValid() ? natural : picture.size();
+        const QRect target = ThumbnailRect(FitIntoCell(size, cell));
+        if (!target.isEmpty()) {
+            // Smooth scaling is only right in 32 bits (a 1-bit picture would come out black and
+            // white).
+            QImage source = picture;
+            if (source.format() != QImage::Format_RGB32 &&
+                source.format() != QImage::Format_ARGB32_Premultiplied)
+                source.convertTo(source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                          : QImage::Format_RGB32);
+            const QImage scaled =
+                source.size() == target.size()
+                    ? source
+                    : source.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            painter.drawImage(target.topLeft(), scaled);
+        }
+    }
+    DrawWhiteBorder(painter, out.rect());
+    return out;
+}
+
+QImage MakeThumbnailCell(const QString& path, QSize cell) {
+    QSize natural;
+    const QImage picture = ImageDecoder::DecodeThumbnail(path, cell, &natural);
+    return RenderImageCell(picture, natural, cell);
+}
+
+void DrawPlaceholderCell(QPainter& painter, const QRect& cell, const QPixmap& icon) {
+    painter.save();
+    painter.fillRect(cell, Qt::white);
+    const QRect iconRect(cell.x() + cell.width() / 2 - IconSide / 2,
+                         cell.y() + cell.height() / 2 - IconSide / 2, IconSide, IconSide);
+    if (!icon.isNull())
+        painter.drawPixmap(iconRect, icon);
+    painter.setClipRect(cell);
+    DrawWhiteBorder(painter, cell);
+    painter.restore();
+}
+
+void DrawCellFrame(QPainter& painter, const QRect& cell, bool selected) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setClipRect(cell);
+    QPen pen = selected ? QPen(QColor(0, 165, 211), 6) : QPen(QColor(200, 196, 200), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(cell));
+    DrawWhiteBorder(painter, cell);
+    painter.restore();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QPainter;
+class QPixmap;
+
+// The thumbnail cell: a picture fitted into a white cell with a white margin, the placeholder
+// cell of items without a thumbnail, and the selection frame drawn over a cell.
+
+// Where a picture lands in the cell when fitted with its proportions kept.
+struct CellFit {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    bool operator==(const CellFit&) const = default;
+};
+
+// Fits a picture of `picture` pixels into `cell`, in single precision with truncation as the
+// cell layout has always been computed. An empty picture gives an empty fit.
+CellFit FitIntoCell(QSize picture, QSize cell);
+
+// The rectangle the scaled picture is drawn into: the fit inset by 3 pixels on every side, or the
+// fit itself when either side is under 15 pixels (an inset would leave next to nothing).
+QRect ThumbnailRect(const CellFit& fit);
+
+// A finished cell: white, the picture (of upright size `natural`, possibly reduced already)
+// scaled into its ThumbnailRect, and the white 2-pixel border. RGB888, so a 100 x 100 cell costs
+// 30 KB. A null picture gives the white cell alone.
+QImage RenderImageCell(const QImage& picture, QSize natural, QSize cell);
+
+// Decodes the file for a thumbnail and renders its cell; a file that cannot be decoded gives the
+// white cell. Safe on any thread.
+QImage MakeThumbnailCell(const QString& path, QSize cell);
+
+// The placeholder of an item without a thumbnail: white, the item's icon at 30 x 30 in the centre,
+// the white border. Drawn at `cell` on the painter.
+void DrawPlaceholderCell(QPainter& painter, const QRect& cell, const QPixmap& icon);
+
+// The frame that shows whether a cell is selected: a pen of (0, 165, 211) and width 6 when
+// selected, (200, 196, 200) and width 2 when not, then a white pen of width 2, all centred on the
+// cell's outline and clipped to the cell.
+void DrawCellFrame(QPainter& painter, const QRect& cell, bool selected);

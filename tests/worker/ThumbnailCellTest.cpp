@@ -1,0 +1,183 @@
+#include "support/Fixtures.h"
+
+#include "worker/ThumbnailCell.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QSize Cell(100, 100);
+const QRgb White = qRgb(255, 255, 255);
+const QRgb Blue = qRgb(0, 165, 211);
+const QRgb Red = qRgb(255, 0, 0);
+const QRgb Green = qRgb(0, 128, 0);
+
+QImage Filled(QSize size, QRgb colour, QImage::Format format = QImage::Format_RGB32) {
+    QImage image(size, format);
+    image.fill(colour);
+    return image;
+}
+
+// A one-bit picture with a coloured palette, as a two-colour PNG decodes.
+QImage MonoPicture(QSize size, QRgb colour) {
+    QImage image(size, QImage::Format_Mono);
+    image.setColorTable({colour, qRgb(0, 0, 0)});
+    image.fill(0);
+    return image;
+}
+
+} // namespace
+
+TEST(ThumbnailCellTest, FitAndThumbnailRectangles) {
+    struct Case {
+        QSize picture;
+        CellFit fit;
+        QRect thumbnail;
+    } cases[] = {
+        // Wide: fitted to 100 x 25, drawn at 94 x 19 three pixels in.
+        {{1000, 250}, {0, 37, 100, 25}, {3, 40, 94, 19}},
+        // trunc(100 * 20 / 300) = 6 is under 15: no inset.
+        {{300, 20}, {0, 47, 100, 6}, {0, 47, 100, 6}},
+        {{250, 1000}, {37, 0, 25, 100}, {40, 3, 19, 94}},
+        {{20, 300}, {47, 0, 6, 100}, {47, 0, 6, 100}},
+        {{100, 100}, {0, 0, 100, 100}, {3, 3, 94, 94}},
+        {{4000, 3000}, {0, 12, 100, 75}, {3, 15, 94, 69}},
+        {{3000, 4000}, {12, 0, 75, 100}, {15, 3, 69, 94}},
+        // 15 pixels is the smallest fitted side that gets the inset.
+        {{100, 15}, {0, 42, 100, 15}, {3, 45, 94, 9}},
+        {{100, 14}, {0, 43, 100, 14}, {0, 43, 100, 14}},
+        // Pictures smaller than the cell are enlarged to fit, as before.
+        {{10, 5}, {0, 25, 100, 50}, {3, 28, 94, 44}},
+        {{0, 0}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        const CellFit fit = FitIntoCell(c.picture, Cell);
+        EXPECT_EQ(fit, c.fit) << c.picture.width() << "x" << c.picture.height() << " -> " << fit.x
+                              << "," << fit.y << " " << fit.w << "x" << fit.h;
+        EXPECT_EQ(ThumbnailRect(fit), c.thumbnail)
+            << c.picture.width() << "x" << c.picture.height();
+    }
+}
+
+TEST(ThumbnailCellTest, CellsAreWhiteWithThePictureInItsRectangle) {
+    struct Case {
+        QImage picture;
+        QSize natural; // invalid: the picture's own size
+        QRect expected;
+    } cases[] = {
+        {Filled({1000, 250}, Red), {}, {3, 40, 94, 19}},
+        // A reduced picture is laid out by the size of the full one.
+        {Filled({500, 125}, Red), {1000, 250}, {3, 40, 94, 19}},
+        // No inset: the white border still covers the outermost pixels.
+        {Filled({300, 20}, Green), {}, {1, 47, 98, 6}},
+        // A one-bit picture keeps its colours through the smooth scaling.
+        {MonoPicture({300, 20}, Green), {}, {1, 47, 98, 6}},
+        // A picture with alpha lies on white.
+        {Filled({100, 100}, qRgba(255, 0, 0, 255), QImage::Format_ARGB32), {}, {3, 3, 94, 94}},
+        {QImage(), {}, {}},
+    };
+    for (const auto& c : cases) {
+        const QImage cell = RenderImageCell(c.picture, c.natural, Cell);
+        ASSERT_EQ(cell.size(), Cell);
+        EXPECT_LE(cell.sizeInBytes(), 32 * 1024);
+        const QRgb colour = c.picture.isNull() ? White : c.picture.pixel(0, 0);
+        int wrong = 0;
+        for (int y = 0; y < Cell.height(); ++y)
+            for (int x = 0; x < Cell.width(); ++x) {
+                const QRgb expected = c.expected.contains(x, y) ? colour : White;
+                if (cell.pixel(x, y) != (expected | 0xff000000u))
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << c.picture.width() << "x" << c.picture.height();
+    }
+}
+
+TEST(ThumbnailCellTest, FilesBecomeCellsAndBadFilesWhiteCells) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(fixtures::WriteImage(dir.filePath("wide.png"), 1000, 250, "PNG", Qt::red));
+    ASSERT_TRUE(fixtures::WriteBytes(dir.filePath("bad.jpg"), QByteArray(500, 'x')));
+
+    const QImage wide = MakeThumbnailCell(dir.filePath("wide.png"), Cell);
+    EXPECT_EQ(wide.pixel(50, 49), qRgb(255, 0, 0));
+    EXPECT_EQ(wide.pixel(50, 39), White);
+    EXPECT_EQ(wide.pixel(50, 40), qRgb(255, 0, 0));
+    EXPECT_EQ(wide.pixel(50, 58), qRgb(255, 0, 0));
+    EXPECT_EQ(wide.pixel(50, 59), White);
+    EXPECT_EQ(wide.pixel(2, 49), White);
+    EXPECT_EQ(wide.pixel(3, 49), qRgb(255, 0, 0));
+
+    for (const char* name : {"bad.jpg", "missing.jpg"}) {
+        const QImage cell = MakeThumbnailCell(dir.filePath(name), Cell);
+        ASSERT_EQ(cell.size(), Cell) << name;
+        QImage white(Cell, cell.format());
+        white.fill(Qt::white);
+        EXPECT_EQ(cell, white) << name;
+    }
+}
+
+// Both pens are centred on the cell's outline (0, 0, 100, 100) and clipped to the cell: the
+// white width-2 pen covers one pixel inside, the blue width-6 pen three, so two blue pixels show
+// inside the white edge; the grey width-2 pen lies entirely under the white one.
+TEST(ThumbnailCellTest, SelectionFramesLandWhereThePensDo) {
+    struct Case {
+        bool selected;
+        std::vector<std::pair<int, QRgb>> acrossRow;  // x, colour on row 50
+        std::vector<std::pair<int, QRgb>> downColumn; // y, colour on column 50
+    } cases[] = {
+        {true,
+         {{0, White},
+          {1, Blue},
+          {2, Blue},
+          {3, Red},
+          {96, Red},
+          {97, Blue},
+          {98, Blue},
+          {99, White}},
+         {{0, White}, {1, Blue}, {2, Blue}, {3, Red}, {97, Blue}, {98, Blue}, {99, White}}},
+        {false,
+         {{0, White}, {1, Red}, {2, Red}, {97, Red}, {98, Red}, {99, White}},
+         {{0, White}, {1, Red}, {98, Red}, {99, White}}},
+    };
+    for (const auto& c : cases) {
+        // The cell sits inside a larger canvas, as in the list; nothing may land outside it.
+        QImage canvas = Filled({120, 130}, Red);
+        const QRect cell(10, 20, 100, 100);
+        {
+            QPainter painter(&canvas);
+            DrawCellFrame(painter, cell, c.selected);
+        }
+        for (auto [x, colour] : c.acrossRow)
+            EXPECT_EQ(canvas.pixel(cell.x() + x, cell.y() + 50), colour)
+                << (c.selected ? "selected" : "unselected") << " x=" << x;
+        for (auto [y, colour] : c.downColumn)
+            EXPECT_EQ(canvas.pixel(cell.x() + 50, cell.y() + y), colour)
+                << (c.selected ? "selected" : "unselected") << " y=" << y;
+        for (QPoint outside : {QPoint(9, 70), QPoint(110, 70), QPoint(60, 19), QPoint(60, 120)})
+            EXPECT_EQ(canvas.pixel(outside), Red) << outside.x() << "," << outside.y();
+        if (!c.selected) {
+            bool grey = false;
+            for (int y = 0; y < canvas.height(); ++y)
+                for (int x = 0; x < canvas.width(); ++x)
+                    grey = grey || canvas.pixel(x, y) == qRgb(200, 196, 200);
+            EXPECT_FALSE(grey);
+        }
+    }
+}
+
+TEST(ThumbnailCellTest, PlaceholderHasTheIconInTheCentre) {
+    QPixmap icon(30, 30);
+    icon.fill(Qt::blue);
+    QImage canvas = Filled({100, 100}, Red);
+    {
+        QPainter painter(&canvas);
+        DrawPlaceholderCell(painter, QRect(0, 0, 100, 100), icon);
+    }
+    EXPECT_EQ(canvas.pixel(34, 50), White);
+    EXPECT_EQ(canvas.pixel(35, 35), qRgb(0, 0, 255));
+    EXPECT_EQ(canvas.pixel(64, 64), qRgb(0, 0, 255));
+    EXPECT_EQ(canvas.pixel(65, 50), White);
+    EXPECT_EQ(canvas.pixel(0, 0), White);
+    EXPECT_EQ(canvas.pixel(99, 99), White);
+}
