@@ -12,6 +12,16 @@ inline constexpr QStringView KindFolder = u"FOLDER";
 inline constexpr QStringView KindImage = u"이미지";
 inline constexpr QStringView KindOther = u"실행 파일";
 inline constexpr QStringView FolderTypeName = u"파일 폴더";
+// Type names of files the type database does not know: with and without an extension.
+inline constexpr QStringView UnknownTypeOfSuffix = u"%1 파일";
+inline constexpr QStringView UnknownType = u"파일";
+
+// Thumbnail list columns
+inline constexpr QStringView ColumnName = u"이름";
+inline constexpr QStringView ColumnSize = u"크기";
+inline constexpr QStringView ColumnType = u"종류";
+inline constexpr QStringView ColumnModified = u"바뀐 날짜";
+inline constexpr QStringView SizeUnit = u"KB";
 
 // File-type association records (descriptions of our ProgIDs; "tip" is the word used for tif)
 inline constexpr QStringView FileTypeJpg = u"테살리 Vimo jpg 파일";

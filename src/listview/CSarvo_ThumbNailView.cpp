@@ -1,0 +1,669 @@
+#include "listview/CSarvo_ThumbNailView.h"
+
+#include "document/CCorvanaDoc.h"
+#include "listview/FixedSizeItemDelegate.h"
+#include "listview/ListTexts.h"
+#include "listview/RowSelectionModel.h"
+#include "listview/ThumbnailCellDelegate.h"
+#include "listview/ThumbnailListModel.h"
+#include "platform/CodePageLength.h"
+#include "platform/Prompter.h"
+#include "resources/CommandIds.h"
+#include "resources/Texts.h"
+#include "settings/Settings.h"
+#include "worker/CCorvanaThreadMain.h"
+#include "worker/ThumbnailCell.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListView>
+#include <QStackedLayout>
+#include <QTreeView>
+
+namespace {
+
+constexpr int LargeIconSide = 32;
+constexpr int SmallIconSide = 16;
+const QSize LargeIconGrid(84, 72);
+
+QString JoinPath(const QString& folder, const QString& name) {
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* parent)
+    : QWidget(parent), document(document) {
+    model = new ThumbnailListModel(icons, this);
+    selection = new RowSelectionModel(model, this);
+
+    listView = new QListView(this);
+    listView->setModel(model);
+    listView->setSelectionModel(selection);
+    listView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listView->setDragEnabled(false);
+    listView->setUniformItemSizes(true);
+
+    detailView = new QTreeView(this);
+    detailView->setModel(model);
+    detailView->setSelectionModel(selection);
+    detailView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    detailView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    detailView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    detailView->setRootIsDecorated(false);
+    detailView->setItemsExpandable(false);
+    detailView->setUniformRowHeights(true);
+    detailView->setAllColumnsShowFocus(true);
+    detailView->setIconSize(QSize(SmallIconSide, SmallIconSide));
+    QHeaderView* header = detailView->header();
+    header->setStretchLastSection(false);
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(false);
+    header->setHighlightSections(false);
+    header->setAttribute(Qt::WA_Hover); // hot tracking
+    header->resizeSection(ThumbnailListModel::ColumnName, nameColumnWidth);
+    header->resizeSection(ThumbnailListModel::ColumnSize, 82);
+    header->resizeSection(ThumbnailListModel::ColumnType, 110);
+    header->resizeSection(ThumbnailListModel::ColumnModified, 130);
+    connect(header, &QHeaderView::sectionClicked, this, &CSarvo_ThumbNailView::ColumnClicked);
+
+    cellDelegate = new ThumbnailCellDelegate(thumbnails, icons, CellSize(), this);
+    plainDelegate = new FixedSizeItemDelegate(this);
+
+    stack = new QStackedLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(listView);
+    stack->addWidget(detailView);
+
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(listView), static_cast<QAbstractItemView*>(detailView)}) {
+        view->installEventFilter(this);
+        connect(view, &QAbstractItemView::doubleClicked, this,
+                &CSarvo_ThumbNailView::openCurrentItemRequested);
+    }
+    connect(selection, &QItemSelectionModel::selectionChanged, this,
+            &CSarvo_ThumbNailView::OnSelectionChanged);
+
+    ApplyArrangement();
+}
+
+CSarvo_ThumbNailView::~CSarvo_ThumbNailView() {
+    // The worker only posts to this thread, so a plain wait cannot hang.
+    worker.reset();
+    SaveListSettings();
+    // The views, delegates and model refer to the icons and the slot store, which go before the
+    // base class would delete its children.
+    delete detailView;
+    delete listView;
+    delete cellDelegate;
+    delete plainDelegate;
+    delete selection;
+    delete model;
+}
+
+// ---- IListPane ----
+
+int CSarvo_ThumbNailView::ItemCount() const {
+    return model->Count();
+}
+
+int CSarvo_ThumbNailView::SelectedCount(int stopAt) const {
+    return selection->SelectedRowCount(stopAt);
+}
+
+bool CSarvo_ThumbNailView::RecordsUsable() const {
+    return document && (!document->listingInProgress || inShowRecords);
+}
+
+FileRecord* CSarvo_ThumbNailView::RecordAt(int index) const {
+    if (index < 0 || index >= model->Count() || !RecordsUsable())
+        return nullptr;
+    return model->Item(index).record;
+}
+
+std::vector<int> CSarvo_ThumbNailView::SelectedIndexes() const {
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selection->selection())
+        if (range.left() == 0)
+            for (int row = range.top(); row <= range.bottom(); ++row)
+                rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int CSarvo_ThumbNailView::CurrentItem() const {
+    const QModelIndex current = selection->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+QString CSarvo_ThumbNailView::ItemText(int index) const {
+    if (index < 0 || index >= model->Count())
+        return {};
+    return model->Item(index).name;
+}
+
+void CSarvo_ThumbNailView::FocusList() {
+    ActiveView()->setFocus();
+}
+
+void CSarvo_ThumbNailView::SetItemSelected(int index, bool selected) {
+    if (index < 0 || index >= model->Count())
+        return;
+    selection->setCurrentIndex(model->index(index, 0), selected ? QItemSelectionModel::Select
+                                                                : QItemSelectionModel::Deselect);
+}
+
+QAbstractItemView* CSarvo_ThumbNailView::ActiveView() const {
+    return viewStyle == StyleDetails ? static_cast<QAbstractItemView*>(detailView)
+                                     : static_cast<QAbstractItemView*>(listView);
+}
+
+QRect CSarvo_ThumbNailView::CellRect(int row) const {
+    if (viewStyle != StyleThumbnails || row < 0 || row >= model->Count())
+        return {};
+    return cellDelegate->CellRect(listView->visualRect(model->index(row, 0)));
+}
+
+QImage CSarvo_ThumbNailView::Thumbnail(int slot) const {
+    return slot >= 0 && slot < int(thumbnails.size()) ? thumbnails[size_t(slot)] : QImage();
+}
+
+// ---- Filling and the worker ----
+
+void CSarvo_ThumbNailView::ShowRecords() {
+    if (!document)
+        return;
+    if (flags.workerRunning)
+        StopWorker();
+    inShowRecords = true;
+    records = document->fileList.get();
+
+    flags.filling = true;
+    BuildItems();
+    flags.filling = false;
+
+    SortBy(sortKey);
+    QCoreApplication::processEvents();
+
+    slotCount = records ? int(records->size()) : 0;
+    StartWorker();
+
+    if (model->Count() > 0) {
+        SetItemSelected(0, true);
+        document->ShowItem(0);
+    }
+    inShowRecords = false;
+    document->listingInProgress = false;
+    Q_EMIT listingShown();
+}
+
+void CSarvo_ThumbNailView::BuildItems() {
+    ++generation;
+    const size_t count = records ? records->size() : 0;
+    thumbnails.assign(count, QImage());
+    std::vector<ListItem> items;
+    items.reserve(count);
+    int longest = 0;
+    for (size_t i = 0; i < count && !flags.stopRequested; ++i) {
+        FileRecord* record = (*records)[i].get();
+        record->listIndex = int(i);
+        ListItem item;
+        item.record = record;
+        item.name = record->name;
+        item.slot = int(i);
+        item.iconKey = icons.KeyFor(record->name, record->kind);
+        item.typeName = typeNames.TypeName(record->name, record->IsFolder());
+        if (!item.typeName.isEmpty() && item.typeName != texts::FolderTypeName)
+            item.sizeText = SizeText(record->size);
+        if (!item.typeName.isEmpty())
+            item.dateText = DateText(record->modified);
+        longest = std::max(longest, CodePageLength(record->name));
+        items.push_back(std::move(item));
+    }
+    model->SetItems(std::move(items));
+    if (viewStyle == StyleSimple)
+        SetNameColumnWidth(::NameColumnWidth(longest));
+    ActiveView()->viewport()->update();
+}
+
+void CSarvo_ThumbNailView::StartWorker() {
+    worker.reset();
+    std::vector<CCorvanaThreadMain::Item> items;
+    for (int row = 0; row < model->Count(); ++row) {
+        const ListItem& item = model->Item(row);
+        if (item.record && item.record->IsImage())
+            items.push_back({item.record->path, item.slot});
+    }
+    worker = std::make_unique<CCorvanaThreadMain>(std::move(items), CellSize(), flags, generation);
+    connect(worker.get(), &CCorvanaThreadMain::cellReady, this, &CSarvo_ThumbNailView::OnCellReady,
+            Qt::QueuedConnection);
+    connect(worker.get(), &CCorvanaThreadMain::workerDone, this,
+            &CSarvo_ThumbNailView::OnWorkerDone, Qt::QueuedConnection);
+    // Set before the thread can run, so a worker that ends at once still leaves it cleared.
+    flags.workerRunning = true;
+    worker->start(QThread::HighPriority);
+}
+
+void CSarvo_ThumbNailView::StopWorker() {
+    if (!flags.workerRunning)
+        return;
+    flags.stopRequested = true;
+    // The worker posts a last event after clearing the flag, so this wait always wakes.
+    while (flags.workerRunning)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    worker.reset();
+    flags.stopRequested = false;
+}
+
+void CSarvo_ThumbNailView::OnCellReady(quint64 cellGeneration, int slot, const QImage& cell) {
+    if (cellGeneration != generation || slot < 0 || slot >= int(thumbnails.size()))
+        return;
+    thumbnails[size_t(slot)] = cell;
+    if (viewStyle == StyleThumbnails)
+        UpdateItem(model->RowOfSlot(slot));
+}
+
+void CSarvo_ThumbNailView::OnWorkerDone(quint64 doneGeneration) {
+    if (doneGeneration != generation)
+        return;
+    ActiveView()->viewport()->update();
+    if (viewStyle == StyleLargeIcons)
+        SetNameColumnWidth(240);
+}
+
+void CSarvo_ThumbNailView::UpdateItem(int row) {
+    if (row >= 0 && row < model->Count())
+        ActiveView()->update(model->index(row, 0));
+}
+
+// ---- Selection and keys ----
+
+void CSarvo_ThumbNailView::OnSelectionChanged(const QItemSelection& selected,
+                                              const QItemSelection&) {
+    if (!document)
+        return;
+    const bool usable = !document->listingInProgress;
+
+    int newlySelected = 0;
+    int first = -1;
+    for (const QItemSelectionRange& range : selected) {
+        if (range.left() != 0)
+            continue;
+        newlySelected += range.height();
+        int candidate = range.top();
+        if (candidate == document->currentIndex)
+            candidate = candidate < range.bottom() ? candidate + 1 : -1;
+        if (candidate >= 0 && (first < 0 || candidate < first))
+            first = candidate;
+    }
+
+    // One image picked before the worker reached it: draw its cell now, as the user looks at it.
+    if (usable && viewStyle == StyleThumbnails && newlySelected == 1) {
+        const int row = selected.first().top();
+        const ListItem& item = model->Item(row);
+        if (item.record && item.record->IsImage() && Thumbnail(item.slot).isNull())
+            RedrawThumbnail(row);
+    }
+
+    Q_EMIT countsChanged();
+
+    // Showing the first of several is enough: with more than one selected the document shows
+    // nothing new.
+    if (usable && first >= 0)
+        document->ShowItem(first);
+}
+
+bool CSarvo_ThumbNailView::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == listView || watched == detailView) && event->type() == QEvent::KeyPress) {
+        if (inKeyHandling)
+            return false;
+        inKeyHandling = true;
+        const bool consumed = HandleKey(static_cast<QKeyEvent*>(event));
+        inKeyHandling = false;
+        return consumed;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool CSarvo_ThumbNailView::ImageViewIsFull() const {
+    return document && document->Panes().view && document->Panes().view->IsFullView();
+}
+
+bool CSarvo_ThumbNailView::HandleKey(QKeyEvent* event) {
+    if (event->modifiers() & Qt::AltModifier)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        if (!ImageViewIsFull())
+            SelectPrevious();
+        return true;
+    case Qt::Key_Right:
+        if (!ImageViewIsFull())
+            SelectNext();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CSarvo_ThumbNailView::SelectNext() {
+    const int count = model->Count();
+    if (!document || count == 0)
+        return;
+    const int current = document->currentIndex;
+    SetItemSelected(current, false);
+    const int target = (current + 1 > count - 1 || current + 1 < 0) ? 0 : current + 1;
+    ActiveView()->scrollTo(model->index(target, 0));
+    SetItemSelected(target, true);
+}
+
+void CSarvo_ThumbNailView::SelectPrevious() {
+    const int count = model->Count();
+    if (!document || count == 0)
+        return;
+    const int current = document->currentIndex;
+    SetItemSelected(current, false);
+    const int target = (current - 1 < 0 || current - 1 > count - 1) ? count - 1 : current - 1;
+    ActiveView()->scrollTo(model->index(target, 0));
+    SetItemSelected(target, true);
+}
+
+void CSarvo_ThumbNailView::OnInitialUpdate() {
+    if (document && model->Count() > 0 && document->startupPath.size() < 3)
+        document->ShowItem(0);
+    FocusList();
+}
+
+// ---- Order and style ----
+
+void CSarvo_ThumbNailView::RunCommand(int id) {
+    switch (id) {
+    case ids::CtxStyleThumbnails:
+    case ids::StyleThumbnails:
+    case ids::DropStyleThumbnails:
+        SetListStyle(StyleThumbnails);
+        break;
+    case ids::CtxStyleLargeIcons:
+    case ids::StyleLargeIcons:
+    case ids::DropStyleIcons:
+        SetListStyle(StyleLargeIcons);
+        break;
+    case ids::CtxStyleSimple:
+    case ids::StyleSimple:
+    case ids::DropStyleList:
+        SetListStyle(StyleSimple);
+        break;
+    case ids::CtxStyleDetails:
+    case ids::StyleDetails:
+    case ids::DropStyleDetails:
+        SetListStyle(StyleDetails);
+        break;
+    case ids::ListViewSettings:
+        CycleListStyle();
+        break;
+    case ids::CtxSortName:
+    case ids::SortName:
+        ChooseSortKey(SortByName);
+        break;
+    case ids::CtxSortSize:
+    case ids::SortSize:
+        ChooseSortKey(SortBySize);
+        break;
+    case ids::CtxSortType:
+    case ids::SortType:
+        ChooseSortKey(SortByType);
+        break;
+    case ids::CtxSortDate:
+    case ids::SortDate:
+        ChooseSortKey(SortByModified);
+        break;
+    // Both direction commands reverse; the menus mark the one in force.
+    case ids::CtxSortAscending:
+    case ids::CtxSortDescending:
+    case ids::SortAscending:
+    case ids::SortDescending:
+        ReverseSortDirection();
+        break;
+    default:
+        break;
+    }
+}
+
+QString CSarvo_ThumbNailView::ItemPath(int row) const {
+    return JoinPath(document ? document->folderPath : QString(), model->Item(row).name);
+}
+
+void CSarvo_ThumbNailView::SortItems(int column) {
+    std::vector<SortSource> sources(size_t(model->Count()));
+    for (int row = 0; row < model->Count(); ++row) {
+        SortSource& source = sources[size_t(row)];
+        source.name = model->Text(row, ThumbnailListModel::ColumnName);
+        source.columnText = model->Text(row, column);
+        // The file system decides what is a folder now, as for an item added later.
+        source.isDirectory = source.name != QLatin1String("..") && QFileInfo(ItemPath(row)).isDir();
+    }
+    model->Reorder(SortOrder(sources, SortKey(column), sortDirection));
+    Q_EMIT sortChanged(sortKey, sortDirection);
+}
+
+void CSarvo_ThumbNailView::SortBy(int key) {
+    if (key < SortByName || key > SortByModified)
+        return;
+    sortKey = SortKey(key);
+    SortItems(key);
+}
+
+void CSarvo_ThumbNailView::ChooseSortKey(int key) {
+    if (key != sortKey)
+        SortBy(key);
+}
+
+void CSarvo_ThumbNailView::ReverseSortDirection() {
+    sortDirection = sortDirection == SortAscending ? SortDescending : SortAscending;
+    SortBy(sortKey);
+}
+
+void CSarvo_ThumbNailView::ColumnClicked(int column) {
+    if (column < SortByName || column > SortByModified)
+        return;
+    sortDirection = DirectionAfterColumnClick(sortKey, sortDirection, column);
+    sortKey = SortKey(column);
+    SortItems(column);
+    ActiveView()->viewport()->update();
+}
+
+void CSarvo_ThumbNailView::SetNameColumnWidth(int width) {
+    nameColumnWidth = width;
+    detailView->header()->resizeSection(ThumbnailListModel::ColumnName, width);
+    if (viewStyle == StyleSimple)
+        ApplyArrangement();
+}
+
+void CSarvo_ThumbNailView::ApplyArrangement() {
+    if (viewStyle == StyleDetails) {
+        stack->setCurrentWidget(detailView);
+        return;
+    }
+    listView->setUpdatesEnabled(false);
+    if (viewStyle == StyleSimple) {
+        listView->setViewMode(QListView::ListMode);
+        listView->setItemDelegate(plainDelegate);
+        listView->setIconSize(QSize(SmallIconSide, SmallIconSide));
+        listView->setWordWrap(false);
+        const int row = std::max(SmallIconSide + 2, listView->fontMetrics().height() + 4);
+        listView->setGridSize(QSize(nameColumnWidth, row));
+        plainDelegate->SetItemSize(QSize(nameColumnWidth - 4, row));
+    } else if (viewStyle == StyleLargeIcons) {
+        listView->setViewMode(QListView::IconMode);
+        listView->setItemDelegate(plainDelegate);
+        listView->setIconSize(QSize(LargeIconSide, LargeIconSide));
+        listView->setWordWrap(true);
+        listView->setGridSize(LargeIconGrid);
+        plainDelegate->SetItemSize(LargeIconGrid - QSize(4, 4));
+    } else {
+        listView->setViewMode(QListView::IconMode);
+        listView->setItemDelegate(cellDelegate);
+        listView->setIconSize(CellSize());
+        listView->setWordWrap(false);
+        QStyleOptionViewItem option;
+        option.initFrom(listView);
+        listView->setGridSize(cellDelegate->sizeHint(option, {}) + QSize(12, 6));
+    }
+    // Items stay where the arrangement puts them; rows wrap with the pane's width.
+    listView->setMovement(QListView::Static);
+    listView->setFlow(QListView::LeftToRight);
+    listView->setWrapping(true);
+    listView->setResizeMode(QListView::Adjust);
+    listView->setSpacing(0);
+    listView->setUpdatesEnabled(true);
+    stack->setCurrentWidget(listView);
+}
+
+void CSarvo_ThumbNailView::SetListStyle(int style) {
+    if (style < StyleThumbnails || style > StyleDetails)
+        return;
+    if (style == StyleThumbnails && !document)
+        return;
+    const bool hadFocus = ActiveView()->hasFocus();
+    viewStyle = style;
+    ApplyArrangement();
+    RefreshIcons();
+    if (hadFocus || style == StyleThumbnails)
+        FocusList();
+    Q_EMIT styleChanged(viewStyle);
+}
+
+void CSarvo_ThumbNailView::CycleListStyle() {
+    if (!document)
+        return;
+    viewStyle = viewStyle >= StyleDetails ? StyleThumbnails : viewStyle + 1;
+    if (viewStyle == StyleThumbnails)
+        SetNameColumnWidth(300);
+    ApplyArrangement();
+    RefreshIcons();
+    FocusList();
+    flags.filling = false;
+    Q_EMIT styleChanged(viewStyle);
+}
+
+void CSarvo_ThumbNailView::RefreshIcons() {
+    // Each style draws the icon or cell it needs when painting; nothing is kept per item.
+    ActiveView()->viewport()->update();
+}
+
+void CSarvo_ThumbNailView::ApplySavedSettings() {
+    if (!document)
+        return;
+    const ListSettings saved =
+        DecodeListSettings(Settings::StyleState(), Settings::SortState(), Settings::SortState2());
+    SetListStyle(saved.style);
+    sortDirection = saved.direction;
+    SortBy(saved.key);
+}
+
+void CSarvo_ThumbNailView::SaveListSettings() {
+    if (Settings::StyleSave())
+        Settings::WriteInt(inikeys::StyleState, viewStyle);
+    if (Settings::SortSave()) {
+        Settings::WriteInt(inikeys::SortState, sortKey);
+        Settings::WriteText(inikeys::SortState2, sortDirection == SortAscending
+                                                     ? QStringLiteral("1")
+                                                     : QStringLiteral("0"));
+    }
+}
+
+// ---- Cells and added items ----
+
+bool CSarvo_ThumbNailView::AddPathItem(const QString& path) {
+    if (!document)
+        return false;
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+
+    thumbnails.resize(size_t(slotCount));
+    ++slotCount;
+
+    const QFileInfo info(path);
+    std::unique_ptr<FileRecord> record;
+    if (info.isDir() && info.fileName() != QLatin1String(".")) {
+        record = std::make_unique<FileRecord>();
+        record->kind = texts::KindFolder.toString();
+    } else if (info.isFile() && CCorvanaDoc::ProbeImage(path)) {
+        record = std::make_unique<FileRecord>();
+        record->kind = texts::KindImage.toString();
+        record->size = info.size();
+    }
+    if (record) {
+        record->name = info.fileName();
+        record->path = path;
+        const QDateTime born = info.birthTime();
+        record->created = born.isValid() ? born.toSecsSinceEpoch() : 0;
+        record->accessed = info.lastRead().toSecsSinceEpoch();
+        record->modified = info.lastModified().toSecsSinceEpoch();
+        record->hidden = name.startsWith(QLatin1Char('.')) && name != QLatin1String("..");
+        record->readOnly = !(info.permissions() & QFileDevice::WriteOwner);
+    }
+
+    if (!MakeItemThumbnail(slotCount, path)) {
+        Prompter::Tell(texts::CannotAdd.toString());
+        return false;
+    }
+    if (!record)
+        return false;
+
+    record->listIndex = slotCount - 1;
+    ListItem item;
+    item.record = record.get();
+    item.name = name;
+    item.slot = record->listIndex;
+    item.iconKey = icons.KeyFor(name, record->kind);
+    item.typeName = typeNames.TypeName(name, record->IsFolder());
+    if (!item.typeName.isEmpty() && item.typeName != texts::FolderTypeName)
+        item.sizeText = SizeText(record->size);
+    // An added item shows when it was last read; the fill shows when it was last written.
+    if (!item.typeName.isEmpty() && record->accessed != 0)
+        item.dateText = DateText(record->accessed);
+
+    if (!records) {
+        if (!document->fileList)
+            document->fileList = std::make_unique<FileList>();
+        records = document->fileList.get();
+    }
+    records->push_back(std::move(record));
+    model->AppendItem(std::move(item));
+
+    const int row = model->Count() - 1;
+    SetItemSelected(document->currentIndex, false);
+    SetItemSelected(row, true);
+    ActiveView()->scrollTo(model->index(row, 0), QAbstractItemView::EnsureVisible);
+    return true;
+}
+
+bool CSarvo_ThumbNailView::MakeItemThumbnail(int slots, const QString& path) {
+    if (slots < 1)
+        return false;
+    thumbnails.resize(size_t(slots));
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        Prompter::Tell(texts::CannotOpenFile.toString());
+        return false;
+    }
+    // A folder's cell is its icon, drawn when painted.
+    thumbnails[size_t(slots - 1)] = info.isDir() ? QImage() : MakeThumbnailCell(path, CellSize());
+    UpdateItem(model->RowOfSlot(slots - 1));
+    return true;
+}
+
+void CSarvo_ThumbNailView::RedrawThumbnail(int item) {
+    if (item < 0 || item >= model->Count() || !RecordsUsable())
+        return;
+    const ListItem& listItem = model->Item(item);
+    if (listItem.slot >= int(thumbnails.size()))
+        thumbnails.resize(size_t(listItem.slot) + 1);
+    thumbnails[size_t(listItem.slot)] = listItem.record && listItem.record->IsImage()
+                                            ? MakeThumbnailCell(listItem.record->path, CellSize())
+                                            : QImage();
+    UpdateItem(item);
+}

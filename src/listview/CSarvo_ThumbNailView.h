@@ -1,0 +1,166 @@
+#pragma once
+
+#include "document/PaneInterfaces.h"
+#include "listview/FileTypeNames.h"
+#include "listview/ListIcons.h"
+#include "listview/ListOrdering.h"
+#include "worker/WorkerFlags.h"
+
+#include <QImage>
+#include <QSize>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class CCorvanaDoc;
+class CCorvanaThreadMain;
+class QAbstractItemView;
+class QItemSelection;
+class QKeyEvent;
+class QListView;
+class QStackedLayout;
+class QTreeView;
+class RowSelectionModel;
+class ThumbnailCellDelegate;
+class ThumbnailListModel;
+class FixedSizeItemDelegate;
+
+// The list pane of the current folder: one item per record of the document, shown as 100 x 100
+// thumbnails, large icons, a simple list of small icons or a detail table, with one selection
+// for all styles. It fills itself when the document has listed a folder and runs one thumbnail
+// worker per listing, whose finished cells it keeps in its slot store (slot = the record's
+// listIndex). Things the frame acts on are signals.
+class CSarvo_ThumbNailView : public QWidget, public IListPane {
+    Q_OBJECT
+public:
+    explicit CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* parent = nullptr);
+    // Stops the worker and saves the style and order (when the settings say so).
+    ~CSarvo_ThumbNailView() override;
+
+    // IListPane
+    void ShowRecords() override;
+    void StopWorker() override;
+    bool IsWorkerRunning() const override { return flags.workerRunning; }
+    bool IsFilling() const override { return flags.filling; }
+    bool IsCutSelection() const override { return cutSelection; }
+    int ItemCount() const override;
+    int SelectedCount(int stopAt) const override;
+    // None while the document is replacing its records (the items' records are gone then).
+    FileRecord* RecordAt(int index) const override;
+    std::vector<int> SelectedIndexes() const override;
+    int CurrentItem() const override;
+    QString ItemText(int index) const override;
+    void FocusList() override;
+    void SetItemSelected(int index, bool selected) override;
+
+    // The fill itself: one item per record, slots emptied. Used by ShowRecords.
+    void BuildItems();
+    // Move the selection from the document's current item by one, wrapping around.
+    void SelectNext();
+    void SelectPrevious();
+    // Called once by the frame when its panes are in place.
+    void OnInitialUpdate();
+
+    // The list's commands of the menus and tool bar (style, order), by id.
+    void RunCommand(int id);
+
+    // Order and style
+    void SortBy(int key);
+    // The sort commands of the menus: a key other than the current one sorts by it.
+    void ChooseSortKey(int key);
+    // The direction commands of the menus: reverse the direction and sort again.
+    void ReverseSortDirection();
+    // A click on a header of the detail table: a second click on the same column reverses.
+    void ColumnClicked(int column);
+    void SetListStyle(int style);
+    void CycleListStyle();
+    void RefreshIcons();
+    void ApplySavedSettings();
+    void SaveListSettings();
+
+    // Cells and added items
+    // Appends an item for a path a file operation has just made; false (with a message when the
+    // path is gone) when no item was added.
+    bool AddPathItem(const QString& path);
+    // Draws the cell of slot `slots` - 1 for an added path, first making room for `slots` slots.
+    bool MakeItemThumbnail(int slots, const QString& path);
+    // Draws an item's cell again from its file (after a rotation). The selection frame is not part
+    // of the cell: it is drawn over the cell whenever the item is painted.
+    void RedrawThumbnail(int item);
+
+    int ViewStyle() const { return viewStyle; }
+    SortKey CurrentSortKey() const { return sortKey; }
+    SortDirection CurrentSortDirection() const { return sortDirection; }
+    QSize CellSize() const { return {thumbWidth, thumbHeight}; }
+    int SlotCount() const { return slotCount; }
+    // The finished cell of a slot; null while the slot is drawn from the item's icon.
+    QImage Thumbnail(int slot) const;
+    // The item view of the current style.
+    QAbstractItemView* ActiveView() const;
+    // Where an item's cell lies in the thumbnail style, in the view's viewport; empty otherwise.
+    QRect CellRect(int row) const;
+    int NameColumnWidth() const { return nameColumnWidth; }
+
+    // A paste moves the kept paths instead of copying them (set by cut and copy).
+    bool cutSelection = false;
+
+Q_SIGNALS:
+    // The selection changed: the frame writes the status counts.
+    void countsChanged();
+    // An item was double-clicked: the frame opens the document's current item.
+    void openCurrentItemRequested();
+    // A listing has been shown (the fill, sort and first selection are done).
+    void listingShown();
+    void styleChanged(int style);
+    void sortChanged(int key, int direction);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ApplyArrangement();
+    void SortItems(int column);
+    void StartWorker();
+    void OnCellReady(quint64 generation, int slot, const QImage& cell);
+    void OnWorkerDone(quint64 generation);
+    void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    bool HandleKey(QKeyEvent* event);
+    void SetNameColumnWidth(int width);
+    void UpdateItem(int row);
+    bool RecordsUsable() const;
+    bool ImageViewIsFull() const;
+    QString ItemPath(int row) const;
+
+    CCorvanaDoc* document;
+
+    // Shared with the worker.
+    WorkerFlags flags;
+    std::unique_ptr<CCorvanaThreadMain> worker;
+    // Names the listing a worker's cells belong to; cells of another listing are dropped.
+    quint64 generation = 0;
+
+    const int thumbWidth = 100;
+    const int thumbHeight = 100;
+    int viewStyle = StyleThumbnails;
+    SortKey sortKey = SortByName;
+    SortDirection sortDirection = SortDescending;
+    int slotCount = 0;
+    int nameColumnWidth = 318;
+    bool inKeyHandling = false;
+    bool inShowRecords = false;
+    // The document's record list of the last fill; added items append their records to it.
+    std::vector<std::unique_ptr<FileRecord>>* records = nullptr;
+
+    // The slot store: one finished cell per slot, or null to draw the item's icon.
+    std::vector<QImage> thumbnails;
+
+    ListIcons icons;
+    FileTypeNames typeNames;
+    ThumbnailListModel* model;
+    RowSelectionModel* selection;
+    QStackedLayout* stack;
+    QListView* listView;
+    QTreeView* detailView;
+    ThumbnailCellDelegate* cellDelegate;
+    FixedSizeItemDelegate* plainDelegate;
+};

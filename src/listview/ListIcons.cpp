@@ -1,0 +1,91 @@
+#include "listview/ListIcons.h"
+
+#include "listview/FallbackIcons.h"
+#include "listview/FileTypeNames.h"
+#include "resources/Texts.h"
+
+namespace {
+
+constexpr int PlaceholderSide = 30;
+
+QIcon ThemeIcon(const QStringList& names) {
+    for (const QString& name : names)
+        if (!name.isEmpty() && QIcon::hasThemeIcon(name))
+            return QIcon::fromTheme(name);
+    return {};
+}
+
+} // namespace
+
+ListIcons::ListIcons()
+    : fallbackFolder(FallbackIcons::Folder()), fallbackParent(FallbackIcons::Parent()),
+      fallbackImage(FallbackIcons::Image()), fallbackFile(FallbackIcons::File()) {}
+
+int ListIcons::KeyFor(const QString& name, const QString& kind) {
+    Type type;
+    QString suffix;
+    if (name == QLatin1String("..")) {
+        type = Type::Parent;
+    } else if (kind == texts::KindFolder) {
+        type = Type::Folder;
+    } else {
+        type = kind == texts::KindImage ? Type::Image : Type::Other;
+        suffix = FileTypeNames::Suffix(name).toLower();
+    }
+    const QString id = QString::number(int(type)) + QLatin1Char(':') + suffix;
+    auto found = ids.constFind(id);
+    if (found != ids.constEnd())
+        return *found;
+    const int key = int(entries.size());
+    entries.push_back({type, suffix, {}, {}});
+    ids.insert(id, key);
+    return key;
+}
+
+const ListIcons::Entry& ListIcons::Resolved(int key) {
+    Entry& entry = entries.at(size_t(key));
+    if (!entry.icon.isNull())
+        return entry;
+    switch (entry.type) {
+    case Type::Parent:
+        entry.icon = fallbackParent;
+        break;
+    case Type::Folder:
+        entry.icon = ThemeIcon({QStringLiteral("folder")});
+        if (entry.icon.isNull())
+            entry.icon = fallbackFolder;
+        break;
+    case Type::Image:
+    case Type::Other: {
+        QMimeType mime;
+        if (!entry.suffix.isEmpty())
+            mime = database.mimeTypeForFile(QStringLiteral("x.") + entry.suffix,
+                                            QMimeDatabase::MatchExtension);
+        if (mime.isValid() && !mime.isDefault())
+            entry.icon = ThemeIcon({mime.iconName(), mime.genericIconName()});
+        if (entry.icon.isNull()) {
+            const bool looksLikeImage =
+                entry.type == Type::Image || mime.name().startsWith(QLatin1String("image/"));
+            entry.icon = looksLikeImage ? fallbackImage : fallbackFile;
+        }
+        break;
+    }
+    }
+    return entry;
+}
+
+QIcon ListIcons::Icon(int key) {
+    return Resolved(key).icon;
+}
+
+QPixmap ListIcons::Placeholder(int key) {
+    Entry& entry = entries.at(size_t(key));
+    if (entry.placeholder.isNull()) {
+        const QSize side(PlaceholderSide, PlaceholderSide);
+        QPixmap pixmap = Resolved(key).icon.pixmap(side, 1.0);
+        if (pixmap.size() != side)
+            pixmap = pixmap.scaled(side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        entry.placeholder = pixmap;
+    }
+    return entry.placeholder;
+}

@@ -1,0 +1,134 @@
+#include "listview/ThumbnailListModel.h"
+
+#include "listview/ListIcons.h"
+#include "resources/Texts.h"
+
+ThumbnailListModel::ThumbnailListModel(ListIcons& icons, QObject* parent)
+    : QAbstractTableModel(parent), icons(icons) {}
+
+int ThumbnailListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(items.size());
+}
+
+int ThumbnailListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString ThumbnailListModel::Text(int row, int column) const {
+    const ListItem& item = Item(row);
+    switch (column) {
+    case ColumnName:
+        return item.name;
+    case ColumnSize:
+        return item.sizeText;
+    case ColumnType:
+        return item.typeName;
+    case ColumnModified:
+        return item.dateText;
+    }
+    return {};
+}
+
+QVariant ThumbnailListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(items.size()))
+        return {};
+    const ListItem& item = items[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return Text(index.row(), index.column());
+    case Qt::DecorationRole:
+        if (index.column() == ColumnName)
+            return icons.Icon(item.iconKey);
+        return {};
+    case Qt::TextAlignmentRole:
+        if (index.column() == ColumnSize)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    case SlotRole:
+        return item.slot;
+    case IconKeyRole:
+        return item.iconKey;
+    }
+    return {};
+}
+
+QVariant ThumbnailListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole) {
+        switch (section) {
+        case ColumnName:
+            return texts::ColumnName.toString();
+        case ColumnSize:
+            return texts::ColumnSize.toString();
+        case ColumnType:
+            return texts::ColumnType.toString();
+        case ColumnModified:
+            return texts::ColumnModified.toString();
+        }
+    }
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue((section == ColumnSize ? Qt::AlignRight : Qt::AlignLeft) |
+                                   Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags ThumbnailListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+void ThumbnailListModel::SetItems(std::vector<ListItem> newItems) {
+    beginResetModel();
+    items = std::move(newItems);
+    IndexSlots();
+    endResetModel();
+}
+
+void ThumbnailListModel::AppendItem(ListItem item) {
+    const int row = int(items.size());
+    beginInsertRows({}, row, row);
+    items.push_back(std::move(item));
+    const int slot = items.back().slot;
+    if (slot >= int(slotRows.size()))
+        slotRows.resize(size_t(slot) + 1, -1);
+    slotRows[size_t(slot)] = row;
+    endInsertRows();
+}
+
+void ThumbnailListModel::Reorder(const std::vector<int>& order) {
+    Q_ASSERT(order.size() == items.size());
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRowOf(items.size());
+    std::vector<ListItem> sorted;
+    sorted.reserve(items.size());
+    for (size_t row = 0; row < order.size(); ++row) {
+        newRowOf[size_t(order[row])] = int(row);
+        sorted.push_back(std::move(items[size_t(order[row])]));
+    }
+    items = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after.append(index.isValid() && index.row() < int(newRowOf.size())
+                         ? createIndex(newRowOf[size_t(index.row())], index.column())
+                         : QModelIndex());
+    changePersistentIndexList(before, after);
+    IndexSlots();
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int ThumbnailListModel::RowOfSlot(int slot) const {
+    return slot >= 0 && slot < int(slotRows.size()) ? slotRows[size_t(slot)] : -1;
+}
+
+void ThumbnailListModel::IndexSlots() {
+    int largest = -1;
+    for (const ListItem& item : items)
+        largest = std::max(largest, item.slot);
+    slotRows.assign(size_t(largest + 1), -1);
+    for (size_t row = 0; row < items.size(); ++row)
+        slotRows[size_t(items[row].slot)] = int(row);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <vector>
+
+class ListIcons;
+struct FileRecord;
+
+// One item of the list: what it shows, computed once when the item is made, and the record it
+// stands for. Painting reads only the shown texts, never the record, so the list can be drawn
+// while the document replaces its records.
+struct ListItem {
+    FileRecord* record = nullptr; // owned by the document
+    QString name;
+    QString sizeText;
+    QString typeName;
+    QString dateText;
+    int slot = 0; // the record's listIndex: its thumbnail slot, whatever the order
+    int iconKey = 0;
+};
+
+// The list's items in display order, in the four columns "이름", "크기", "종류", "바뀐 날짜". All
+// four styles show this one model.
+class ThumbnailListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { ColumnName, ColumnSize, ColumnType, ColumnModified, ColumnCount };
+    enum Role { SlotRole = Qt::UserRole + 1, IconKeyRole };
+
+    ThumbnailListModel(ListIcons& icons, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void SetItems(std::vector<ListItem> items);
+    void AppendItem(ListItem item);
+    // Puts the items in a new order: order[newRow] is the item's old row. Selection and the
+    // current item move with their items.
+    void Reorder(const std::vector<int>& order);
+
+    int Count() const { return int(items.size()); }
+    const ListItem& Item(int row) const { return items.at(size_t(row)); }
+    QString Text(int row, int column) const;
+    // The row showing a slot; -1 when none does.
+    int RowOfSlot(int slot) const;
+
+private:
+    void IndexSlots();
+
+    ListIcons& icons;
+    std::vector<ListItem> items;
+    std::vector<int> slotRows;
+};

@@ -1,0 +1,37 @@
+#include "listview/ListIcons.h"
+#include "resources/Texts.h"
+
+#include <gtest/gtest.h>
+
+TEST(ListIconsTest, EveryTypeHasAnIconLookedUpOncePerType) {
+    ListIcons icons;
+    const QString image = texts::KindImage.toString();
+    const QString other = texts::KindOther.toString();
+    const QString folder = texts::KindFolder.toString();
+    struct Case {
+        const char* name;
+        QString kind;
+    } cases[] = {
+        {"..", folder},       {"sub", folder},      {"a.jpg", image},  {"a.png", image},
+        {"photo.txt", image}, {"notes.txt", other}, {"README", other}, {"x.qqz", other},
+    };
+    for (const auto& c : cases) {
+        const int key = icons.KeyFor(c.name, c.kind);
+        EXPECT_FALSE(icons.Icon(key).isNull()) << c.name;
+        const QPixmap placeholder = icons.Placeholder(key);
+        EXPECT_EQ(placeholder.size(), QSize(30, 30)) << c.name;
+        // Not blank: some pixel is drawn.
+        const QImage pixels = placeholder.toImage();
+        bool drawn = false;
+        for (int y = 0; y < 30 && !drawn; ++y)
+            for (int x = 0; x < 30 && !drawn; ++x)
+                drawn = qAlpha(pixels.pixel(x, y)) > 0;
+        EXPECT_TRUE(drawn) << c.name;
+    }
+    EXPECT_EQ(icons.KeyFor("a.jpg", image), icons.KeyFor("B.JPG", image));
+    EXPECT_EQ(icons.KeyFor("sub", folder), icons.KeyFor("other", folder));
+    EXPECT_NE(icons.KeyFor("..", folder), icons.KeyFor("sub", folder));
+    EXPECT_NE(icons.KeyFor("a.jpg", image), icons.KeyFor("a.jpg", other));
+    EXPECT_NE(icons.Placeholder(icons.KeyFor("..", folder)).toImage(),
+              icons.Placeholder(icons.KeyFor("sub", folder)).toImage());
+}

@@ -1,0 +1,570 @@
+#include "support/Fixtures.h"
+
+#include "document/CCorvanaDoc.h"
+#include "listview/CSarvo_ThumbNailView.h"
+#include "listview/FileTypeNames.h"
+#include "listview/ListTexts.h"
+#include "platform/Prompter.h"
+#include "resources/CommandIds.h"
+#include "resources/Texts.h"
+#include "settings/Settings.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace fixtures;
+
+namespace {
+
+// A small JPEG of one colour, padded with trailing bytes to an exact file size.
+bool WriteSizedJpeg(const QString& path, qint64 size, QColor colour) {
+    if (!WriteImage(path, 8, 8, "JPG", colour))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::Append) || file.size() > size)
+        return false;
+    const qint64 padding = size - file.size();
+    return file.write(QByteArray(padding, '\0')) == padding;
+}
+
+bool Near(QRgb pixel, QColor colour) {
+    return std::abs(qRed(pixel) - colour.red()) < 40 &&
+           std::abs(qGreen(pixel) - colour.green()) < 40 &&
+           std::abs(qBlue(pixel) - colour.blue()) < 40;
+}
+
+struct FakeImageView : IImageView {
+    bool fullView = false;
+    void RequestLayout() override {}
+    bool IsFullView() const override { return fullView; }
+    void ClearLayoutMemory() override {}
+};
+
+class RecordingPrompter : public Prompter {
+public:
+    QStringList told;
+    Answer Ask(const QString& text, const QString&, Buttons, Icon) override {
+        told << text;
+        return Answer::Ok;
+    }
+};
+
+// The folder: x/, A.jpg (1024 bytes, red), b.jpg (1023 bytes, green), c.jpg (2048 bytes, blue),
+// listed with its parent entry, in a real document and list.
+class ThumbnailViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = tmp.filePath("folder");
+        ASSERT_TRUE(QDir().mkpath(root + "/x"));
+        ASSERT_TRUE(WriteSizedJpeg(root + "/A.jpg", 1024, Qt::red));
+        ASSERT_TRUE(WriteSizedJpeg(root + "/b.jpg", 1023, Qt::green));
+        ASSERT_TRUE(WriteSizedJpeg(root + "/c.jpg", 2048, Qt::blue));
+        colours = {{"A.jpg", Qt::red}, {"b.jpg", Qt::green}, {"c.jpg", Qt::blue}};
+        view = std::make_unique<CSarvo_ThumbNailView>(&doc);
+        doc.SetPanes({view.get(), nullptr, nullptr, nullptr, &imageView});
+        view->resize(640, 480);
+        view->show();
+    }
+
+    void List(const QString& folder) {
+        doc.ListFolder(folder);
+        WaitForWorker();
+    }
+    void WaitForWorker() {
+        while (view->IsWorkerRunning())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+    }
+    QStringList Names() const {
+        QStringList names;
+        for (int row = 0; row < view->ItemCount(); ++row)
+            names << view->ItemText(row);
+        return names;
+    }
+    int Row(const QString& name) const { return int(Names().indexOf(name)); }
+    QString Text(int row, int column) const {
+        const QAbstractItemModel* model = view->ActiveView()->model();
+        return model->index(row, column).data().toString();
+    }
+    int Slot(int row) const { return view->RecordAt(row)->listIndex; }
+    std::vector<int> SelectedRows() const {
+        std::vector<int> rows;
+        for (int row = 0; row < view->ItemCount(); ++row)
+            if (view->ActiveView()->selectionModel()->isSelected(
+                    view->ActiveView()->model()->index(row, 0)))
+                rows.push_back(row);
+        return rows;
+    }
+    int CurrentRow() const { return view->ActiveView()->currentIndex().row(); }
+    void SelectOnly(int row) {
+        for (int r : SelectedRows())
+            view->SetItemSelected(r, false);
+        view->SetItemSelected(row, true);
+    }
+    // Every image item's cell shows its file's colour.
+    void ExpectCellsMatchFiles() {
+        for (int row = 0; row < view->ItemCount(); ++row) {
+            const auto found = colours.find(view->ItemText(row));
+            if (found == colours.end())
+                continue;
+            const QImage cell = view->Thumbnail(Slot(row));
+            ASSERT_FALSE(cell.isNull()) << view->ItemText(row).toStdString();
+            EXPECT_TRUE(Near(cell.pixel(50, 50), found->second))
+                << view->ItemText(row).toStdString();
+        }
+    }
+
+    ScopedIni ini; // the list saves its settings when it goes
+    QTemporaryDir tmp;
+    QString root;
+    std::map<QString, QColor> colours;
+    CCorvanaDoc doc;
+    FakeImageView imageView;
+    std::unique_ptr<CSarvo_ThumbNailView> view;
+};
+
+} // namespace
+
+TEST_F(ThumbnailViewTest, FillShowsEveryRecordWithItsTextsAndSelectsTheFirst) {
+    QSignalSpy shown(view.get(), &CSarvo_ThumbNailView::listingShown);
+    List(root);
+    // The list starts sorted by name, descending.
+    EXPECT_EQ(Names(), QStringList({"..", "c.jpg", "b.jpg", "A.jpg", "x"}));
+    EXPECT_FALSE(doc.listingInProgress);
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(view->SlotCount(), 5);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(CurrentRow(), 0);
+
+    FileTypeNames types;
+    const QString jpeg = types.TypeName("A.jpg", false);
+    struct Case {
+        const char* name;
+        const char* size;
+        QString type;
+    } cases[] = {
+        {"..", "", texts::FolderTypeName.toString()},
+        {"x", "", texts::FolderTypeName.toString()},
+        {"A.jpg", "1KB", jpeg},
+        {"b.jpg", "0KB", jpeg},
+        {"c.jpg", "2KB", jpeg},
+    };
+    for (const auto& c : cases) {
+        const int row = Row(c.name);
+        ASSERT_GE(row, 0) << c.name;
+        EXPECT_EQ(Text(row, 0), c.name);
+        EXPECT_EQ(Text(row, 1), c.size) << c.name;
+        EXPECT_EQ(Text(row, 2), c.type) << c.name;
+        const QString path = c.name == QString("..") ? root + "/.." : root + "/" + c.name;
+        EXPECT_EQ(Text(row, 3), DateText(QFileInfo(path).lastModified().toSecsSinceEpoch()))
+            << c.name;
+        EXPECT_EQ(view->RecordAt(row)->name, c.name);
+    }
+    ExpectCellsMatchFiles();
+    // Folders and the parent entry keep no cell: they are drawn from their icons.
+    EXPECT_TRUE(view->Thumbnail(Slot(Row("x"))).isNull());
+    EXPECT_TRUE(view->Thumbnail(Slot(Row(".."))).isNull());
+}
+
+TEST_F(ThumbnailViewTest, SortingKeepsEachItemsSlot) {
+    List(root);
+    std::map<QString, int> slots;
+    for (int row = 0; row < view->ItemCount(); ++row)
+        slots[view->ItemText(row)] = Slot(row);
+
+    struct Step {
+        std::function<void()> act;
+        SortKey key;
+        SortDirection direction;
+        QStringList names;
+    } steps[] = {
+        {[&] { view->ReverseSortDirection(); },
+         SortByName,
+         SortAscending,
+         {"..", "x", "A.jpg", "b.jpg", "c.jpg"}},
+        {[&] { view->ChooseSortKey(SortBySize); },
+         SortBySize,
+         SortAscending,
+         {"..", "x", "b.jpg", "A.jpg", "c.jpg"}},
+        // Choosing the key in force again changes nothing.
+        {[&] { view->ChooseSortKey(SortBySize); },
+         SortBySize,
+         SortAscending,
+         {"..", "x", "b.jpg", "A.jpg", "c.jpg"}},
+        {[&] { view->ReverseSortDirection(); },
+         SortBySize,
+         SortDescending,
+         {"..", "c.jpg", "A.jpg", "b.jpg", "x"}},
+        {[&] { view->SortBy(SortByName); },
+         SortByName,
+         SortDescending,
+         {"..", "c.jpg", "b.jpg", "A.jpg", "x"}},
+    };
+    for (auto& step : steps) {
+        step.act();
+        EXPECT_EQ(view->CurrentSortKey(), step.key);
+        EXPECT_EQ(view->CurrentSortDirection(), step.direction);
+        QStringList names = Names();
+        // Folders share the key -1 when sorted by size ascending: either may come first.
+        if (step.key == SortBySize && step.direction == SortAscending && names[0] == "x")
+            names.swapItemsAt(0, 1);
+        EXPECT_EQ(names, step.names);
+        for (int row = 0; row < view->ItemCount(); ++row)
+            EXPECT_EQ(Slot(row), slots[view->ItemText(row)]) << view->ItemText(row).toStdString();
+        ExpectCellsMatchFiles();
+    }
+}
+
+TEST_F(ThumbnailViewTest, ColumnClicksSortAndASecondClickReverses) {
+    List(root);
+    view->SetListStyle(StyleDetails);
+    auto* table = qobject_cast<QTreeView*>(view->ActiveView());
+    ASSERT_NE(table, nullptr);
+    QHeaderView* header = table->header();
+    auto click = [&](int column) {
+        const QPoint at(header->sectionViewportPosition(column) + 20, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    QSignalSpy sorted(view.get(), &CSarvo_ThumbNailView::sortChanged);
+
+    click(1); // "크기" in the direction in force (descending)
+    EXPECT_EQ(view->CurrentSortKey(), SortBySize);
+    EXPECT_EQ(view->CurrentSortDirection(), SortDescending);
+    EXPECT_EQ(Names(), QStringList({"..", "c.jpg", "A.jpg", "b.jpg", "x"}));
+
+    click(1); // again: reversed
+    EXPECT_EQ(view->CurrentSortDirection(), SortAscending);
+    EXPECT_EQ(Names().mid(2), QStringList({"b.jpg", "A.jpg", "c.jpg"}));
+
+    click(0); // "이름" keeps the reversed direction
+    EXPECT_EQ(view->CurrentSortKey(), SortByName);
+    EXPECT_EQ(view->CurrentSortDirection(), SortAscending);
+    EXPECT_EQ(Names(), QStringList({"..", "x", "A.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(sorted.count(), 3);
+}
+
+TEST_F(ThumbnailViewTest, StylesShareOneSelectionAndKeepTheCells) {
+    List(root);
+    SelectOnly(1);
+    view->SetItemSelected(3, true);
+    std::map<int, qint64> cells;
+    for (int slot = 0; slot < view->SlotCount(); ++slot)
+        cells[slot] = view->Thumbnail(slot).cacheKey();
+
+    struct Case {
+        int style;
+        bool table;
+        QListView::ViewMode mode;
+    } cases[] = {
+        {StyleLargeIcons, false, QListView::IconMode},
+        {StyleSimple, false, QListView::ListMode},
+        {StyleDetails, true, QListView::IconMode},
+        {StyleThumbnails, false, QListView::IconMode},
+    };
+    for (const auto& c : cases) {
+        view->SetListStyle(c.style);
+        EXPECT_EQ(view->ViewStyle(), c.style);
+        auto* list = qobject_cast<QListView*>(view->ActiveView());
+        EXPECT_EQ(list == nullptr, c.table) << c.style;
+        if (list) {
+            EXPECT_EQ(list->viewMode(), c.mode) << c.style;
+        }
+        EXPECT_TRUE(view->ActiveView()->isVisible()) << c.style;
+        EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 3})) << c.style;
+        EXPECT_EQ(view->SelectedCount(3), 2);
+        // Nothing is decoded again: the same cells, no worker.
+        EXPECT_FALSE(view->IsWorkerRunning());
+        for (auto [slot, key] : cells)
+            EXPECT_EQ(view->Thumbnail(slot).cacheKey(), key) << c.style;
+    }
+    view->SetListStyle(7);
+    EXPECT_EQ(view->ViewStyle(), StyleThumbnails);
+    for (int expected : {1, 2, 3, 0}) {
+        view->CycleListStyle();
+        EXPECT_EQ(view->ViewStyle(), expected);
+    }
+}
+
+TEST_F(ThumbnailViewTest, MenuCommandsReachTheirOperations) {
+    List(root);
+    struct Case {
+        int id;
+        int style;
+        SortKey key;
+        SortDirection direction;
+    } cases[] = {
+        {ids::StyleDetails, StyleDetails, SortByName, SortDescending},
+        {ids::CtxStyleLargeIcons, StyleLargeIcons, SortByName, SortDescending},
+        {ids::DropStyleList, StyleSimple, SortByName, SortDescending},
+        {ids::ListViewSettings, StyleDetails, SortByName, SortDescending},
+        {ids::ListViewSettings, StyleThumbnails, SortByName, SortDescending},
+        {ids::SortSize, StyleThumbnails, SortBySize, SortDescending},
+        // The key in force again: nothing, not even a reversal.
+        {ids::CtxSortSize, StyleThumbnails, SortBySize, SortDescending},
+        // Either direction command reverses.
+        {ids::SortDescending, StyleThumbnails, SortBySize, SortAscending},
+        {ids::CtxSortAscending, StyleThumbnails, SortBySize, SortDescending},
+        {ids::CtxSortDate, StyleThumbnails, SortByModified, SortDescending},
+        {ids::SortType, StyleThumbnails, SortByType, SortDescending},
+    };
+    for (const auto& c : cases) {
+        view->RunCommand(c.id);
+        EXPECT_EQ(view->ViewStyle(), c.style) << c.id;
+        EXPECT_EQ(view->CurrentSortKey(), c.key) << c.id;
+        EXPECT_EQ(view->CurrentSortDirection(), c.direction) << c.id;
+    }
+}
+
+TEST_F(ThumbnailViewTest, TheSelectionFrameIsDrawnOverTheKeptThumbnail) {
+    // 300 x 20 fits to 100 x 6 and is drawn without inset: its pixels reach the cell's edges.
+    const QString thin = tmp.filePath("thin");
+    ASSERT_TRUE(WriteImage(thin + "/thin.png", 300, 20, "PNG", QColor(0, 128, 0)));
+    List(thin);
+    ASSERT_EQ(Names(), QStringList({"..", "thin.png"}));
+    const int row = 1;
+    const QImage kept = view->Thumbnail(Slot(row));
+    ASSERT_FALSE(kept.isNull());
+
+    const QRgb white = qRgb(255, 255, 255), blue = qRgb(0, 165, 211), green = qRgb(0, 128, 0);
+    struct Case {
+        bool selected;
+        std::vector<std::pair<int, QRgb>> row50;
+    } cases[] = {
+        {true, {{0, white}, {1, blue}, {2, blue}, {3, green}, {97, blue}, {98, blue}, {99, white}}},
+        {false, {{0, white}, {1, green}, {2, green}, {97, green}, {98, green}, {99, white}}},
+        {true, {{0, white}, {1, blue}, {2, blue}, {3, green}, {97, blue}, {98, blue}, {99, white}}},
+    };
+    for (const auto& c : cases) {
+        SelectOnly(c.selected ? row : 0);
+        QCoreApplication::processEvents();
+        const QRect cell = view->CellRect(row);
+        ASSERT_EQ(cell.size(), QSize(100, 100));
+        const QImage shot = view->ActiveView()->viewport()->grab().toImage();
+        for (auto [x, colour] : c.row50)
+            EXPECT_EQ(shot.pixel(cell.x() + x, cell.y() + 50) | 0xff000000u, colour)
+                << (c.selected ? "selected" : "unselected") << " x=" << x;
+        // The kept thumbnail itself never carries a frame.
+        EXPECT_EQ(view->Thumbnail(Slot(row)).cacheKey(), kept.cacheKey());
+    }
+}
+
+TEST_F(ThumbnailViewTest, LeftAndRightWrapAround) {
+    List(root);
+    const int last = view->ItemCount() - 1;
+    for (int style : {StyleThumbnails, StyleDetails}) {
+        view->SetListStyle(style);
+        // The document is still showing the last item when Right is pressed.
+        SelectOnly(last);
+        doc.currentIndex = last;
+        QTest::keyClick(view->ActiveView(), Qt::Key_Right);
+        EXPECT_EQ(SelectedRows(), std::vector<int>{0}) << style;
+        EXPECT_EQ(CurrentRow(), 0);
+
+        doc.currentIndex = 0;
+        QTest::keyClick(view->ActiveView(), Qt::Key_Left);
+        EXPECT_EQ(SelectedRows(), std::vector<int>{last}) << style;
+        EXPECT_EQ(CurrentRow(), last);
+
+        // Stepping leaves other selected items selected.
+        view->SetItemSelected(2, true);
+        doc.currentIndex = last;
+        QTest::keyClick(view->ActiveView(), Qt::Key_Left);
+        EXPECT_EQ(SelectedRows(), (std::vector<int>{2, last - 1})) << style;
+    }
+    // In the full view the keys belong to the image view: the list does nothing with them.
+    imageView.fullView = true;
+    SelectOnly(1);
+    doc.currentIndex = 1;
+    QTest::keyClick(view->ActiveView(), Qt::Key_Right);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{1});
+    EXPECT_EQ(CurrentRow(), 1);
+}
+
+// red/ holds only pictures; blue/ a few pictures among folders, whose slots keep no cell: a red
+// cell arriving late would show up in them.
+class StaleCellsTest : public ThumbnailViewTest {
+protected:
+    void SetUp() override {
+        ThumbnailViewTest::SetUp();
+        red = tmp.filePath("red");
+        blue = tmp.filePath("blue");
+        for (int i = 0; i < 24; ++i) {
+            const QString number = QString("%1").arg(i, 2, 10, QChar('0'));
+            ASSERT_TRUE(WriteImage(red + "/r" + number + ".jpg", 800, 600, "JPG", Qt::red));
+            if (i % 6 == 0)
+                ASSERT_TRUE(WriteImage(blue + "/b" + number + ".jpg", 800, 600, "JPG", Qt::blue));
+            else
+                ASSERT_TRUE(QDir().mkpath(blue + "/d" + number));
+        }
+    }
+
+    void ExpectOnlyBlueCells() {
+        QTest::qWait(50); // anything still queued arrives now
+        ASSERT_EQ(view->ItemCount(), 25);
+        int pictures = 0;
+        for (int row = 0; row < view->ItemCount(); ++row) {
+            const QImage cell = view->Thumbnail(Slot(row));
+            const QString name = view->ItemText(row);
+            if (!name.endsWith(".jpg")) {
+                EXPECT_TRUE(cell.isNull()) << name.toStdString();
+                continue;
+            }
+            ASSERT_FALSE(cell.isNull()) << name.toStdString();
+            EXPECT_TRUE(Near(cell.pixel(50, 50), Qt::blue)) << name.toStdString();
+            ++pictures;
+        }
+        EXPECT_EQ(pictures, 4);
+    }
+
+    QString red, blue;
+};
+
+TEST_F(StaleCellsTest, AQuickSeriesOfFolderChangesStopsEachWorkerInTime) {
+    for (int round = 0; round < 12; ++round) {
+        doc.ListFolder(round % 2 ? blue : red);
+        QTest::qWait(round % 4);
+    }
+    doc.ListFolder(blue);
+    WaitForWorker();
+    ExpectOnlyBlueCells();
+}
+
+TEST_F(StaleCellsTest, CellsStillQueuedFromTheLastListingAreDropped) {
+    // The next folder's records, made beforehand (a listing dispatches events).
+    CCorvanaDoc other;
+    other.ListFolder(blue);
+    doc.ListFolder(red);
+    // The worker finishes while this thread is busy: all its cells wait in the queue.
+    while (view->IsWorkerRunning())
+        QThread::msleep(1);
+    doc.listingInProgress = true;
+    doc.FreeFileList();
+    doc.fileList = std::move(other.fileList);
+    doc.folderPath = other.folderPath;
+    view->ShowRecords();
+    WaitForWorker();
+    ExpectOnlyBlueCells();
+}
+
+TEST_F(ThumbnailViewTest, AddedPathsAppendItemsWithTheirCells) {
+    List(root);
+    auto prompter = std::make_shared<RecordingPrompter>();
+    Prompter::Install(prompter);
+
+    const int items = view->ItemCount();
+    ASSERT_TRUE(QFile::copy(root + "/A.jpg", root + "/new.jpg"));
+    doc.currentIndex = 0;
+    EXPECT_TRUE(view->AddPathItem(root + "/new.jpg"));
+    ASSERT_EQ(view->ItemCount(), items + 1);
+    const int row = items;
+    EXPECT_EQ(view->ItemText(row), "new.jpg");
+    EXPECT_EQ(SelectedRows(), std::vector<int>{row});
+    EXPECT_EQ(CurrentRow(), row);
+    EXPECT_EQ(Slot(row), view->SlotCount() - 1);
+    EXPECT_EQ(doc.fileList->back()->name, "new.jpg");
+    EXPECT_TRUE(Near(view->Thumbnail(Slot(row)).pixel(50, 50), Qt::red));
+    // An added item shows when it was last read.
+    EXPECT_EQ(Text(row, 3), DateText(QFileInfo(root + "/new.jpg").lastRead().toSecsSinceEpoch()));
+    EXPECT_EQ(Text(row, 1), "1KB");
+
+    ASSERT_TRUE(QDir(root).mkdir("made"));
+    EXPECT_TRUE(view->AddPathItem(root + "/made"));
+    EXPECT_EQ(view->ItemText(items + 1), "made");
+    EXPECT_EQ(view->RecordAt(items + 1)->kind, texts::KindFolder);
+    EXPECT_TRUE(view->Thumbnail(Slot(items + 1)).isNull());
+    EXPECT_EQ(Text(items + 1, 1), "");
+
+    // A file that is no picture takes a slot but gets no item.
+    ASSERT_TRUE(WriteBytes(root + "/notes.txt", "text"));
+    const int slotsBefore = view->SlotCount();
+    EXPECT_FALSE(view->AddPathItem(root + "/notes.txt"));
+    EXPECT_EQ(view->ItemCount(), items + 2);
+    EXPECT_EQ(view->SlotCount(), slotsBefore + 1);
+    EXPECT_TRUE(prompter->told.isEmpty());
+
+    EXPECT_FALSE(view->AddPathItem(root + "/gone.jpg"));
+    EXPECT_EQ(view->ItemCount(), items + 2);
+    EXPECT_EQ(prompter->told,
+              QStringList({texts::CannotOpenFile.toString(), texts::CannotAdd.toString()}));
+    Prompter::Install(nullptr);
+}
+
+TEST_F(ThumbnailViewTest, RedrawingACellReadsTheFileAgain) {
+    List(root);
+    const int row = Row("A.jpg");
+    ASSERT_TRUE(Near(view->Thumbnail(Slot(row)).pixel(50, 50), Qt::red));
+    ASSERT_TRUE(WriteImage(root + "/A.jpg", 8, 8, "JPG", Qt::blue));
+    view->RedrawThumbnail(row);
+    EXPECT_TRUE(Near(view->Thumbnail(Slot(row)).pixel(50, 50), Qt::blue));
+}
+
+TEST_F(ThumbnailViewTest, SelectionChangesAndDoubleClicksAreSignalled) {
+    List(root);
+    QSignalSpy counts(view.get(), &CSarvo_ThumbNailView::countsChanged);
+    QSignalSpy open(view.get(), &CSarvo_ThumbNailView::openCurrentItemRequested);
+    view->SetItemSelected(2, true);
+    EXPECT_EQ(counts.count(), 1);
+    EXPECT_EQ(view->SelectedCount(3), 2);
+    EXPECT_EQ(view->SelectedIndexes(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(view->CurrentItem(), 2);
+    view->ActiveView()->selectAll();
+    EXPECT_EQ(view->SelectedCount(3), 3);
+    EXPECT_EQ(view->SelectedCount(10), 5);
+
+    const QRect item = view->ActiveView()->visualRect(view->ActiveView()->model()->index(1, 0));
+    // A double click is a click followed by the double-click event.
+    QTest::mouseClick(view->ActiveView()->viewport(), Qt::LeftButton, {}, item.center());
+    QTest::mouseDClick(view->ActiveView()->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_EQ(open.count(), 1);
+}
+
+TEST_F(ThumbnailViewTest, StyleAndOrderComeFromTheSettingsAndGoBack) {
+    struct Case {
+        const char* ini;
+        ListStyle style;
+        SortKey key;
+        SortDirection direction;
+    } cases[] = {
+        {"[GeneralOption]\nStyleState=7\nSortState=9\nSortState_2=2\n", StyleThumbnails, SortByName,
+         SortDescending},
+        {"[GeneralOption]\nStyleState=3\nSortState=1\nSortState_2=1\n", StyleDetails, SortBySize,
+         SortAscending},
+        {"", StyleThumbnails, SortByName, SortAscending},
+    };
+    for (const auto& c : cases) {
+        ScopedIni local(c.ini);
+        CSarvo_ThumbNailView list(&doc);
+        list.ApplySavedSettings();
+        EXPECT_EQ(list.ViewStyle(), c.style) << c.ini;
+        EXPECT_EQ(list.CurrentSortKey(), c.key) << c.ini;
+        EXPECT_EQ(list.CurrentSortDirection(), c.direction) << c.ini;
+    }
+
+    {
+        ScopedIni local("[GeneralOption]\nSortSave=FALSE\nSortState=2\n");
+        {
+            CSarvo_ThumbNailView list(&doc);
+            list.SetListStyle(StyleSimple);
+            list.SortBy(SortByModified);
+        }
+        EXPECT_EQ(Settings::StyleState(), StyleSimple);
+        EXPECT_EQ(Settings::SortState(), SortByType);
+    }
+    {
+        ScopedIni local;
+        {
+            CSarvo_ThumbNailView list(&doc);
+            list.SetListStyle(StyleLargeIcons);
+            list.ReverseSortDirection();
+            list.SortBy(SortBySize);
+        }
+        EXPECT_EQ(Settings::StyleState(), StyleLargeIcons);
+        EXPECT_EQ(Settings::SortState(), SortBySize);
+        EXPECT_EQ(Settings::SortState2(), 1);
+    }
+}
