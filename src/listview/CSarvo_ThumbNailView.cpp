@@ -333,6 +333,10 @@ bool CSarvo_ThumbNailView::ImageViewIsFull() const {
 }
 
 bool CSarvo_ThumbNailView::HandleKey(QKeyEvent* event) {
+    // The item views would put the current item's text on the system clipboard; the list's copy
+    // keeps paths in the document instead and never touches it.
+    if (event->matches(QKeySequence::Copy))
+        return true;
     if (event->modifiers() & Qt::AltModifier)
         return false;
     switch (event->key()) {

@@ -10,6 +10,8 @@
 #include "settings/Settings.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QListView>
 #include <QSignalSpy>
@@ -353,7 +355,7 @@ TEST_F(ThumbnailViewTest, TheSelectionFrameIsDrawnOverTheKeptThumbnail) {
     }
 }
 
-TEST_F(ThumbnailViewTest, LeftAndRightWrapAround) {
+TEST_F(ThumbnailViewTest, KeysLeftAndRightWrapAroundAndCopyKeepsOffTheClipboard) {
     List(root);
     const int last = view->ItemCount() - 1;
     for (int style : {StyleThumbnails, StyleDetails}) {
@@ -376,6 +378,11 @@ TEST_F(ThumbnailViewTest, LeftAndRightWrapAround) {
         QTest::keyClick(view->ActiveView(), Qt::Key_Left);
         EXPECT_EQ(SelectedRows(), (std::vector<int>{2, last - 1})) << style;
     }
+    // The views' own copy would put the item's text on the system clipboard.
+    QGuiApplication::clipboard()->setText("kept");
+    QTest::keyClick(view->ActiveView(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+
     // In the full view the keys belong to the image view: the list does nothing with them.
     imageView.fullView = true;
     SelectOnly(1);
