@@ -197,6 +197,8 @@ void CSarvo_ThumbNailView::ShowRecords() {
     }
     inShowRecords = false;
     document->listingInProgress = false;
+    // An empty folder selects nothing, yet its counts are new.
+    Q_EMIT countsChanged();
     Q_EMIT listingShown();
 }
 
@@ -288,11 +290,13 @@ void CSarvo_ThumbNailView::OnSelectionChanged(const QItemSelection& selected,
     const bool usable = !document->listingInProgress;
 
     int newlySelected = 0;
+    int onlyRow = -1;
     int first = -1;
     for (const QItemSelectionRange& range : selected) {
         if (range.left() != 0)
             continue;
         newlySelected += range.height();
+        onlyRow = range.top();
         int candidate = range.top();
         if (candidate == document->currentIndex)
             candidate = candidate < range.bottom() ? candidate + 1 : -1;
@@ -302,10 +306,9 @@ void CSarvo_ThumbNailView::OnSelectionChanged(const QItemSelection& selected,
 
     // One image picked before the worker reached it: draw its cell now, as the user looks at it.
     if (usable && viewStyle == StyleThumbnails && newlySelected == 1) {
-        const int row = selected.first().top();
-        const ListItem& item = model->Item(row);
+        const ListItem& item = model->Item(onlyRow);
         if (item.record && item.record->IsImage() && Thumbnail(item.slot).isNull())
-            RedrawThumbnail(row);
+            RedrawThumbnail(onlyRow);
     }
 
     Q_EMIT countsChanged();
@@ -531,12 +534,10 @@ void CSarvo_ThumbNailView::SetListStyle(int style) {
         return;
     if (style == StyleThumbnails && !document)
         return;
-    const bool hadFocus = ActiveView()->hasFocus();
     viewStyle = style;
     ApplyArrangement();
     RefreshIcons();
-    if (hadFocus || style == StyleThumbnails)
-        FocusList();
+    FocusList();
     Q_EMIT styleChanged(viewStyle);
 }
 

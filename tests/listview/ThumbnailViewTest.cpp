@@ -458,6 +458,24 @@ TEST_F(StaleCellsTest, CellsStillQueuedFromTheLastListingAreDropped) {
     ExpectOnlyBlueCells();
 }
 
+TEST_F(StaleCellsTest, APickedPictureIsDrawnAtOnceButSelectingAllDecodesNothing) {
+    doc.ListFolder(red);
+    // No events are processed from here on, so no cell of the worker can land meanwhile.
+    const int last = view->ItemCount() - 1;
+    ASSERT_TRUE(view->Thumbnail(Slot(last)).isNull());
+    SelectOnly(last);
+    const QImage picked = view->Thumbnail(Slot(last));
+    ASSERT_FALSE(picked.isNull());
+    EXPECT_TRUE(Near(picked.pixel(50, 50), Qt::red));
+
+    view->ActiveView()->selectAll();
+    int drawn = 0;
+    for (int row = 0; row < view->ItemCount(); ++row)
+        drawn += !view->Thumbnail(Slot(row)).isNull();
+    EXPECT_EQ(drawn, 1);
+    WaitForWorker();
+}
+
 TEST_F(ThumbnailViewTest, AddedPathsAppendItemsWithTheirCells) {
     List(root);
     auto prompter = std::make_shared<RecordingPrompter>();
