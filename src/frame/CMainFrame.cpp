@@ -127,16 +127,13 @@ void CMainFrame::CreatePanes(QWidget* treePane, QWidget* listPane) {
         if (!listMode)
             SwitchMode();
     });
-    connect(imageView, &CSarvo_FullPreView::SlideshowRequested, this,
-            &CMainFrame::StartSlideshow);
-    connect(imageView, &CSarvo_FullPreView::SlideshowStopRequested, &slideshowTimer,
-            &QTimer::stop);
+    connect(imageView, &CSarvo_FullPreView::SlideshowRequested, this, &CMainFrame::StartSlideshow);
+    connect(imageView, &CSarvo_FullPreView::SlideshowStopRequested, &slideshowTimer, &QTimer::stop);
     connect(imageView, &CSarvo_FullPreView::FullViewChanged, this, [this] {
         RefreshPanes();
         UpdateCommandStates();
     });
-    connect(imageView, &CSarvo_FullPreView::FitModeChanged, this,
-            &CMainFrame::UpdateCommandStates);
+    connect(imageView, &CSarvo_FullPreView::FitModeChanged, this, &CMainFrame::UpdateCommandStates);
     connect(imageView, &CSarvo_FullPreView::StatusText, statusBarWidget,
             &CColorStatusBar::SetPaneText);
     connect(imageView, &CSarvo_FullPreView::ColourPicked, statusBarWidget,

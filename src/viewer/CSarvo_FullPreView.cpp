@@ -27,12 +27,21 @@
 namespace {
 
 // Context menu 141 in its order; 0 separates groups.
-const QList<int> kContextMenu = {
-    ids::CtxImageListView,     ids::CtxImageLargeView,    ids::CtxImageFullView,
-    ids::CtxImageSlideshow,    0,                         ids::CtxImageActualSize,
-    ids::CtxImageFitWindow,    ids::CtxImageFitWidth,     ids::CtxImageFitHeight,
-    0,                         ids::CtxImageRotatePlus90, ids::CtxImageRotateMinus90,
-    0,                         ids::CtxImageNavigator,    ids::CtxImageNavigatorHome};
+const QList<int> kContextMenu = {ids::CtxImageListView,
+                                 ids::CtxImageLargeView,
+                                 ids::CtxImageFullView,
+                                 ids::CtxImageSlideshow,
+                                 0,
+                                 ids::CtxImageActualSize,
+                                 ids::CtxImageFitWindow,
+                                 ids::CtxImageFitWidth,
+                                 ids::CtxImageFitHeight,
+                                 0,
+                                 ids::CtxImageRotatePlus90,
+                                 ids::CtxImageRotateMinus90,
+                                 0,
+                                 ids::CtxImageNavigator,
+                                 ids::CtxImageNavigatorHome};
 
 QStringView ContextText(int id) {
     switch (id) {
@@ -139,7 +148,8 @@ void CSarvo_FullPreView::RequestLayout() {
     if (layoutQueued)
         return;
     layoutQueued = true;
-    QMetaObject::invokeMethod(this, [this] { LayOut(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { LayOut(); }, Qt::QueuedConnection);
 }
 
 void CSarvo_FullPreView::ClearLayoutMemory() {
@@ -267,8 +277,8 @@ void CSarvo_FullPreView::UpdateNavigator() {
     const int w = width();
     const int h = height();
     if (canvasRect.Width() >= w || canvasRect.Height() >= h)
-        navigator->SetView({canvasRect.Width(), canvasRect.Height(), -canvasRect.left,
-                            -canvasRect.top, w, h});
+        navigator->SetView(
+            {canvasRect.Width(), canvasRect.Height(), -canvasRect.left, -canvasRect.top, w, h});
     else
         navigator->ClearImageWidth();
     navigator->Refit();
@@ -303,8 +313,8 @@ QRect CSarvo_FullPreView::ScreenRect() const {
 }
 
 QPoint CSarvo_FullPreView::NavigatorFirstPosition() const {
-    const QSize size = navigator ? navigator->size()
-                                 : QSize(CSarvo_SmallView::kWidth, CSarvo_SmallView::kHeight);
+    const QSize size =
+        navigator ? navigator->size() : QSize(CSarvo_SmallView::kWidth, CSarvo_SmallView::kHeight);
     return ::NavigatorFirstPosition(ScreenRect(), size);
 }
 
@@ -396,21 +406,25 @@ void CSarvo_FullPreView::ToggleFullView() {
     } else {
         fullView = false;
         hide();
-        if (auto* splitter = qobject_cast<QSplitter*>(savedParent.data())) {
+        auto* splitter = qobject_cast<QSplitter*>(savedParent.data());
+        if (splitter) {
             setParent(splitter, Qt::Widget);
             splitter->insertWidget(std::clamp(savedIndex, 0, int(splitter->count())), this);
-            splitter->setSizes(savedSizes);
         } else {
             setParent(savedParent, savedParent ? Qt::Widget : Qt::Window);
             setGeometry(savedClientRect);
         }
-        if (frame->IsListMode()) {
+        // In list mode the view stays hidden in its slot.
+        const bool listMode = frame->IsListMode();
+        setVisible(!listMode);
+        if (splitter)
+            splitter->setSizes(savedSizes);
+        if (listMode) {
             HideNavigator();
             if (doc->Panes().preview)
                 doc->Panes().preview->RequestLayout();
         } else {
             recentrePending = true;
-            show();
             LayOut();
         }
     }
@@ -659,7 +673,8 @@ void CSarvo_FullPreView::DeleteShownFile() {
         const Prompter::Answer answer =
             Prompter::Current().Ask(question, texts::TrashCaption.toString(),
                                     Prompter::Buttons::YesNo, Prompter::Icon::Question);
-        if (answer == Prompter::Answer::Yes && ShellFileOps::MoveToTrash(path) != ShellFileOps::Ok &&
+        if (answer == Prompter::Answer::Yes &&
+            ShellFileOps::MoveToTrash(path) != ShellFileOps::Ok &&
             ShellFileOps::MoveToTrash(path) != ShellFileOps::Ok) {
             Prompter::Tell(texts::Failed.toString());
             return;

@@ -151,10 +151,10 @@ private:
     QSize display;
     QPoint navigatorPos{100, 100};
     QPointer<QWidget> savedParent;
-    int savedIndex = -1;         // the view's slot in its splitter
-    QList<int> savedSizes;       // the splitter's sizes before the full view
+    int savedIndex = -1;   // the view's slot in its splitter
+    QList<int> savedSizes; // the splitter's sizes before the full view
     bool navigatorPlacementPending = false;
-    QSize laidOutImage;          // the picture size the laid-out flags belong to
+    QSize laidOutImage; // the picture size the laid-out flags belong to
     bool layoutQueued = false;
     int wheelRemainder = 0;
     QCursor openHand;

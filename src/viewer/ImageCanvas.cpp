@@ -66,8 +66,7 @@ const QImage& ImageCanvas::Drawn() {
         return fastSource;
     }
     if (scaled.size() != size() || scaledKey != source.cacheKey()) {
-        scaled =
-            Drawable(source.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        scaled = Drawable(source.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         scaledKey = source.cacheKey();
     }
     return scaled;

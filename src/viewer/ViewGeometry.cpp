@@ -37,7 +37,7 @@ int Scaled(int edge, int newExtent, int oldExtent) {
 
 int FitModeFromNumber(int number) {
     return (number == FitActualSize || number == FitHeight || number == FitWidth) ? number
-                                                                                   : FitWindow;
+                                                                                  : FitWindow;
 }
 
 int EffectiveFitMode(int fitMode, bool animated) {
