@@ -1,9 +1,12 @@
 #include "app/CCorvanaApp.h"
 
+#include "app/StartupPathHandler.h"
 #include "document/CCorvanaDoc.h"
 #include "frame/CMainFrame.h"
 #include "platform/CTVMyReg.h"
+#include "platform/RecentFileList.h"
 #include "settings/FileAssociation.h"
+#include "tree/CSarvo_SystemTreeView.h"
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_PreView.h"
 
@@ -60,9 +63,22 @@ int CCorvanaApp::Run(int argc, char** argv) {
 
     CCorvanaDoc doc;
     doc.startupPath = startupPath;
-    auto* frame = new CMainFrame(&doc, new QWidget, nullptr, new QWidget);
+    if (!startupPath.isEmpty())
+        RecentFileList::Add(startupPath);
+    auto* tree = new CSarvo_SystemTreeView(&doc);
+    auto* frame = new CMainFrame(&doc, tree, nullptr, new QWidget);
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    doc.SetPanes({nullptr, nullptr, frame, frame->PreviewPane(), frame->ImageViewPane()});
+    doc.SetPanes({nullptr, tree, frame, frame->PreviewPane(), frame->ImageViewPane()});
+
+    StartupPathHandler startup(&doc, frame, tree);
+    QObject::connect(frame, &CMainFrame::OpenPathRequested, frame, [&](const QString& path) {
+        doc.startupPath = LongPath(path);
+        RecentFileList::Add(doc.startupPath);
+        startup.Run();
+    });
+    // Handled before the window shows: a tree without a selection would select its first item
+    // when it gains the focus.
+    startup.Run();
     frame->show();
     const int code = app.exec();
     doc.SetPanes({});

@@ -1,5 +1,6 @@
 #include "document/CCorvanaDoc.h"
 
+#include "imaging/CxImage.h"
 #include "imaging/ImageDecoder.h"
 #include "platform/FileAttributes.h"
 #include "platform/ShellFileOps.h"
@@ -133,7 +134,7 @@ void CCorvanaDoc::ListFolder(const QString& path) {
 }
 
 int CCorvanaDoc::TransferFile(const QString& source, const QString& target) {
-    const bool move = (panes.list && panes.list->IsCutSelection()) ||
-                      (panes.tree && panes.tree->IsCutPending());
+    const bool move =
+        (panes.list && panes.list->IsCutSelection()) || (panes.tree && panes.tree->IsCutPending());
     return ShellFileOps::Transfer(source, target, move);
 }

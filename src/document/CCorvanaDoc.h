@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class CxImage;
+
 using FileList = std::vector<std::unique_ptr<FileRecord>>;
 
 // The folder document: the records of the listed folder and the shown picture.
@@ -42,7 +44,11 @@ public:
     void StepAnimation();
     // What the image areas draw: the still picture or the animation's current frame.
     QImage DisplayImage() const;
-    bool HoldsAnimation() const;
+    bool HoldsAnimation() const { return animation != nullptr; }
+    // Bits per pixel of what is shown (a GIF's own colour depth).
+    int DisplayBpp() const;
+    // The placeholder picture beside the executable.
+    static QString PlaceholderPath();
 
     // Listing
     QString folderPath;
@@ -63,9 +69,16 @@ public:
     bool placeholderShown = false;
     bool multiSelected = false;
     bool navigatorEnabled = true;
-    QImage picture; // the still picture, or null
+    QImage picture;                     // the still picture, or null
+    std::unique_ptr<CxImage> animation; // a GIF with all its frames, or none
+    int loadedType = 0;
 
 private:
+    void ReleasePicture();
+    void ClearViewLayout();
+    void LoadAnimation(const QString& path);
+    // Loads the picture of a path: a GIF by its extension, anything else as a still picture.
+    void LoadPicture(const QString& path);
     // Asks the preview pane (list mode, no full view) or the image view to lay out again.
     void NotifyImageArea();
 

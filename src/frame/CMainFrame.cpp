@@ -5,6 +5,7 @@
 #include "frame/ImageStepping.h"
 #include "frame/StatusTexts.h"
 #include "listview/CColorStatusBar.h"
+#include "platform/RecentFileList.h"
 #include "platform/UpdaterLauncher.h"
 #include "resources/CommandIds.h"
 #include "resources/Texts.h"
@@ -16,8 +17,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QMessageBox>
 #include <QSplitter>
 #include <QToolBar>
@@ -55,6 +58,11 @@ CMainFrame::CMainFrame(CCorvanaDoc* doc, QWidget* treePane, IListPane* listPane,
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(texts::AppTitle.toString());
     setMinimumSize(820, 525);
+    // A first size like a desktop's default window: most of the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize avail = screen->availableSize();
+        resize(std::max(820, avail.width() * 3 / 4), std::max(525, avail.height() * 3 / 4));
+    }
 
     slideshowTimer.setObjectName(QStringLiteral("timer%1").arg(ids::TimerSlideshow));
     animationTimer.setObjectName(QStringLiteral("timer%1").arg(ids::TimerAnimation));
@@ -148,6 +156,11 @@ void CMainFrame::CreateBars() {
     menuBar()->setObjectName(QStringLiteral("menuBar"));
     for (QMenu* menu : listMenus)
         menuBar()->addMenu(menu);
+
+    auto* recentMenu = new QMenu(this);
+    commands->Action(ids::FileMru1)->setMenu(recentMenu);
+    connect(recentMenu, &QMenu::aboutToShow, this,
+            [this, recentMenu] { FillRecentFiles(recentMenu); });
 
     listToolBar = commands->BuildToolBar(ids::MenuListMode, this);
     viewToolBar = commands->BuildToolBar(ids::MenuViewMode, this);
@@ -506,6 +519,23 @@ void CMainFrame::UpdateCommandStates() {
     set(ids::DropFitWidth, true, fit == FitWidth);
     for (int id : kAlwaysDisabled + kWaitingCommands)
         commands->Action(id)->setEnabled(false);
+}
+
+void CMainFrame::OpenFile() {
+    const QString path = QFileDialog::getOpenFileName(this, QString(), doc->folderPath);
+    if (!path.isEmpty())
+        Q_EMIT OpenPathRequested(path);
+}
+
+void CMainFrame::FillRecentFiles(QMenu* menu) {
+    menu->clear();
+    const QStringList recent = RecentFileList::Read();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), this,
+                        [this, path] { Q_EMIT OpenPathRequested(path); });
+    }
+    menu->menuAction()->setEnabled(!recent.isEmpty());
 }
 
 void CMainFrame::ShowAbout() {

@@ -56,6 +56,8 @@ public:
 Q_SIGNALS:
     // Commands whose operations live in the list (style, order, refresh, selection).
     void ListCommand(int id);
+    // A path chosen with File > Open or from the recent files.
+    void OpenPathRequested(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +72,8 @@ private:
     void ToggleSetting(int id);
     void LaunchUpdater();
     void ShowAbout();
+    void OpenFile();
+    void FillRecentFiles(QMenu* menu);
     bool HandleKey(QKeyEvent* event);
     void SelectAndShow(int index);
     bool IsBusy() const;

@@ -141,6 +141,7 @@ enum Timer : int {
 };
 
 enum Control : int {
+    FolderTreeControl = 102,
     CanvasControl = 108,
     NavigatorCloseButton = 2,
 };

@@ -20,6 +20,15 @@ inline constexpr QStringView FileTypeGif = u"테살리 Vimo gif 파일";
 inline constexpr QStringView FileTypePng = u"테살리 Vimo png 파일";
 inline constexpr QStringView FileTypeTif = u"테살리 Vimo tip 파일";
 
+// Folder tree: the desktop namespace and the drives.
+inline constexpr QStringView DesktopName = u"바탕 화면";
+inline constexpr QStringView MyDocumentsName = u"내 문서";
+inline constexpr QStringView MyComputerName = u"내 컴퓨터";
+inline constexpr QStringView MyNetworkName = u"내 네트워크 환경";
+inline constexpr QStringView RecycleBinName = u"휴지통";
+inline constexpr QStringView LocalDiskName = u"로컬 디스크 (%1)";
+inline constexpr QStringView RemovableDiskName = u"이동식 디스크 (%1)";
+
 // Messages
 inline constexpr QStringView OleInitFailed =
     u"OLE 초기화에 실패하였습니다. OLE 라이브러리의 버전이 올바른지 확인하십시오.";

@@ -1,4 +1,4 @@
-#include "FakePanes.h"
+#include "support/FakePanes.h"
 #include "support/Fixtures.h"
 
 #include "resources/Texts.h"
@@ -11,7 +11,7 @@ using namespace fixtures;
 namespace {
 
 // sub/, .hiddendir/, a.jpg, photo.txt (a JPEG), .hidden.jpg, notes.txt, fake.jpg (garbage),
-// empty.jpg (zero bytes), truncated.png (sound header, no pixels)
+// empty.jpg (zero bytes), truncated.jpg (sound header, half the data)
 class ListFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -24,10 +24,10 @@ protected:
         ASSERT_TRUE(WriteBytes(root + "/notes.txt", "just text\n"));
         ASSERT_TRUE(WriteBytes(root + "/fake.jpg", QByteArray(300, 'x')));
         ASSERT_TRUE(WriteBytes(root + "/empty.jpg", {}));
-        ASSERT_TRUE(WriteImage(tmp.filePath("full.png"), 64, 64, "PNG"));
-        QFile full(tmp.filePath("full.png"));
+        ASSERT_TRUE(WriteImage(tmp.filePath("full.jpg"), 64, 64, "JPG"));
+        QFile full(tmp.filePath("full.jpg"));
         ASSERT_TRUE(full.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(WriteBytes(root + "/truncated.png", full.read(40)));
+        ASSERT_TRUE(WriteBytes(root + "/truncated.jpg", full.read(full.size() / 2)));
     }
 
     QString KindOf(const QString& name) const {
@@ -50,18 +50,18 @@ TEST_F(ListFolderTest, FiltersFollowTheSettings) {
         bool treeHidesParent;
         QStringList names;
     } cases[] = {
-        {"", false, {"..", ".hidden.jpg", "a.jpg", "photo.txt", "sub", "truncated.png"}},
+        {"", false, {"..", ".hidden.jpg", "a.jpg", "photo.txt", "sub", "truncated.jpg"}},
         {"[MainOption]\nHideFile=FALSE\n",
          false,
-         {"..", "a.jpg", "photo.txt", "sub", "truncated.png"}},
+         {"..", "a.jpg", "photo.txt", "sub", "truncated.jpg"}},
         {"[mainoption]\nhidefile = true\n",
          false,
-         {"..", "a.jpg", "photo.txt", "sub", "truncated.png"}},
+         {"..", "a.jpg", "photo.txt", "sub", "truncated.jpg"}},
         {"[MainOption]\nImageFileView=FALSE\nHideFile=FALSE\n",
          false,
          {"..", "a.jpg", "empty.jpg", "fake.jpg", "notes.txt", "photo.txt", "sub",
-          "truncated.png"}},
-        {"", true, {".hidden.jpg", "a.jpg", "photo.txt", "sub", "truncated.png"}},
+          "truncated.jpg"}},
+        {"", true, {".hidden.jpg", "a.jpg", "photo.txt", "sub", "truncated.jpg"}},
     };
     for (const auto& c : cases) {
         ScopedIni ini(c.ini);

@@ -52,4 +52,29 @@ private:
     bool hadOld = false;
 };
 
+// Sets an environment variable for the lifetime of the object (a null value unsets it).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name(name), old(qgetenv(name)), hadOld(qEnvironmentVariableIsSet(name)) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedEnv() {
+        if (hadOld)
+            qputenv(name, old);
+        else
+            qunsetenv(name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name;
+    QByteArray old;
+    bool hadOld;
+};
+
 } // namespace fixtures

@@ -3,6 +3,7 @@
 #include "document/CCorvanaDoc.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <set>
 
 // Stand-ins for the panes: they record what the document asks of them.
@@ -22,10 +23,13 @@ struct FakeList : IListPane {
         ++showRecordsCalls;
         items.clear();
         if (doc->fileList)
-            for (auto& r : *doc->fileList) {
-                r->listIndex = int(items.size());
+            for (auto& r : *doc->fileList)
                 items.push_back(r.get());
-            }
+        // A fixed order: by name.
+        std::sort(items.begin(), items.end(),
+                  [](FileRecord* a, FileRecord* b) { return a->name < b->name; });
+        for (size_t i = 0; i < items.size(); ++i)
+            items[i]->listIndex = int(i);
         doc->listingInProgress = false;
     }
     void StopWorker() override {

@@ -1,0 +1,84 @@
+#include "imaging/JpegHeader.h"
+
+#include <QIODevice>
+
+namespace {
+
+bool ReadByte(QIODevice& d, uchar& b) {
+    char c;
+    if (!d.getChar(&c))
+        return false;
+    b = uchar(c);
+    return true;
+}
+
+bool ReadWord(QIODevice& d, int& w) {
+    uchar hi, lo;
+    if (!ReadByte(d, hi) || !ReadByte(d, lo))
+        return false;
+    w = (hi << 8) | lo;
+    return true;
+}
+
+bool Skip(QIODevice& d, qint64 n) {
+    return d.skip(n) == n;
+}
+
+bool IsFrameHeader(uchar marker) {
+    // SOF0..SOF15 except DHT (C4), JPG (C8) and DAC (CC).
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+} // namespace
+
+bool JpegHeader::HasSignature(const QByteArray& head) {
+    return head.size() >= 3 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xD8 &&
+           uchar(head[2]) == 0xFF;
+}
+
+JpegHeader JpegHeader::Read(QIODevice& device) {
+    JpegHeader header;
+    uchar b0, b1;
+    if (!ReadByte(device, b0) || !ReadByte(device, b1) || b0 != 0xFF || b1 != 0xD8)
+        return header;
+    for (;;) {
+        uchar marker;
+        // Markers may be preceded by any number of fill bytes.
+        do {
+            if (!ReadByte(device, marker))
+                return header;
+        } while (marker != 0xFF);
+        do {
+            if (!ReadByte(device, marker))
+                return header;
+        } while (marker == 0xFF);
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue; // standalone markers carry no length
+        if (marker == 0xD9 || marker == 0xDA)
+            return header; // image end or scan start before any frame header
+        int length;
+        if (!ReadWord(device, length) || length < 2)
+            return header;
+        const int payload = length - 2;
+        if (IsFrameHeader(marker)) {
+            uchar precision, count;
+            int height, width;
+            if (!ReadByte(device, precision) || !ReadWord(device, height) ||
+                !ReadWord(device, width) || !ReadByte(device, count))
+                return header;
+            header.size = QSize(width, height);
+            header.components = count;
+            return header;
+        }
+        if (marker == 0xE1 && header.exif.isEmpty() && payload >= 6) {
+            QByteArray data = device.read(payload);
+            if (data.size() != payload)
+                return header;
+            if (data.startsWith(QByteArrayView("Exif\0\0", 6)))
+                header.exif = std::move(data);
+            continue;
+        }
+        if (!Skip(device, payload))
+            return header;
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+
+class QIODevice;
+
+// What the markers in front of a JPEG's frame header tell: the stored size, the number of
+// colour components and the EXIF block. Reading stops at the frame header, so the entropy-coded
+// data is never touched.
+struct JpegHeader {
+    QSize size;
+    int components = 0;
+    QByteArray exif; // the first APP1 payload that starts with "Exif\0\0"
+
+    bool IsValid() const { return !size.isEmpty() && components > 0; }
+
+    // The first bytes of a JPEG stream (SOI and the next marker's lead byte).
+    static bool HasSignature(const QByteArray& head);
+
+    // Reads from the device's current position, which should be the start of the file.
+    static JpegHeader Read(QIODevice& device);
+};

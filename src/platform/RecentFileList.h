@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+// The most recently opened paths, newest first, kept in the registry store under the
+// application key "Vimo".
+class RecentFileList {
+public:
+    static constexpr int kSize = 4;
+
+    static QStringList Read();
+    // Puts a path first (once; compared without regard to case) and keeps kSize entries.
+    static void Add(const QString& path);
+    static QStringList WithAdded(const QStringList& list, const QString& path);
+};

@@ -1,0 +1,370 @@
+#include "tree/CSystemTreeCtrl.h"
+
+#include "document/CCorvanaDoc.h"
+#include "platform/MountRules.h"
+#include "resources/CommandIds.h"
+#include "resources/Texts.h"
+#include "tree/TreeIcons.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+
+CSystemTreeCtrl::CSystemTreeCtrl(CCorvanaDoc* document, std::shared_ptr<ShellNamespace> shell,
+                                 QWidget* parent)
+    : QTreeWidget(parent), document(document), shell(std::move(shell)) {
+    setObjectName(QStringLiteral("id%1").arg(ids::FolderTreeControl));
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setRootIsDecorated(true);
+    setUniformRowHeights(true);
+    setAnimated(false);
+    setIconSize(QSize(16, 16));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+
+    connect(this, &QTreeWidget::itemExpanded, this, &CSystemTreeCtrl::OnItemExpanded);
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnCurrentItemChanged(current); });
+}
+
+CSystemTreeCtrl::~CSystemTreeCtrl() {
+    // The base class deletes the nodes after this part is gone: its signals must not reach here.
+    disconnect(this, nullptr, this, nullptr);
+}
+
+QPersistentModelIndex CSystemTreeCtrl::Ref(QTreeWidgetItem* node) const {
+    return node ? QPersistentModelIndex(indexFromItem(node)) : QPersistentModelIndex();
+}
+
+QTreeWidgetItem* CSystemTreeCtrl::NodeAt(const QPersistentModelIndex& ref) const {
+    return ref.isValid() ? itemFromIndex(ref) : nullptr;
+}
+
+void CSystemTreeCtrl::SetRedraw(bool on) {
+    setUpdatesEnabled(on);
+    if (on)
+        viewport()->update();
+}
+
+bool CSystemTreeCtrl::ItemHasChildren(const QTreeWidgetItem* node) {
+    return node && node->data(0, MarkRole).toBool();
+}
+
+void CSystemTreeCtrl::SetHasChildren(QTreeWidgetItem* node, bool mark) {
+    if (!node)
+        return;
+    node->setData(0, MarkRole, mark);
+    node->setChildIndicatorPolicy(mark ? QTreeWidgetItem::ShowIndicator
+                                       : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+QString CSystemTreeCtrl::NodeFileSystemPath(const QTreeWidgetItem* node) {
+    return node ? node->data(0, PathRole).toString() : QString();
+}
+
+ShellItem::Kind CSystemTreeCtrl::NodeKind(const QTreeWidgetItem* node) {
+    return node ? ShellItem::Kind(node->data(0, KindRole).toInt()) : ShellItem::Kind::Folder;
+}
+
+QTreeWidgetItem* CSystemTreeCtrl::MakeNode(const ShellItem& item) const {
+    auto* node = new QTreeWidgetItem;
+    node->setText(0, item.displayName);
+    node->setIcon(0, TreeIcons::For(item));
+    node->setData(0, KindRole, int(item.kind));
+    node->setData(0, PathRole, item.path);
+    node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    SetHasChildren(node, item.hasChildren);
+    return node;
+}
+
+void CSystemTreeCtrl::InitShellTree() {
+    SetRootFolder();
+    currentRef = rootRef;
+}
+
+void CSystemTreeCtrl::SetRootFolder() {
+    QTreeWidgetItem* root = MakeNode(shell->Root());
+    addTopLevelItem(root);
+    rootRef = Ref(root);
+    RefreshNode(root);
+    ExpandNode(root);
+}
+
+void CSystemTreeCtrl::FillNode(QTreeWidgetItem* node) {
+    // A node that already has child nodes is never enumerated again by expansion.
+    QTreeWidgetItem* fillNode = node && node->childCount() == 0 ? node : nullptr;
+    if (!fillNode)
+        return;
+    const bool local = FillChildren(fillNode);
+    if (fillNode == rootNode())
+        return;
+    if (local)
+        SetHasChildren(fillNode, fillNode->childCount() > 0);
+    else if (fillNode->childCount() == 0)
+        fillNode->setExpanded(false);
+}
+
+bool CSystemTreeCtrl::FillChildren(QTreeWidgetItem* node) {
+    ShellItem parent;
+    parent.kind = NodeKind(node);
+    parent.path = NodeFileSystemPath(node);
+    const ShellNamespace::Listing listing = shell->Children(parent);
+    QList<QTreeWidgetItem*> nodes;
+    nodes.reserve(qsizetype(listing.children.size()));
+    for (const ShellItem& child : listing.children)
+        nodes.append(MakeNode(child));
+    node->addChildren(nodes);
+    return listing.local;
+}
+
+void CSystemTreeCtrl::DeleteChildren(QTreeWidgetItem* node) {
+    if (node)
+        qDeleteAll(node->takeChildren());
+}
+
+void CSystemTreeCtrl::RefreshNode(QTreeWidgetItem* node) {
+    if (!node || (node != rootNode() && !ItemHasChildren(node)) || node->text(0).isEmpty())
+        return;
+    DeleteChildren(node);
+    FillNode(node);
+}
+
+void CSystemTreeCtrl::RefreshCurrentNode() {
+    refreshing = true;
+    SetRedraw(false);
+    QTreeWidgetItem* node = currentNode();
+    DeleteChildren(node);
+    RefreshNode(node);
+    SetRedraw(true);
+    refreshing = false;
+}
+
+void CSystemTreeCtrl::RefreshAndExpandCurrent() {
+    refreshing = true;
+    SetRedraw(false);
+    QTreeWidgetItem* node = currentNode();
+    if (node) {
+        DeleteChildren(node);
+        RefreshNode(node);
+        SetHasChildren(node, true);
+        SelectAndFocus(node);
+        ExpandNode(node);
+    }
+    SetRedraw(true);
+    refreshing = false;
+}
+
+void CSystemTreeCtrl::RebuildTree() {
+    clear();
+    SetRootFolder();
+    SelectNode(rootNode());
+}
+
+bool CSystemTreeCtrl::SelectRoot() {
+    currentRef = rootRef;
+    SelectNode(rootNode());
+    return true;
+}
+
+bool CSystemTreeCtrl::SelectAndFocus(QTreeWidgetItem* node) {
+    currentRef = Ref(node);
+    SelectNode(node);
+    setFocus();
+    return true;
+}
+
+void CSystemTreeCtrl::SelectNode(QTreeWidgetItem* node) {
+    if (node)
+        setCurrentItem(node);
+}
+
+void CSystemTreeCtrl::AcceptCaretNode() {
+    QTreeWidgetItem* caret = currentItem();
+    if (!caret)
+        return;
+    const QString path = NodeFileSystemPath(caret);
+    nodePath = path.isEmpty() ? QStringLiteral("/") : path;
+    currentRef = Ref(caret);
+    acceptedRef = currentRef;
+}
+
+void CSystemTreeCtrl::ExpandNode(QTreeWidgetItem* node) {
+    if (!node || (!ItemHasChildren(node) && node->childCount() == 0))
+        return;
+    if (node->isExpanded())
+        FillNode(node); // left expanded when its children were dropped
+    else
+        node->setExpanded(true); // the expansion handler fills it
+}
+
+void CSystemTreeCtrl::CollapseReset(QTreeWidgetItem* node) {
+    if (!node)
+        return;
+    node->setExpanded(false);
+    DeleteChildren(node);
+    node->setData(0, ExpandedOnceRole, false);
+}
+
+void CSystemTreeCtrl::OnItemExpanded(QTreeWidgetItem* node) {
+    node->setData(0, ExpandedOnceRole, true);
+    if (ItemHasChildren(node))
+        FillNode(node);
+}
+
+bool CSystemTreeCtrl::CanModifyCurrent() const {
+    const QTreeWidgetItem* node = currentNode();
+    const QTreeWidgetItem* root = rootNode();
+    if (!node || node == root)
+        return false;
+    const QString label = node->text(0);
+    for (QStringView special : {texts::MyComputerName, texts::MyDocumentsName, texts::MyNetworkName,
+                                texts::RecycleBinName}) {
+        if (label != special)
+            continue;
+        for (int i = 0; root && i < root->childCount(); ++i) {
+            if (root->child(i)->text(0).compare(special, Qt::CaseInsensitive) == 0)
+                return root->child(i) != node;
+        }
+    }
+    return true;
+}
+
+QTreeWidgetItem* CSystemTreeCtrl::FindChildByName(QTreeWidgetItem* parent, const QString& name,
+                                                  bool matchDrive) const {
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        QTreeWidgetItem* child = parent->child(i);
+        QString key = child->text(0);
+        if (matchDrive) {
+            const qsizetype open = key.lastIndexOf(QLatin1Char('('));
+            const qsizetype close = key.lastIndexOf(QLatin1Char(')'));
+            if (open >= 0 && close > open)
+                key = key.mid(open + 1, close - open - 1);
+        }
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return child;
+    }
+    return nullptr;
+}
+
+bool CSystemTreeCtrl::SelectPath(const QString& path) {
+    const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+
+    QTreeWidgetItem* computer = nullptr;
+    QTreeWidgetItem* root = rootNode();
+    for (int i = 0; root && i < root->childCount() && !computer; ++i)
+        if (root->child(i)->text(0).compare(texts::MyComputerName, Qt::CaseInsensitive) == 0)
+            computer = root->child(i);
+    if (!computer)
+        return false;
+    ExpandNode(computer);
+
+    // A node expanded before drops its children, so that they are enumerated afresh.
+    auto stepInto = [this](QTreeWidgetItem* node) {
+        if (node->data(0, ExpandedOnceRole).toBool()) {
+            ExpandNode(node);
+            CollapseReset(node);
+        }
+        SelectNode(node);
+        ExpandNode(node);
+    };
+
+    // The drive: the shown mount with the longest mount point holding the path.
+    QTreeWidgetItem* node = nullptr;
+    QString mountPoint;
+    for (int i = 0; i < computer->childCount(); ++i) {
+        const QString point = NodeFileSystemPath(computer->child(i));
+        if (!point.isEmpty() && PathIsWithin(target, point) && point.size() > mountPoint.size()) {
+            node = computer->child(i);
+            mountPoint = point;
+        }
+    }
+    if (!node)
+        return false;
+    stepInto(node);
+
+    const QStringList components =
+        target.mid(mountPoint.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& component : components) {
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; i < node->childCount() && !next; ++i)
+            if (node->child(i)->text(0) == component)
+                next = node->child(i);
+        if (!next)
+            next = FindChildByName(node, component, false);
+        if (!next)
+            return false;
+        node = next;
+        stepInto(node);
+    }
+    SelectNode(node);
+    scrollToItem(node, QAbstractItemView::PositionAtTop);
+    return true;
+}
+
+bool CSystemTreeCtrl::SelectChildOrParent(const QString& name, bool up) {
+    QTreeWidgetItem* node = currentNode();
+    if (!node)
+        return false;
+    if (up) {
+        if (!node->parent())
+            return false;
+        SetRedraw(false);
+        SelectNode(node->parent());
+        SetRedraw(true);
+        return true;
+    }
+    SetRedraw(false);
+    ExpandNode(node);
+    QTreeWidgetItem* found = nullptr;
+    for (int i = 0; i < node->childCount() && !found; ++i)
+        if (node->child(i)->text(0) == name)
+            found = node->child(i);
+    SelectNode(found);
+    SetRedraw(true);
+    return found != nullptr;
+}
+
+QString CSystemTreeCtrl::GetNodeDisplayPath(const QTreeWidgetItem* node) const {
+    QString display;
+    for (; node; node = node->parent())
+        display.prepend(node->text(0) + QLatin1Char('\\'));
+    return display;
+}
+
+bool CSystemTreeCtrl::HidesParentEntry(const QString& folder) const {
+    const QTreeWidgetItem* caret = currentItem();
+    return (caret && !caret->parent()) || shell->IsShownMountPoint(folder);
+}
+
+void CSystemTreeCtrl::OnCurrentItemChanged(QTreeWidgetItem* current) {
+    if (!document)
+        return;
+    if (ownerPane && ownerPane->IsStartupBusy())
+        return;
+    if (snappingBack)
+        return;
+    if (document->listingInProgress) {
+        // Put the selection back once the click that moved it has been handled.
+        if (current != currentNode())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    QTreeWidgetItem* node = currentNode();
+                    if (!node || currentItem() == node)
+                        return;
+                    snappingBack = true;
+                    setCurrentItem(node);
+                    snappingBack = false;
+                },
+                Qt::QueuedConnection);
+        return;
+    }
+    if (refreshing || !current)
+        return;
+    AcceptCaretNode();
+    document->ListFolder(nodePath);
+    Q_EMIT folderListed(nodePath);
+}

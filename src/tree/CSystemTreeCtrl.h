@@ -1,0 +1,125 @@
+#pragma once
+
+#include "platform/ShellItem.h"
+#include "platform/ShellNamespace.h"
+
+#include <QPersistentModelIndex>
+#include <QTreeWidget>
+#include <memory>
+
+class CCorvanaDoc;
+class ITreePane;
+
+// The folder tree: the desktop namespace from "바탕 화면" down, folders only, each node filled
+// the first time it is expanded. Selecting a node makes the document list its folder.
+//
+// Node handles are QTreeWidgetItem pointers; the handles the tree keeps (rootNode, currentNode,
+// acceptedNode, clipNode) read as nullptr once their node has been deleted.
+class CSystemTreeCtrl : public QTreeWidget {
+    Q_OBJECT
+public:
+    // Data of a node's column 0.
+    enum Role {
+        KindRole = Qt::UserRole, // ShellItem::Kind
+        PathRole,                // file-system path; empty outside the file system
+        MarkRole,                // the has-children mark: an expand button before enumeration
+        ExpandedOnceRole,        // expanded at least once since its children were dropped
+    };
+
+    CCorvanaDoc* document = nullptr;
+    // Reads the pane's startupBusy; may be missing.
+    const ITreePane* ownerPane = nullptr;
+
+    CSystemTreeCtrl(CCorvanaDoc* document, std::shared_ptr<ShellNamespace> shell,
+                    QWidget* parent = nullptr);
+    ~CSystemTreeCtrl() override;
+
+    ShellNamespace& Shell() { return *shell; }
+
+    // Builds and expands the root; currentNode is the root afterwards.
+    void InitShellTree();
+    void SetRootFolder();
+    // Enumerates a node that has no child nodes yet, then corrects its has-children mark.
+    void FillNode(QTreeWidgetItem* node);
+    // Inserts a node's children; false when nothing was inserted or the folder is not local.
+    bool FillChildren(QTreeWidgetItem* node);
+    void DeleteChildren(QTreeWidgetItem* node);
+    // Drops a node's children and enumerates them again (the root, or a node with a mark).
+    void RefreshNode(QTreeWidgetItem* node);
+    // After something changed inside the current folder.
+    void RefreshCurrentNode();
+    // After a folder was made or pasted inside the current folder.
+    void RefreshAndExpandCurrent();
+    // Drops every node, builds the root again and selects it (which lists the desktop).
+    void RebuildTree();
+    bool SelectRoot();
+    bool SelectAndFocus(QTreeWidgetItem* node);
+    // False for the root and for the four special folders directly under it.
+    bool CanModifyCurrent() const;
+    // Selects a file-system path, walking from "내 컴퓨터" through the shown mount that holds
+    // it; false when a component is not found (the last node found stays selected).
+    bool SelectPath(const QString& path);
+    // Up: selects the current node's parent. Otherwise expands the current node and selects
+    // the child labelled exactly name.
+    bool SelectChildOrParent(const QString& name, bool up);
+    // The first child whose label (with matchDrive: the text inside its last parentheses)
+    // equals name, ignoring case.
+    QTreeWidgetItem* FindChildByName(QTreeWidgetItem* parent, const QString& name,
+                                     bool matchDrive) const;
+    // The labels from the root down to the node, each followed by a backslash.
+    QString GetNodeDisplayPath(const QTreeWidgetItem* node) const;
+
+    // The folder listed must show no parent entry: the root is selected, or the folder is a
+    // mount point shown as a drive.
+    bool HidesParentEntry(const QString& folder) const;
+
+    // The has-children mark, and what it shows.
+    static bool ItemHasChildren(const QTreeWidgetItem* node);
+    static void SetHasChildren(QTreeWidgetItem* node, bool mark);
+    static QString NodeFileSystemPath(const QTreeWidgetItem* node);
+    static ShellItem::Kind NodeKind(const QTreeWidgetItem* node);
+    // Expands a node the way a user's click does (a node with a mark is filled first).
+    void ExpandNode(QTreeWidgetItem* node);
+    // Collapses a node and drops its children, so that the next expansion enumerates afresh.
+    void CollapseReset(QTreeWidgetItem* node);
+    // Makes a node the selected (caret) node; the selection handler follows.
+    void SelectNode(QTreeWidgetItem* node);
+    // Makes the selected node current, as an accepted selection change does, without listing:
+    // for a caller that selected with the handler held off and listed the folder itself.
+    void AcceptCaretNode();
+
+    QTreeWidgetItem* rootNode() const { return NodeAt(rootRef); }
+    QTreeWidgetItem* currentNode() const { return NodeAt(currentRef); }
+    QTreeWidgetItem* acceptedNode() const { return NodeAt(acceptedRef); }
+    QTreeWidgetItem* clipNode() const { return NodeAt(clipRef); }
+    void setCurrentNode(QTreeWidgetItem* node) { currentRef = Ref(node); }
+    void setAcceptedNode(QTreeWidgetItem* node) { acceptedRef = Ref(node); }
+    void setClipNode(QTreeWidgetItem* node) { clipRef = Ref(node); }
+
+    // The current folder, "/" for a node outside the file system.
+    QString nodePath;
+    bool cutPending = false;
+    // While set, selection changes are ignored.
+    bool refreshing = false;
+    bool rButtonSeen = false;
+
+Q_SIGNALS:
+    // A selection change was accepted and the document has listed the folder.
+    void folderListed(const QString& path);
+
+private:
+    void OnItemExpanded(QTreeWidgetItem* node);
+    void OnCurrentItemChanged(QTreeWidgetItem* current);
+    QTreeWidgetItem* MakeNode(const ShellItem& item) const;
+    QPersistentModelIndex Ref(QTreeWidgetItem* node) const;
+    QTreeWidgetItem* NodeAt(const QPersistentModelIndex& ref) const;
+    void SetRedraw(bool on);
+
+    std::shared_ptr<ShellNamespace> shell;
+    QPersistentModelIndex rootRef;
+    QPersistentModelIndex currentRef;
+    QPersistentModelIndex acceptedRef;
+    QPersistentModelIndex clipRef;
+    // Set while the selection is put back on the current node.
+    bool snappingBack = false;
+};

@@ -1,0 +1,194 @@
+#include "support/FakePanes.h"
+#include "support/Fixtures.h"
+
+#include "imaging/CxImage.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+using namespace fixtures;
+
+namespace {
+
+// An animated GIF of `frames` solid 8 x 6 frames: red, green, blue, red ...
+bool WriteAnimatedGif(const QString& path, int frames) {
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(QFile::encodeName(path).constData(), false, &error);
+    if (!gif)
+        return false;
+    GifColorType colours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}};
+    ColorMapObject* map = GifMakeMapObject(4, colours);
+    bool ok = EGifPutScreenDesc(gif, 8, 6, 2, 0, map) == GIF_OK;
+    for (int f = 0; f < frames && ok; ++f) {
+        const unsigned char gce[4] = {0, 10, 0, 0}; // delay 10, no transparency
+        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, gce) == GIF_OK &&
+             EGifPutImageDesc(gif, 0, 0, 8, 6, false, nullptr) == GIF_OK;
+        GifPixelType row[8];
+        std::fill(row, row + 8, GifPixelType(f % 3));
+        for (int y = 0; y < 6 && ok; ++y)
+            ok = EGifPutLine(gif, row, 8) == GIF_OK;
+    }
+    GifFreeMapObject(map);
+    return EGifCloseFile(gif, &error) == GIF_OK && ok;
+}
+
+// A listed folder: "..", sub/, a.jpg (40x30), b.png (20x10), notes.txt, anim.GIF (3 frames),
+// still.gif.jpg (a GIF named .jpg).
+class CurrentImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = tmp.filePath("pics");
+        QDir().mkpath(root + "/sub");
+        ASSERT_TRUE(WriteImage(root + "/a.jpg", 40, 30));
+        ASSERT_TRUE(WriteImage(root + "/b.png", 20, 10, "PNG"));
+        ASSERT_TRUE(WriteBytes(root + "/notes.txt", "text"));
+        ASSERT_TRUE(WriteAnimatedGif(root + "/anim.GIF", 3));
+        ASSERT_TRUE(WriteAnimatedGif(root + "/still.gif.jpg", 2));
+        ini = std::make_unique<ScopedIni>("[MainOption]\nImageFileView=FALSE\n");
+        world.doc.ListFolder(root);
+        world.list.selected.clear();
+    }
+
+    int IndexOf(const QString& name) const {
+        for (int i = 0; i < world.list.ItemCount(); ++i)
+            if (world.list.ItemText(i) == name)
+                return i;
+        return -1;
+    }
+
+    void Select(const QString& name) {
+        world.list.selected.insert(IndexOf(name));
+        world.doc.ShowItem(IndexOf(name));
+    }
+
+    QTemporaryDir tmp;
+    QString root;
+    std::unique_ptr<ScopedIni> ini;
+    FakeWorld world;
+};
+
+} // namespace
+
+TEST_F(CurrentImageTest, SelectionCountDecidesWhetherAShowHappens) {
+    struct Case {
+        int selected;
+        bool shows;
+        bool multi;
+    } cases[] = {{1, true, false}, {2, false, false}, {3, false, true}, {5, false, true}};
+    for (const auto& c : cases) {
+        world.doc.currentIndex = 0;
+        world.doc.multiSelected = false;
+        world.doc.currentName.clear();
+        world.list.selected.clear();
+        for (int i = 0; i < c.selected; ++i)
+            world.list.selected.insert(i);
+        world.doc.ShowItem(IndexOf("a.jpg"));
+        EXPECT_EQ(world.doc.currentName == "a.jpg", c.shows) << c.selected;
+        EXPECT_EQ(world.doc.multiSelected, c.multi) << c.selected;
+    }
+}
+
+TEST_F(CurrentImageTest, FoldersAndOtherFilesShowThePlaceholder) {
+    for (const char* name : {"sub", "notes.txt", ".."}) {
+        Select("a.jpg");
+        EXPECT_FALSE(world.doc.placeholderShown);
+        EXPECT_TRUE(world.frame.imageCommands);
+        EXPECT_EQ(world.doc.DisplayImage().size(), QSize(40, 30));
+        world.list.selected.clear();
+        Select(name);
+        EXPECT_TRUE(world.doc.placeholderShown) << name;
+        EXPECT_FALSE(world.frame.imageCommands) << name;
+        EXPECT_EQ(world.doc.currentIndex, IndexOf(name));
+        EXPECT_EQ(world.doc.currentPath, CCorvanaDoc::PlaceholderPath());
+        EXPECT_EQ(world.frame.lastStatus, world.list.RecordAt(IndexOf(name)));
+        world.list.selected.clear();
+    }
+}
+
+TEST_F(CurrentImageTest, ShowsWaitWhileTheListFillsOrStartUpIsBusy) {
+    world.list.filling = true;
+    Select("a.jpg");
+    EXPECT_TRUE(world.doc.currentName.isEmpty());
+    world.list.filling = false;
+    world.tree.startupBusy = true;
+    world.list.selected.clear();
+    Select("a.jpg");
+    EXPECT_TRUE(world.doc.currentName.isEmpty());
+}
+
+TEST_F(CurrentImageTest, OutOfRangeIndexesChangeNothing) {
+    Select("b.png");
+    for (int index : {-1, world.list.ItemCount(), world.list.ItemCount() + 1}) {
+        world.doc.ShowItem(index);
+        EXPECT_EQ(world.doc.currentName, "b.png");
+    }
+}
+
+TEST_F(CurrentImageTest, GifsAnimateAndWrap) {
+    Select("anim.GIF");
+    ASSERT_TRUE(world.doc.HoldsAnimation());
+    EXPECT_EQ(world.frame.timerPeriod, 100);
+    EXPECT_EQ(world.doc.loadedType, 2);
+    EXPECT_EQ(world.doc.DisplayBpp(), 8);
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    const int start = world.doc.animation->GetFrame();
+    for (int step = 1; step <= 4; ++step) {
+        world.doc.StepAnimation();
+        const int expected = (start + step) % 3;
+        EXPECT_EQ(world.doc.animation->GetFrame(), expected);
+        EXPECT_EQ(world.doc.DisplayImage().pixel(4, 3) | 0xff000000, colours[expected]);
+    }
+    // A GIF named .jpg is a still picture.
+    world.list.selected.clear();
+    Select("still.gif.jpg");
+    EXPECT_FALSE(world.doc.HoldsAnimation());
+    EXPECT_EQ(world.frame.timerPeriod, 0);
+    EXPECT_EQ(world.doc.DisplayImage().size(), QSize(8, 6));
+}
+
+TEST_F(CurrentImageTest, SelectByNameFindsTheItemOrChangesNothing) {
+    Select("a.jpg");
+    world.doc.SelectByName("missing.jpg");
+    EXPECT_EQ(world.doc.currentName, "a.jpg");
+    EXPECT_EQ(world.list.selected, std::set<int>{IndexOf("a.jpg")});
+
+    world.doc.SelectByName("b.png");
+    EXPECT_EQ(world.doc.currentName, "b.png");
+    EXPECT_EQ(world.doc.currentIndex, IndexOf("b.png"));
+    EXPECT_EQ(world.list.selected, std::set<int>{IndexOf("b.png")});
+}
+
+TEST_F(CurrentImageTest, ShowPathThenReloadKeepsThatPicture) {
+    Select("a.jpg");
+    const QString elsewhere = tmp.filePath("other/far.png");
+    ASSERT_TRUE(WriteImage(elsewhere, 16, 16, "PNG"));
+    const int index = world.doc.currentIndex;
+    EXPECT_TRUE(world.doc.ShowPath(elsewhere));
+    EXPECT_EQ(world.doc.currentPath, elsewhere);
+    EXPECT_EQ(world.doc.currentName, "a.jpg"); // the list is not touched
+    EXPECT_EQ(world.doc.currentIndex, index);
+    world.doc.ReloadCurrent();
+    EXPECT_EQ(world.doc.DisplayImage().size(), QSize(16, 16));
+    EXPECT_TRUE(world.frame.imageCommands);
+}
+
+TEST_F(CurrentImageTest, NotificationGoesToThePreviewInListModeOnly) {
+    const int before = world.preview.layouts;
+    Select("a.jpg");
+    EXPECT_EQ(world.preview.layouts, before + 1);
+    world.frame.listMode = false;
+    world.list.selected.clear();
+    Select("b.png");
+    EXPECT_EQ(world.view.layouts, 1);
+    EXPECT_GE(world.view.memoryClears, 1);
+}
+
+TEST_F(CurrentImageTest, BrokenPicturesDrawNothing) {
+    ASSERT_TRUE(WriteBytes(root + "/broken.jpg", QByteArray("\xff\xd8\xff\xe0garbage", 12)));
+    ASSERT_TRUE(WriteBytes(root + "/broken.gif", "GIF89a"));
+    world.doc.ShowPath(root + "/broken.jpg");
+    EXPECT_TRUE(world.doc.DisplayImage().isNull());
+    world.doc.ShowPath(root + "/broken.gif");
+    EXPECT_TRUE(world.doc.DisplayImage().isNull());
+    world.doc.StepAnimation();
+}

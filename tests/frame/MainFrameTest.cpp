@@ -1,0 +1,166 @@
+#include "support/FakePanes.h"
+#include "support/Fixtures.h"
+
+#include "frame/CMainFrame.h"
+#include "frame/CommandTable.h"
+#include "listview/CColorStatusBar.h"
+#include "resources/CommandIds.h"
+#include "viewer/CSarvo_FullPreView.h"
+#include "viewer/CSarvo_PreView.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace fixtures;
+
+namespace {
+
+// The frame over a listed fixture folder, with a fake list and tree.
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = tmp.filePath("pics");
+        QDir().mkpath(root + "/sub");
+        // 12 images, a folder and a text file.
+        for (int i = 0; i < 12; ++i)
+            ASSERT_TRUE(WriteImage(root + QString("/img%1.png").arg(i, 2, 10, QChar('0')), 30 + i,
+                                   20, "PNG"));
+        ASSERT_TRUE(WriteBytes(root + "/notes.txt", QByteArray(1048576, 'x')));
+        ini = std::make_unique<ScopedIni>("[MainOption]\nImageFileView=FALSE\n");
+
+        frame = new CMainFrame(&world.doc, treeWidget, &world.list, listWidget);
+        world.doc.SetPanes(
+            {&world.list, &world.tree, frame, frame->PreviewPane(), frame->ImageViewPane()});
+        world.doc.ListFolder(root);
+        frame->show();
+    }
+    void TearDown() override {
+        world.doc.SetPanes({});
+        delete frame;
+    }
+
+    int IndexOf(const QString& name) const {
+        for (int i = 0; i < world.list.ItemCount(); ++i)
+            if (world.list.ItemText(i) == name)
+                return i;
+        return -1;
+    }
+    void SelectOnly(const QString& name) {
+        world.list.selected.clear();
+        world.list.SetItemSelected(IndexOf(name), true);
+        world.doc.ShowItem(IndexOf(name));
+    }
+    QAction* Action(int id) const { return frame->Commands()->Action(id); }
+
+    QTemporaryDir tmp;
+    QString root;
+    std::unique_ptr<ScopedIni> ini;
+    FakeWorld world;
+    QWidget* treeWidget = new QWidget;
+    QWidget* listWidget = new QWidget;
+    CMainFrame* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainFrameTest, ModeSwitchExchangesBarsAndPanes) {
+    SelectOnly("img02.png");
+    EXPECT_TRUE(frame->IsListMode());
+    EXPECT_TRUE(frame->ListToolBar()->isVisible());
+    EXPECT_FALSE(frame->ViewToolBar()->isVisible());
+    EXPECT_FALSE(frame->ImageViewPane()->isVisible());
+    EXPECT_TRUE(Action(ids::ListMode)->isChecked());
+    EXPECT_FALSE(Action(ids::ListMode)->isEnabled());
+
+    frame->RunCommand(ids::LargeViewMode);
+    EXPECT_FALSE(frame->IsListMode());
+    EXPECT_FALSE(frame->ListToolBar()->isVisible());
+    EXPECT_TRUE(frame->ViewToolBar()->isVisible());
+    EXPECT_TRUE(frame->ImageViewPane()->isVisible());
+    EXPECT_FALSE(listWidget->isVisible());
+    // The large-view menu has the fit modes, the list menu the styles.
+    bool sawFitActual = false;
+    for (QAction* top : frame->menuBar()->actions())
+        sawFitActual |= top->menu()->actions().contains(Action(ids::FitActual));
+    EXPECT_TRUE(sawFitActual);
+    EXPECT_EQ(frame->StatusBar()->PaneText(2), "3/12"); // img02 after "..", notes.txt order
+
+    frame->RunCommand(ids::ViewListMode);
+    EXPECT_TRUE(frame->IsListMode());
+    EXPECT_TRUE(frame->ListToolBar()->isVisible());
+    EXPECT_TRUE(listWidget->isVisible());
+}
+
+TEST_F(MainFrameTest, SelectionTextSumsTheSelectedFiles) {
+    world.list.selected = {IndexOf("notes.txt"), IndexOf("sub"), IndexOf("img00.png")};
+    frame->UpdateCounts();
+    const qint64 png = QFileInfo(root + "/img00.png").size();
+    EXPECT_EQ(frame->StatusBar()->PaneText(2),
+              QString::fromUtf8("선택된 개체:3 (%1 MB)")
+                  .arg(double(1048576 + png) / 1048576.0, 0, 'f', 2));
+    EXPECT_EQ(frame->StatusBar()->PaneText(3), QString::fromUtf8("총 14 개체"));
+}
+
+TEST_F(MainFrameTest, EscapeReturnsToTheListAndReloadsThePicture) {
+    SelectOnly("img05.png");
+    frame->SwitchMode();
+    const QString elsewhere = tmp.filePath("far.png");
+    ASSERT_TRUE(WriteImage(elsewhere, 77, 33, "PNG"));
+    world.doc.ShowPath(elsewhere);
+    world.doc.picture = QImage(); // as if released
+    QTest::keyClick(frame->ImageViewPane(), Qt::Key_Escape);
+    EXPECT_TRUE(frame->IsListMode());
+    EXPECT_EQ(world.doc.DisplayImage().size(), QSize(77, 33));
+}
+
+TEST_F(MainFrameTest, F5RelistsOnlyInListMode) {
+    SelectOnly("img01.png");
+    const int before = world.list.showRecordsCalls;
+    QTest::keyClick(frame, Qt::Key_F5);
+    EXPECT_EQ(world.list.showRecordsCalls, before + 1);
+    frame->SwitchMode();
+    QTest::keyClick(frame->ImageViewPane(), Qt::Key_F5);
+    EXPECT_EQ(world.list.showRecordsCalls, before + 1);
+}
+
+TEST_F(MainFrameTest, StepsOverImagesOnly) {
+    SelectOnly("img11.png");
+    frame->SwitchMode();
+    frame->RunCommand(ids::NextImage); // wraps over "..", notes.txt and sub
+    EXPECT_EQ(world.doc.currentName, "img00.png");
+    frame->RunCommand(ids::PreviousImage);
+    EXPECT_EQ(world.doc.currentName, "img11.png");
+    frame->RunCommand(ids::FirstImage);
+    EXPECT_EQ(world.doc.currentName, "img00.png");
+    frame->RunCommand(ids::LastImage);
+    EXPECT_EQ(world.doc.currentName, "img11.png");
+    QTest::keyClick(frame->ImageViewPane(), Qt::Key_Right);
+    EXPECT_EQ(world.doc.currentName, "img00.png");
+    EXPECT_EQ(frame->StatusBar()->PaneText(2), "1/12");
+}
+
+TEST_F(MainFrameTest, PlaceholderDisablesTheModeCommands) {
+    SelectOnly("sub");
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(Action(ids::LargeViewMode)->isEnabled());
+    EXPECT_FALSE(Action(ids::ListLargeView)->isEnabled());
+    SelectOnly("img03.png");
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(Action(ids::LargeViewMode)->isEnabled());
+    EXPECT_TRUE(Action(ids::ListLargeView)->isEnabled());
+}
+
+TEST_F(MainFrameTest, ViewTogglesFlipTheSettingAndRelist) {
+    const int before = world.list.showRecordsCalls;
+    frame->RunCommand(ids::ToggleImageFileView); // FALSE -> TRUE
+    EXPECT_EQ(world.list.showRecordsCalls, before + 1);
+    EXPECT_EQ(IndexOf("notes.txt"), -1);
+    EXPECT_TRUE(Action(ids::ToggleImageFileView)->isChecked());
+    frame->RunCommand(ids::ToggleImageFileView);
+    EXPECT_NE(IndexOf("notes.txt"), -1);
+    EXPECT_FALSE(Action(ids::ToggleImageFileView)->isChecked());
+}

@@ -1,0 +1,41 @@
+#include "platform/RecentFileList.h"
+#include "platform/UpdaterLauncher.h"
+#include "support/Fixtures.h"
+
+#include <QCoreApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <gtest/gtest.h>
+
+TEST(UpdaterLauncher, ProgramPathFromInstallFolderOrBesideTheProgram) {
+    EXPECT_EQ(UpdaterLauncher::ProgramPath("/opt/tessaly", "/opt/vimo/bin"),
+              "/opt/tessaly/tsTUpdate");
+    EXPECT_EQ(UpdaterLauncher::ProgramPath("", "/opt/vimo/bin"), "/opt/vimo/Common/tsTUpdate");
+}
+
+TEST(UpdaterLauncher, ARunningUpdaterGetsTheRecordAndNothingStarts) {
+    QLocalServer::removeServer(UpdaterLauncher::kServerName);
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(UpdaterLauncher::kServerName));
+    QByteArray received;
+    QObject::connect(&server, &QLocalServer::newConnection, [&] {
+        QLocalSocket* s = server.nextPendingConnection();
+        QObject::connect(s, &QLocalSocket::readyRead, [&, s] { received += s->readAll(); });
+    });
+    EXPECT_TRUE(UpdaterLauncher::Launch());
+    for (int i = 0; i < 50 && received.size() < 12; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(received, QByteArray::fromHex("02000000"
+                                            "04000000") +
+                            "1.00");
+}
+
+TEST(RecentFileList, KeepsFourNewestFirstWithoutDuplicates) {
+    QTemporaryDir tmp;
+    fixtures::ScopedEnv env("VIMO_REGISTRY", QFile::encodeName(tmp.filePath("registry.reg")));
+    EXPECT_TRUE(RecentFileList::Read().isEmpty());
+    for (const char* p : {"/a/1.jpg", "/a/2.jpg", "/a/3.jpg", "/A/1.JPG", "/a/4.jpg", "/a/5.jpg"})
+        RecentFileList::Add(p);
+    EXPECT_EQ(RecentFileList::Read(),
+              (QStringList{"/a/5.jpg", "/a/4.jpg", "/A/1.JPG", "/a/3.jpg"}));
+}
