@@ -2,6 +2,7 @@
 
 #include "resources/CommandIds.h"
 #include "settings/Settings.h"
+#include "viewer/CSarvo_SmallView.h"
 #include "viewer/ImageCanvas.h"
 #include "viewer/ViewGeometry.h"
 
@@ -107,13 +108,19 @@ TEST_F(ViewerTest, GifsAreDrawnAtTheirOwnSizeInEveryMode) {
         "03010000002c0000000003000200000202845f0021f90400000000002c000000000300020080ffffff"
         "0000000202845f003b");
     ASSERT_TRUE(fixtures::WriteBytes(path, gif));
+    // A large still picture first: the navigation window shows.
+    view->EnsureNavigator(host.get());
+    Show(Coordinates(1000, 800));
+    view->SetFitMode(FitActualSize);
+    ASSERT_TRUE(view->Navigator()->isVisible());
+
     world.doc.ShowPath(path);
-    if (!world.doc.HoldsAnimation())
-        GTEST_SKIP() << "the document does not hold animations yet";
+    ASSERT_TRUE(world.doc.HoldsAnimation());
     for (int mode : {FitWindow, FitHeight, FitWidth, FitActualSize}) {
         view->SetFitMode(mode);
         EXPECT_EQ(view->CanvasRect(), QRect(198, 199, 3, 2)) << mode;
     }
+    EXPECT_FALSE(view->Navigator()->isVisible());
 }
 
 TEST_F(ViewerTest, DraggingPansUntilThirtyPixelsFromTheEdge) {

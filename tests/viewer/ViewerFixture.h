@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/FakePanes.h"
 #include "platform/Prompter.h"
+#include "support/FakePanes.h"
 #include "support/Fixtures.h"
 #include "viewer/CSarvo_FullPreView.h"
 
