@@ -19,6 +19,18 @@ QImage Drawable(const QImage& image) {
     }
 }
 
+// The picture at another size, high quality. Reductions by more than the oversampling factor
+// first take every n-th pixel down to that many samples per target pixel and average those: a
+// 24-megapixel photo becomes a navigator thumbnail in a few milliseconds instead of tens.
+QImage Reduced(const QImage& source, QSize target) {
+    constexpr int kOversampling = 8;
+    const QSize sampled = target * kOversampling;
+    if (source.width() > sampled.width() && source.height() > sampled.height())
+        return source.scaled(sampled, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 QColor Over(QColor colour, const QColor& background) {
     const int a = colour.alpha();
     if (a == 255)
@@ -66,7 +78,7 @@ const QImage& ImageCanvas::Drawn() {
         return fastSource;
     }
     if (scaled.size() != size() || scaledKey != source.cacheKey()) {
-        scaled = Drawable(source.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        scaled = Drawable(Reduced(source, size()));
         scaledKey = source.cacheKey();
     }
     return scaled;
