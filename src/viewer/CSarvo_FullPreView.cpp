@@ -203,7 +203,9 @@ void CSarvo_FullPreView::LayOut(bool alternativeNavigatorPlace) {
         if (recentrePending) {
             recentrePending = false;
             if (!animated)
-                CentreOn(canvasRect.left, canvasRect.top, display.width(), display.height());
+                CentreOn(int(recentrePoint.x() * display.width()),
+                         int(recentrePoint.y() * display.height()), display.width(),
+                         display.height());
         }
         canvas->update();
     }
@@ -374,11 +376,21 @@ void CSarvo_FullPreView::CollapseMultiSelection() {
     doc->ShowItem(doc->currentIndex);
 }
 
+// The view changes size with the full view: the picture point now at its centre is centred
+// again afterwards, in the new size.
+void CSarvo_FullPreView::KeepCentre() {
+    if (display.isEmpty() || canvasRect.IsZeroSize())
+        return;
+    recentrePoint = QPointF(double(width() / 2 - canvasRect.left) / canvasRect.Width(),
+                            double(height() / 2 - canvasRect.top) / canvasRect.Height());
+}
+
 void CSarvo_FullPreView::ToggleFullView() {
     IFramePane* frame = Frame();
     if (!doc || !frame)
         return;
     CollapseMultiSelection();
+    KeepCentre();
 
     if (!fullView) {
         fullView = true;

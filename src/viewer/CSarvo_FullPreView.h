@@ -124,6 +124,7 @@ private:
     void Pan(const QPoint& globalPos);
     void CollapseMultiSelection();
     void RunContextCommand(int id);
+    void KeepCentre();
     void BuildContextMenu();
     QRect ScreenRect() const;
 
@@ -140,6 +141,7 @@ private:
     QRect savedClientRect;
     QColor pickedColor;
     bool recentrePending = false;
+    QPointF recentrePoint{0.5, 0.5}; // the picture point at the view's centre, in display fractions
     bool actualLaidOut = false;
     bool fitWidthLaidOut = false;
     bool fitHeightLaidOut = false;

@@ -316,6 +316,23 @@ TEST_F(ViewerTest, FullViewCoversTheScreenAndReturnsToItsSlot) {
     EXPECT_EQ(world.preview.layouts, previewLayouts + 1);
 }
 
+TEST_F(ViewerTest, TogglingTheFullViewKeepsThePictureCentre) {
+    Show(Coordinates(3000, 2000));
+    view->SetFitMode(FitActualSize);
+    view->CentreOn(1000, 700, 3000, 2000);
+    auto centre = [&] {
+        return QPoint(view->width() / 2, view->height() / 2) - view->CanvasRect().topLeft();
+    };
+    ASSERT_EQ(centre(), QPoint(1000, 700));
+    view->ToggleFullView();
+    ASSERT_GT(view->width(), 400);
+    EXPECT_NEAR(centre().x(), 1000, 1);
+    EXPECT_NEAR(centre().y(), 700, 1);
+    view->ToggleFullView();
+    EXPECT_NEAR(centre().x(), 1000, 1);
+    EXPECT_NEAR(centre().y(), 700, 1);
+}
+
 TEST_F(ViewerTest, FullViewReducesAMultipleSelectionToTheCurrentItem) {
     QTemporaryDir dir;
     for (const char* name : {"a.png", "b.png", "c.png"})
