@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
 #include <QWheelEvent>
@@ -407,6 +408,7 @@ void CSarvo_FullPreView::ToggleFullView() {
         // without a window manager ignores full-screen requests.
         QScreen* target = savedParent ? savedParent->window()->screen() : screen();
         const QRect area = target ? target->geometry() : QRect(0, 0, 1024, 768);
+        const QScopedValueRollback<bool> moving(reparenting, true);
         setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         setWindowTitle(texts::FullViewTitle.toString());
         setGeometry(area);
@@ -417,6 +419,7 @@ void CSarvo_FullPreView::ToggleFullView() {
         LayOut();
     } else {
         fullView = false;
+        const QScopedValueRollback<bool> moving(reparenting, true);
         hide();
         auto* splitter = qobject_cast<QSplitter*>(savedParent.data());
         if (splitter) {
@@ -451,6 +454,20 @@ void CSarvo_FullPreView::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+}
+
+// A hidden view (list mode) holds no picture: a large one would stay in memory beside the
+// preview's. Showing it again lays the current picture out.
+void CSarvo_FullPreView::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous() && !reparenting)
+        canvas->SetImage(QImage());
+    QWidget::hideEvent(event);
+}
+
+void CSarvo_FullPreView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !reparenting && canvas->Image().isNull())
+        LayOut();
 }
 
 // ---- Keys, wheel, mouse ----

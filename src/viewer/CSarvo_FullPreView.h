@@ -111,6 +111,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     IFramePane* Frame() const;
@@ -158,6 +160,7 @@ private:
     bool navigatorPlacementPending = false;
     QSize laidOutImage; // the picture size the laid-out flags belong to
     bool layoutQueued = false;
+    bool reparenting = false; // hidden and shown again by the full-view toggle
     int wheelRemainder = 0;
     QCursor openHand;
     QCursor closedHand;

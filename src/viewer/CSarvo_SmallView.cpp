@@ -136,3 +136,16 @@ void CSarvo_SmallView::moveEvent(QMoveEvent* event) {
         movedByUser = true;
     CGlassDialog::moveEvent(event);
 }
+
+// Hidden, it holds no picture; shown, it fits the current one again.
+void CSarvo_SmallView::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous())
+        canvas->SetImage(QImage());
+    CGlassDialog::hideEvent(event);
+}
+
+void CSarvo_SmallView::showEvent(QShowEvent* event) {
+    CGlassDialog::showEvent(event);
+    if (!event->spontaneous())
+        Refit();
+}

@@ -7,6 +7,7 @@
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_PreView.h"
 #include "viewer/CSarvo_SmallView.h"
+#include "viewer/ImageCanvas.h"
 #include "viewer/ViewGeometry.h"
 
 #include <QAction>
@@ -39,6 +40,7 @@ protected:
         ASSERT_EQ(list.RecordAt(2)->name, "1.png");
         list.SetItemSelected(2, true);
         doc.currentIndex = 2;
+        doc.currentPath = dir.filePath("1.png");
         doc.picture = QImage(800, 600, QImage::Format_RGB32);
         doc.picture.fill(Qt::darkGreen);
         frame->resize(1000, 700);
@@ -195,6 +197,11 @@ TEST_F(FrameViewer, NavigatorFollowsTheFrameModes) {
     Key(view, Qt::Key_Escape); // back to list mode
     EXPECT_TRUE(frame->IsListMode());
     EXPECT_FALSE(nav->isVisible());
+    // Hidden, neither keeps a copy of the picture; the large view shows it again.
+    EXPECT_TRUE(view->Canvas()->Image().isNull());
+    EXPECT_TRUE(nav->Canvas()->Image().isNull());
+    frame->SwitchMode();
+    EXPECT_EQ(view->Canvas()->Image().size(), QSize(8, 6));
 }
 
 TEST_F(FrameViewer, ImageCommandsEnabledWithAPicture) {
