@@ -1,0 +1,126 @@
+#include "support/FakePanes.h"
+#include "support/Fixtures.h"
+
+#include "app/StartupPathHandler.h"
+#include "frame/CMainFrame.h"
+#include "platform/ShellNamespace.h"
+#include "tree/CSarvo_SystemTreeView.h"
+#include "viewer/CSarvo_FullPreView.h"
+#include "viewer/CSarvo_PreView.h"
+
+#include <gtest/gtest.h>
+
+using namespace fixtures;
+
+namespace {
+
+// A desktop folder with photos/a.jpg, photos/b.jpg and photos/sub/, the real tree and frame,
+// and a fake list.
+class StartupPathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = QFileInfo(tmp.path()).canonicalFilePath();
+        desktop = home + "/Desktop";
+        photos = desktop + "/photos";
+        QDir().mkpath(photos + "/sub");
+        ASSERT_TRUE(WriteImage(photos + "/a.jpg", 40, 30));
+        ASSERT_TRUE(WriteImage(photos + "/b.jpg", 50, 30));
+        const QByteArray mounts = "1 0 8:1 / / rw - ext4 /dev/root rw\n";
+        const QString none = tmp.filePath("none");
+        auto shell = std::make_shared<ShellNamespace>(
+            desktop, desktop, [=] { return MountTable::FromMountInfo(mounts, none, none); });
+        tree = new CSarvo_SystemTreeView(&world.doc, shell);
+        frame = new CMainFrame(&world.doc, tree, &world.list, new QWidget);
+        world.doc.SetPanes(
+            {&world.list, tree, frame, frame->PreviewPane(), frame->ImageViewPane()});
+        handler = std::make_unique<StartupPathHandler>(&world.doc, frame, tree);
+        savedSettingsApplied = fullViews = 0;
+        handler->applySavedSettings = [this] { ++savedSettingsApplied; };
+        handler->enterFullView = [this] { ++fullViews; };
+    }
+    void TearDown() override {
+        world.doc.SetPanes({});
+        delete frame;
+    }
+
+    void Start(const QString& path, const QByteArray& ini) {
+        ScopedIni settings(ini);
+        world.doc.startupPath = path;
+        handler->Run();
+    }
+
+    QTemporaryDir tmp;
+    QString home, desktop, photos;
+    FakeWorld world;
+    CSarvo_SystemTreeView* tree = nullptr;
+    CMainFrame* frame = nullptr;
+    std::unique_ptr<StartupPathHandler> handler;
+    int savedSettingsApplied = 0;
+    int fullViews = 0;
+};
+
+} // namespace
+
+TEST_F(StartupPathTest, AnImageOpensInTheLargeViewOrFullView) {
+    struct Case {
+        QByteArray ini;
+        bool largeView;
+    } cases[] = {
+        {"", true}, {"[MainOption]\nClkMax=TRUE\n", true}, {"[MainOption]\nClkMax=FALSE\n", false}};
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        Start(photos + "/b.jpg", c.ini);
+        EXPECT_EQ(world.doc.folderPath, photos);
+        EXPECT_EQ(world.doc.currentName, "b.jpg");
+        EXPECT_EQ(world.doc.DisplayImage().size(), QSize(50, 30));
+        EXPECT_EQ(frame->IsListMode(), !c.largeView) << c.ini.constData();
+        EXPECT_EQ(fullViews, c.largeView ? 0 : 1);
+        EXPECT_EQ(tree->NodePath(), photos);
+        EXPECT_FALSE(tree->startupBusy);
+        EXPECT_TRUE(tree->initialUpdateDone);
+        EXPECT_EQ(savedSettingsApplied, 1);
+    }
+}
+
+TEST_F(StartupPathTest, AFolderListsItsParentAndShowsThePlaceholder) {
+    Start(photos + "/sub", "");
+    EXPECT_EQ(world.doc.folderPath, photos);
+    EXPECT_EQ(world.doc.currentIndex, world.list.items.size() - 1); // "sub" sorts last
+    EXPECT_TRUE(world.doc.placeholderShown);
+}
+
+TEST_F(StartupPathTest, AShortPathActsLikeNoPath) {
+    Start("/a", "");
+    EXPECT_TRUE(tree->initialUpdateDone);
+    EXPECT_TRUE(frame->IsListMode());
+    EXPECT_EQ(savedSettingsApplied, 1);
+    EXPECT_TRUE(tree->IsRootCurrent());
+}
+
+TEST_F(StartupPathTest, LaterOpensMoveTheSelectionOrShowThePath) {
+    Start(photos + "/a.jpg", "");
+    ASSERT_FALSE(frame->IsListMode());
+    frame->SwitchMode();
+
+    world.doc.startupPath = photos + "/b.jpg"; // same folder: the selection moves
+    handler->Run();
+    EXPECT_EQ(world.doc.currentName, "b.jpg");
+    EXPECT_FALSE(frame->IsListMode());
+    EXPECT_EQ(savedSettingsApplied, 1);
+
+    const QString elsewhere = home + "/far/c.png";
+    ASSERT_TRUE(WriteImage(elsewhere, 7, 9, "PNG"));
+    world.doc.startupPath = elsewhere; // another folder: shown without listing
+    handler->Run();
+    EXPECT_EQ(world.doc.currentPath, elsewhere);
+    EXPECT_EQ(world.doc.folderPath, photos);
+    EXPECT_EQ(world.doc.DisplayImage().size(), QSize(7, 9));
+}
+
+TEST(StartupPathSplit, FolderPartAndEntryName) {
+    EXPECT_EQ(StartupPathHandler::FolderPart("/home/u/a.jpg"), "/home/u");
+    EXPECT_EQ(StartupPathHandler::EntryName("/home/u/a.jpg"), "a.jpg");
+    EXPECT_EQ(StartupPathHandler::FolderPart("/a.jpg"), "/");
+    EXPECT_EQ(StartupPathHandler::EntryName("/a.jpg"), "a.jpg");
+}
