@@ -12,6 +12,7 @@
 #include "settings/Settings.h"
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_PreView.h"
+#include "viewer/ViewGeometry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,10 @@
 #include <QMessageBox>
 #include <QSplitter>
 #include <QToolBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -30,14 +35,9 @@ namespace {
 const QList<int> kWaitingCommands = {
     ids::NewFolder,        ids::FileSaveAs,        ids::Rename,
     ids::BatchRename,      ids::RotateClockwise,   ids::RotateCounterClockwise,
-    ids::SelectAll,        ids::InvertSelection,   ids::FullView,
-    ids::Slideshow,        ids::FitActual,         ids::FitWindow,
-    ids::FitWidth,         ids::FitHeight,         ids::NavigatorWindow,
-    ids::Options,          ids::ListFullView,      ids::ListSlideshow,
-    ids::ListRotatePlus90, ids::ListRotateMinus90, ids::ViewFullView,
-    ids::ViewSlideshow,    ids::ViewRotatePlus90,  ids::ViewRotateMinus90,
-    ids::ViewNextFitMode,  ids::DropFitActual,     ids::DropFitWindow,
-    ids::DropFitHeight,    ids::DropFitWidth};
+    ids::SelectAll,        ids::InvertSelection,   ids::Options,
+    ids::ListRotatePlus90, ids::ListRotateMinus90, ids::ViewRotatePlus90,
+    ids::ViewRotateMinus90};
 
 // Framework commands without a handler here.
 const QList<int> kAlwaysDisabled = {ids::FilePrint, ids::FilePrintPreview, ids::FilePrintSetup,
@@ -85,6 +85,8 @@ CMainFrame::CMainFrame(CCorvanaDoc* doc, QWidget* treePane, IListPane* listPane,
 
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
+    if (imageView->IsFullView())
+        imageView->ToggleFullView();
     if (waitCursorShown)
         QApplication::restoreOverrideCursor();
     slideshowTimer.stop();
@@ -127,6 +129,23 @@ void CMainFrame::CreatePanes(QWidget* treePane, QWidget* listPane) {
 
     connect(previewView, &CSarvo_PreView::StepRequested, this, &CMainFrame::StepImage);
     connect(imageView, &CSarvo_FullPreView::StepRequested, this, &CMainFrame::StepImage);
+
+    // The image view's requests to the frame.
+    connect(imageView, &CSarvo_FullPreView::ListModeRequested, this, [this] {
+        if (!listMode)
+            SwitchMode();
+    });
+    connect(imageView, &CSarvo_FullPreView::SlideshowRequested, this, &CMainFrame::StartSlideshow);
+    connect(imageView, &CSarvo_FullPreView::SlideshowStopRequested, &slideshowTimer, &QTimer::stop);
+    connect(imageView, &CSarvo_FullPreView::FullViewChanged, this, [this] {
+        RefreshPanes();
+        UpdateCommandStates();
+    });
+    connect(imageView, &CSarvo_FullPreView::FitModeChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(imageView, &CSarvo_FullPreView::StatusText, statusBarWidget,
+            &CColorStatusBar::SetPaneText);
+    connect(imageView, &CSarvo_FullPreView::ColourPicked, statusBarWidget,
+            &CColorStatusBar::SetPickedColor);
 }
 
 void CMainFrame::CreateBars() {
@@ -253,6 +272,7 @@ void CMainFrame::SwitchMode() {
         SwapBars();
         listSplitter->hide();
         imageView->show();
+        imageView->EnsureNavigator(this);
         imageView->LayOut();
         UpdateCounts();
         imageView->setFocus();
@@ -263,6 +283,7 @@ void CMainFrame::SwitchMode() {
         listSplitter->show();
         SwapBars();
         UpdateCounts();
+        imageView->HideNavigator();
         if (listWidget)
             listWidget->setFocus();
         doc->ReloadCurrent();
@@ -355,6 +376,15 @@ void CMainFrame::LastImage() {
     stepping = false;
 }
 
+void CMainFrame::StartSlideshow() {
+    imageView->PrepareSlideshow();
+    if (!imageView->IsFullView())
+        imageView->ToggleFullView();
+    // A period of 0 or less would step continuously: it runs at one second.
+    const int seconds = std::clamp(Settings::TimeSet(), 1, std::numeric_limits<int>::max() / 1000);
+    slideshowTimer.start(seconds * 1000);
+}
+
 void CMainFrame::Relist() {
     if (!doc->folderPath.isEmpty())
         doc->ListFolder(doc->folderPath);
@@ -404,6 +434,39 @@ void CMainFrame::RunCommand(int id) {
     case ids::FirstImage:
         FirstImage();
         break;
+    case ids::FullView:
+    case ids::ListFullView:
+    case ids::ViewFullView:
+        imageView->ToggleFullView();
+        break;
+    case ids::Slideshow:
+    case ids::ListSlideshow:
+    case ids::ViewSlideshow:
+        StartSlideshow();
+        break;
+    case ids::FitActual:
+    case ids::DropFitActual:
+        imageView->SetFitMode(FitActualSize);
+        break;
+    case ids::FitWindow:
+    case ids::DropFitWindow:
+        imageView->SetFitMode(FitWindow);
+        break;
+    case ids::FitHeight:
+    case ids::DropFitHeight:
+        imageView->SetFitMode(FitHeight);
+        break;
+    case ids::FitWidth:
+    case ids::DropFitWidth:
+        imageView->SetFitMode(FitWidth);
+        break;
+    case ids::ViewNextFitMode:
+        imageView->SetFitMode((imageView->FitMode() + 1) % 4);
+        break;
+    case ids::NavigatorWindow:
+        imageView->ToggleNavigator();
+        UpdateCommandStates();
+        break;
     case ids::LastImage:
         LastImage();
         break;
@@ -441,6 +504,19 @@ void CMainFrame::UpdateCommandStates() {
     set(ids::ToggleHideFile, true, Settings::HideFile());
     set(ids::ToggleImageFileView, true, Settings::ImageFileView());
     set(ids::NavigatorWindow, true, doc->navigatorEnabled);
+    const int fit = imageView->FitMode();
+    set(ids::FullView, !placeholder);
+    set(ids::Slideshow, !placeholder);
+    set(ids::ListFullView, imageCommandsEnabled[0]);
+    set(ids::ListSlideshow, imageCommandsEnabled[4]);
+    set(ids::FitActual, fit != FitActualSize, fit == FitActualSize);
+    set(ids::FitWindow, fit != FitWindow, fit == FitWindow);
+    set(ids::FitWidth, fit != FitWidth, fit == FitWidth);
+    set(ids::FitHeight, fit != FitHeight, fit == FitHeight);
+    set(ids::DropFitActual, true, fit == FitActualSize);
+    set(ids::DropFitWindow, true, fit == FitWindow);
+    set(ids::DropFitHeight, true, fit == FitHeight);
+    set(ids::DropFitWidth, true, fit == FitWidth);
     for (int id : kAlwaysDisabled + kWaitingCommands)
         commands->Action(id)->setEnabled(false);
 }
@@ -496,6 +572,38 @@ bool CMainFrame::HandleKey(QKeyEvent* event) {
         event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
     if (key == Qt::Key_F4 && mods == Qt::AltModifier)
         return true;
+    if (imageView->IsFullView()) {
+        if (mods == Qt::NoModifier) {
+            switch (key) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                slideshowTimer.stop();
+                imageView->ToggleFullView();
+                if (listMode && listWidget)
+                    listWidget->setFocus();
+                return true;
+            case Qt::Key_Escape:
+                slideshowTimer.stop();
+                imageView->ToggleFullView();
+                if (!listMode)
+                    imageView->LayOut(true);
+                return true;
+            case Qt::Key_Left:
+            case Qt::Key_Down:
+                StepImage(false);
+                return true;
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+                StepImage(true);
+                return true;
+            default:
+                break;
+            }
+        } else if (mods == Qt::AltModifier && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+            key == Qt::Key_Left ? FirstImage() : LastImage();
+            return true;
+        }
+    }
     if (key == Qt::Key_Tab && mods == Qt::NoModifier && listMode && !imageView->IsFullView()) {
         if (listWidget && listWidget->isAncestorOf(QApplication::focusWidget()) && treeWidget)
             treeWidget->setFocus();
@@ -545,11 +653,27 @@ bool CMainFrame::HandleKey(QKeyEvent* event) {
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
+        // The full view is a window of its own; its keys are the frame's too.
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() == this && HandleKey(static_cast<QKeyEvent*>(event)))
+        const bool ours =
+            w && (w->window() == this || (imageView->IsFullView() && w->window() == imageView));
+        if (ours && HandleKey(static_cast<QKeyEvent*>(event)))
             return true;
         break;
     }
+    case QEvent::Wheel: {
+        // In the full view every wheel turn goes to the view: one notch, one step.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (imageView->IsFullView() && w && w->window() == this) {
+            QCoreApplication::sendEvent(imageView, event);
+            return true;
+        }
+        break;
+    }
+    case QEvent::Move:
+        if (watched == this)
+            imageView->FollowFrameMove();
+        break;
     case QEvent::MouseMove:
         if (doc->listingInProgress != waitCursorShown)
             UpdateCounts();

@@ -36,6 +36,10 @@ public:
     void StepImage(bool forward);
     void FirstImage();
     void LastImage();
+    // Fit window, full view, then one step every TimeSet seconds until stopped.
+    void StartSlideshow();
+    bool IsSlideshowRunning() const { return slideshowTimer.isActive(); }
+    int SlideshowInterval() const { return slideshowTimer.interval(); }
     // Runs a command as its menu item, tool-bar button or accelerator would.
     void RunCommand(int id);
     // Recomputes every command's enabled and checked state.

@@ -5,8 +5,8 @@
 namespace ids {
 
 enum Menu : int {
-    MenuListMode = 128,  // menu bar in list mode; also the accelerator table and list tool bar
-    MenuViewMode = 188,  // menu bar in large view mode; also the view tool bar
+    MenuListMode = 128, // menu bar in list mode; also the accelerator table and list tool bar
+    MenuViewMode = 188, // menu bar in large view mode; also the view tool bar
     MenuImageContext = 141,
     MenuListStyleDrop = 143,
     MenuFitModeDrop = 222,
@@ -119,6 +119,20 @@ enum Command : int {
     CtxSortAscending = 32801,
     CtxSortDescending = 32802,
     CtxRename = 32832,
+
+    // Image view context menu (141)
+    CtxImageListView = 32818,
+    CtxImageFullView = 32819,
+    CtxImageSlideshow = 32820,
+    CtxImageRotatePlus90 = 32821,
+    CtxImageRotateMinus90 = 32822,
+    CtxImageActualSize = 32833,
+    CtxImageFitWindow = 32834,
+    CtxImageFitWidth = 32836,
+    CtxImageFitHeight = 32837,
+    CtxImageNavigator = 32886,
+    CtxImageNavigatorHome = 32887,
+    CtxImageLargeView = 32888,
 };
 
 enum Timer : int {
@@ -129,6 +143,16 @@ enum Timer : int {
 enum Control : int {
     FolderTreeControl = 102,
     CanvasControl = 108,
+    NavigatorCloseButton = 2,
+};
+
+enum Dialog : int {
+    DialogNavigator = 226,
+};
+
+enum Cursor : int {
+    CursorOpenHand = 147,
+    CursorClosedHand = 148,
 };
 
 } // namespace ids

@@ -48,6 +48,7 @@ inline constexpr QStringView CannotAdd = u"추가할수 없습니다. ";
 inline constexpr QStringView Failed = u"실패";
 inline constexpr QStringView TrashOne = u"'%1'을(를) 휴지통으로 보내시겠습니까?";
 inline constexpr QStringView TrashMany = u"이 %1개 항목을 휴지통으로 보내시겠습니까?";
+inline constexpr QStringView TrashCaption = u"파일 삭제 확인";
 
 } // namespace texts
 
@@ -58,6 +59,26 @@ inline constexpr QStringView StatusImageSizeBpp = u"이미지 크기:%1x%2x%3";
 inline constexpr QStringView StatusSelection = u"선택된 개체:%1 (%2 MB)";
 inline constexpr QStringView StatusTotal = u"총 %1 개체";
 inline constexpr QStringView StatusPosition = u"%1/%2";
+inline constexpr QStringView StatusPointer = u"X:%1, Y:%2";
+inline constexpr QStringView StatusColour = u"%1, %2, %3";
 inline constexpr QStringView AboutTitle = u"테살리 Vimo 정보";
 inline constexpr QStringView AboutText = u"테살리 Vimo 1.00\n이미지 탐색기";
+} // namespace texts
+
+// Image view: full view, context menu 141, navigation window
+namespace texts {
+inline constexpr QStringView FullViewTitle = u"Vimo";
+inline constexpr QStringView ImageMenuListView = u"목록 보기(&T)";
+inline constexpr QStringView ImageMenuLargeView = u"크게 보기(&L)";
+inline constexpr QStringView ImageMenuFullView = u"전체 보기(&F)";
+inline constexpr QStringView ImageMenuSlideshow = u"연속 보기(&S)";
+inline constexpr QStringView ImageMenuActualSize = u"원본 크기(&O)";
+inline constexpr QStringView ImageMenuFitWindow = u"화면비율로 보기(&G) ";
+inline constexpr QStringView ImageMenuFitWidth = u"가로 맞추기(&W)";
+inline constexpr QStringView ImageMenuFitHeight = u"세로 맞추기(&H)";
+inline constexpr QStringView ImageMenuRotatePlus90 = u"+90 회전(&R)";
+inline constexpr QStringView ImageMenuRotateMinus90 = u"-90 회전(&L)";
+inline constexpr QStringView ImageMenuNavigator = u"네비게이션 창 보기(&N)";
+inline constexpr QStringView ImageMenuNavigatorHome = u"네비게이션 창 최초 위치로(&O)";
+inline constexpr QStringView NavigatorClose = u"X";
 } // namespace texts

@@ -1,56 +1,508 @@
 #include "viewer/CSarvo_FullPreView.h"
 
 #include "document/CCorvanaDoc.h"
+#include "platform/Prompter.h"
+#include "platform/ShellFileOps.h"
+#include "resources/CommandIds.h"
+#include "resources/Texts.h"
+#include "settings/Settings.h"
+#include "viewer/CSarvo_SmallView.h"
+#include "viewer/HandCursors.h"
 #include "viewer/ImageCanvas.h"
-#include "viewer/PreviewGeometry.h"
+#include "viewer/NavigatorGeometry.h"
+#include "viewer/ViewGeometry.h"
 
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QSplitter>
 #include <QWheelEvent>
 
+#include <algorithm>
+
+namespace {
+
+// Context menu 141 in its order; 0 separates groups.
+const QList<int> kContextMenu = {ids::CtxImageListView,
+                                 ids::CtxImageLargeView,
+                                 ids::CtxImageFullView,
+                                 ids::CtxImageSlideshow,
+                                 0,
+                                 ids::CtxImageActualSize,
+                                 ids::CtxImageFitWindow,
+                                 ids::CtxImageFitWidth,
+                                 ids::CtxImageFitHeight,
+                                 0,
+                                 ids::CtxImageRotatePlus90,
+                                 ids::CtxImageRotateMinus90,
+                                 0,
+                                 ids::CtxImageNavigator,
+                                 ids::CtxImageNavigatorHome};
+
+QStringView ContextText(int id) {
+    switch (id) {
+    case ids::CtxImageListView:
+        return texts::ImageMenuListView;
+    case ids::CtxImageLargeView:
+        return texts::ImageMenuLargeView;
+    case ids::CtxImageFullView:
+        return texts::ImageMenuFullView;
+    case ids::CtxImageSlideshow:
+        return texts::ImageMenuSlideshow;
+    case ids::CtxImageActualSize:
+        return texts::ImageMenuActualSize;
+    case ids::CtxImageFitWindow:
+        return texts::ImageMenuFitWindow;
+    case ids::CtxImageFitWidth:
+        return texts::ImageMenuFitWidth;
+    case ids::CtxImageFitHeight:
+        return texts::ImageMenuFitHeight;
+    case ids::CtxImageRotatePlus90:
+        return texts::ImageMenuRotatePlus90;
+    case ids::CtxImageRotateMinus90:
+        return texts::ImageMenuRotateMinus90;
+    case ids::CtxImageNavigator:
+        return texts::ImageMenuNavigator;
+    case ids::CtxImageNavigatorHome:
+        return texts::ImageMenuNavigatorHome;
+    default:
+        return {};
+    }
+}
+
+// The context menu's mode item for a fit mode.
+int FitModeCommand(int mode) {
+    switch (mode) {
+    case FitWidth:
+        return ids::CtxImageFitWidth;
+    case FitHeight:
+        return ids::CtxImageFitHeight;
+    case FitActualSize:
+        return ids::CtxImageActualSize;
+    default:
+        return ids::CtxImageFitWindow;
+    }
+}
+
+bool PathPresent(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
 CSarvo_FullPreView::CSarvo_FullPreView(CCorvanaDoc* doc, QWidget* parent)
-    : QWidget(parent), doc(doc), canvas(new ImageCanvas(this)) {
+    : QWidget(parent), doc(doc), canvas(new ImageCanvas(this)), openHand(OpenHandCursor()),
+      closedHand(ClosedHandCursor()) {
     setObjectName(QStringLiteral("imageView"));
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
+
+    canvas->setAccessibleName(QStringLiteral("Full Preview Canvas"));
     canvas->SetBackground(Qt::white);
+    // While the folder tree fills itself at start-up the canvas stays white.
+    canvas->SetBlankWhile([this] {
+        return this->doc && this->doc->Panes().tree && this->doc->Panes().tree->IsStartupBusy();
+    });
+    canvas->setGeometry(QRect());
+
+    BuildContextMenu();
+    LoadFitMode();
 }
+
+CSarvo_FullPreView::~CSarvo_FullPreView() {
+    if (Settings::SizeSave())
+        Settings::WriteInt(inikeys::SizeState, fitMode);
+}
+
+IFramePane* CSarvo_FullPreView::Frame() const {
+    return doc ? doc->Panes().frame : nullptr;
+}
+
+bool CSarvo_FullPreView::IsPannableMode() const {
+    return fitMode == FitActualSize || fitMode == FitHeight || fitMode == FitWidth;
+}
+
+ViewMetrics CSarvo_FullPreView::Metrics() const {
+    return {size(),        display,         canvas->Image().size(),
+            actualLaidOut, fitWidthLaidOut, fitHeightLaidOut};
+}
+
+void CSarvo_FullPreView::ClearLaidOut() {
+    actualLaidOut = false;
+    fitWidthLaidOut = false;
+    fitHeightLaidOut = false;
+}
+
+// ---- Layout ----
 
 void CSarvo_FullPreView::RequestLayout() {
     if (layoutQueued)
         return;
     layoutQueued = true;
-    QMetaObject::invokeMethod(this, &CSarvo_FullPreView::LayOut, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { LayOut(); }, Qt::QueuedConnection);
 }
 
-void CSarvo_FullPreView::LayOut() {
+void CSarvo_FullPreView::ClearLayoutMemory() {
+    ClearLaidOut();
+    suspendRedrawOnce = true;
+}
+
+void CSarvo_FullPreView::LayOut(bool alternativeNavigatorPlace) {
     layoutQueued = false;
+    if (navigator && navigatorPlacementPending) {
+        navigatorPlacementPending = false;
+        PlaceNavigator(alternativeNavigatorPlace);
+    }
     if (!doc)
         return;
+
+    const bool suspend = suspendRedrawOnce;
+    if (suspend)
+        setUpdatesEnabled(false);
+
     const QImage image = doc->DisplayImage();
-    QSize target = image.size();
-    // Fit the window; pictures smaller than the window stay at their size.
-    if (target.width() > width() || target.height() > height())
-        target.scale(size(), Qt::KeepAspectRatio);
-    const QRect rect(QPoint((width() - target.width()) / 2, (height() - target.height()) / 2),
-                     target);
+    const bool animated = doc->HoldsAnimation();
+    // The scroll position belongs to one picture: another one (the placeholder included) is
+    // placed afresh even when nobody cleared the flags.
+    if (image.size() != laidOutImage) {
+        ClearLaidOut();
+        laidOutImage = image.size();
+    }
     canvas->SetImage(image);
-    canvas->setGeometry(rect);
-    canvas->setVisible(!image.isNull());
-    canvas->update();
+
+    if (image.isNull()) {
+        canvasRect = {};
+        display = {};
+        MoveCanvas();
+    } else {
+        const int mode = EffectiveFitMode(fitMode, animated);
+        bool* laidOut = mode == FitActualSize ? &actualLaidOut
+                        : mode == FitHeight   ? &fitHeightLaidOut
+                        : mode == FitWidth    ? &fitWidthLaidOut
+                                              : nullptr;
+        canvasRect = LayOutCanvas(mode, image.size(), size(), canvasRect, laidOut && *laidOut);
+        display = ::DisplaySize(mode, image.size(), size());
+        if (laidOut)
+            *laidOut = true;
+        // At actual size the picture is copied 1:1; the one-pixel edge offsets of panning never
+        // resample it.
+        canvas->SetUnscaled(mode == FitActualSize);
+        MoveCanvas();
+        if (!animated && mode != FitWindow)
+            ApplyNavigatorVisibility(mode);
+        if (recentrePending) {
+            recentrePending = false;
+            if (!animated)
+                CentreOn(int(recentrePoint.x() * display.width()),
+                         int(recentrePoint.y() * display.height()), display.width(),
+                         display.height());
+        }
+        canvas->update();
+    }
+
+    if (suspend) {
+        suspendRedrawOnce = false;
+        setUpdatesEnabled(true);
+        update();
+    }
+    if (!fullView) {
+        UpdateNavigator();
+        if (navigator && !navigator->MovedByUser() && isVisible())
+            PlaceNavigator(false);
+    }
+    UpdateCursor();
 }
 
-QRect CSarvo_FullPreView::CanvasRect() const {
-    return canvas->isVisible() ? canvas->geometry() : QRect();
+void CSarvo_FullPreView::MoveCanvas() {
+    canvas->setGeometry(canvasRect.ToRect());
+}
+
+void CSarvo_FullPreView::SetFitMode(int mode) {
+    mode = FitModeFromNumber(mode);
+    if (mode != fitMode || mode == FitWindow) {
+        fitMode = mode;
+        ClearLaidOut();
+        suspendRedrawOnce = true;
+    }
+    LayOut();
+    Q_EMIT FitModeChanged(fitMode);
+}
+
+void CSarvo_FullPreView::LoadFitMode() {
+    const int mode = FitModeFromNumber(Settings::SizeStateForView());
+    if (mode != fitMode || mode == FitWindow) {
+        fitMode = mode;
+        ClearLaidOut();
+    }
+    LayOut();
+    Q_EMIT FitModeChanged(fitMode);
+}
+
+void CSarvo_FullPreView::PrepareSlideshow() {
+    fitMode = FitWindow;
+    ClearLaidOut();
+    suspendRedrawOnce = true;
+    Q_EMIT FitModeChanged(fitMode);
+}
+
+void CSarvo_FullPreView::CentreOn(int x, int y, int refWidth, int refHeight) {
+    Q_UNUSED(refHeight); // the scale follows the widths
+    if (!doc || !Frame() || centreBusy)
+        return;
+    centreBusy = true;
+    Qt::Orientations follow;
+    canvasRect = CentreCanvas(Metrics(), canvasRect, QPoint(x, y), refWidth, &follow);
+    const QPoint cursor = QCursor::pos();
+    if (follow & Qt::Horizontal)
+        lastCursor.setX(cursor.x());
+    if (follow & Qt::Vertical)
+        lastCursor.setY(cursor.y());
+    MoveCanvas();
+    update();
+    UpdateNavigator();
+    centreBusy = false;
+}
+
+void CSarvo_FullPreView::UpdateNavigator() {
+    if (!navigator)
+        return;
+    const int w = width();
+    const int h = height();
+    if (canvasRect.Width() >= w || canvasRect.Height() >= h)
+        navigator->SetView(
+            {canvasRect.Width(), canvasRect.Height(), -canvasRect.left, -canvasRect.top, w, h});
+    else
+        navigator->ClearImageWidth();
+    navigator->Refit();
 }
 
 void CSarvo_FullPreView::resizeEvent(QResizeEvent*) {
     LayOut();
 }
 
+// ---- Navigation window ----
+
+void CSarvo_FullPreView::EnsureNavigator(QWidget* owner) {
+    if (navigator)
+        return;
+    navigator = new CSarvo_SmallView(doc, this, owner);
+    navigator->move(navigatorPos);
+    navigator->hide();
+    navigatorPlacementPending = true;
+}
+
+CSarvo_SmallView* CSarvo_FullPreView::Navigator() const {
+    return navigator;
+}
+
+void CSarvo_FullPreView::HideNavigator() {
+    if (navigator)
+        navigator->hide();
+}
+
+QRect CSarvo_FullPreView::ScreenRect() const {
+    return QRect(mapToGlobal(QPoint(0, 0)), size());
+}
+
+QPoint CSarvo_FullPreView::NavigatorFirstPosition() const {
+    const QSize size =
+        navigator ? navigator->size() : QSize(CSarvo_SmallView::kWidth, CSarvo_SmallView::kHeight);
+    return ::NavigatorFirstPosition(ScreenRect(), size);
+}
+
+void CSarvo_FullPreView::PlaceNavigator(bool alternative) {
+    if (!navigator)
+        return;
+    navigatorPos = alternative ? NavigatorAlternativePosition(ScreenRect(), navigator->size())
+                               : NavigatorFirstPosition();
+    navigator->move(navigatorPos);
+}
+
+void CSarvo_FullPreView::ApplyNavigatorVisibility(int mode) {
+    if (!doc->navigatorEnabled || fullView || !navigator || !isVisible())
+        return;
+    if (mode == FitActualSize)
+        navigator->setVisible(canvasRect.Width() > width() || canvasRect.Height() > height());
+    else
+        navigator->show();
+}
+
+void CSarvo_FullPreView::ToggleNavigator() {
+    if (!doc)
+        return;
+    if (doc->navigatorEnabled) {
+        if (navigator)
+            navigator->reject();
+        else
+            doc->navigatorEnabled = false;
+    } else {
+        doc->navigatorEnabled = true;
+        LayOut();
+    }
+}
+
+void CSarvo_FullPreView::ResetNavigatorPosition() {
+    navigatorPlacementPending = true;
+    LayOut();
+    if (navigator)
+        navigator->ResetMovedByUser();
+}
+
+void CSarvo_FullPreView::FollowFrameMove() {
+    if (!navigator || fullView || navigator->MovedByUser())
+        return;
+    PlaceNavigator(false);
+}
+
+// ---- Full view ----
+
+void CSarvo_FullPreView::CollapseMultiSelection() {
+    IListPane* list = doc->Panes().list;
+    if (!doc->multiSelected || !list)
+        return;
+    for (int index : list->SelectedIndexes())
+        list->SetItemSelected(index, false);
+    list->SetItemSelected(doc->currentIndex, true);
+    doc->ShowItem(doc->currentIndex);
+}
+
+// The view changes size with the full view: the picture point now at its centre is centred
+// again afterwards, in the new size.
+void CSarvo_FullPreView::KeepCentre() {
+    if (display.isEmpty() || canvasRect.IsZeroSize())
+        return;
+    recentrePoint = QPointF(double(width() / 2 - canvasRect.left) / canvasRect.Width(),
+                            double(height() / 2 - canvasRect.top) / canvasRect.Height());
+}
+
+void CSarvo_FullPreView::ToggleFullView() {
+    IFramePane* frame = Frame();
+    if (!doc || !frame)
+        return;
+    CollapseMultiSelection();
+    KeepCentre();
+
+    if (!fullView) {
+        fullView = true;
+        HideNavigator();
+        recentrePending = true;
+        savedClientRect = geometry();
+        savedParent = parentWidget();
+        savedIndex = -1;
+        if (auto* splitter = qobject_cast<QSplitter*>(parentWidget())) {
+            savedIndex = splitter->indexOf(this);
+            savedSizes = splitter->sizes();
+        }
+        // The screen that holds the main window; its geometry is set explicitly, as a display
+        // without a window manager ignores full-screen requests.
+        QScreen* target = savedParent ? savedParent->window()->screen() : screen();
+        const QRect area = target ? target->geometry() : QRect(0, 0, 1024, 768);
+        const QScopedValueRollback<bool> moving(reparenting, true);
+        setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        setWindowTitle(texts::FullViewTitle.toString());
+        setGeometry(area);
+        show();
+        raise();
+        activateWindow();
+        setFocus();
+        LayOut();
+    } else {
+        fullView = false;
+        const QScopedValueRollback<bool> moving(reparenting, true);
+        hide();
+        auto* splitter = qobject_cast<QSplitter*>(savedParent.data());
+        if (splitter) {
+            setParent(splitter, Qt::Widget);
+            splitter->insertWidget(std::clamp(savedIndex, 0, int(splitter->count())), this);
+        } else {
+            setParent(savedParent, savedParent ? Qt::Widget : Qt::Window);
+            setGeometry(savedClientRect);
+        }
+        // In list mode the view stays hidden in its slot.
+        const bool listMode = frame->IsListMode();
+        setVisible(!listMode);
+        if (splitter)
+            splitter->setSizes(savedSizes);
+        if (listMode) {
+            HideNavigator();
+            if (doc->Panes().preview)
+                doc->Panes().preview->RequestLayout();
+        } else {
+            recentrePending = true;
+            LayOut();
+        }
+    }
+    Q_EMIT FullViewChanged(fullView);
+}
+
+void CSarvo_FullPreView::closeEvent(QCloseEvent* event) {
+    // A window manager's close request on the full view only leaves the full view.
+    if (fullView) {
+        event->ignore();
+        ToggleFullView();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+// A hidden view (list mode) holds no picture: a large one would stay in memory beside the
+// preview's. Showing it again lays the current picture out.
+void CSarvo_FullPreView::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous() && !reparenting)
+        canvas->SetImage(QImage());
+    QWidget::hideEvent(event);
+}
+
+void CSarvo_FullPreView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !reparenting && canvas->Image().isNull())
+        LayOut();
+}
+
+// ---- Keys, wheel, mouse ----
+
+void CSarvo_FullPreView::keyPressEvent(QKeyEvent* event) {
+    IFramePane* frame = Frame();
+    if (!frame) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int key = event->key();
+    const auto mods =
+        event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
+    const bool viewerMode = !frame->IsListMode();
+    if (mods == Qt::AltModifier && (key == Qt::Key_F4 || key == Qt::Key_Tab))
+        return; // Alt+F4 closes nothing; Alt+Tab belongs to the window manager
+    if (mods == Qt::NoModifier && !fullView && viewerMode) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Q_EMIT ListModeRequested();
+            return;
+        }
+        if (key == Qt::Key_Delete) {
+            DeleteShownFile();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void CSarvo_FullPreView::wheelEvent(QWheelEvent* event) {
-    // A notch towards the user steps forward here (the preview does the reverse).
+    if (!doc) {
+        event->ignore();
+        return;
+    }
+    // A notch towards the user steps forward; touchpads' small steps add up to notches.
     wheelRemainder += event->angleDelta().y();
     while (wheelRemainder >= 120 || wheelRemainder <= -120) {
         const bool towardsUser = wheelRemainder < 0;
@@ -58,4 +510,233 @@ void CSarvo_FullPreView::wheelEvent(QWheelEvent* event) {
         Q_EMIT StepRequested(towardsUser);
     }
     event->accept();
+}
+
+void CSarvo_FullPreView::mousePressEvent(QMouseEvent* event) {
+    setFocus();
+    const QPoint global = event->globalPosition().toPoint();
+    if (event->button() == Qt::LeftButton && IsPannableMode()) {
+        dragging = true;
+        buttonDown = true;
+        lastCursor = global;
+        UpdateCursor();
+    } else if (event->button() == Qt::RightButton) {
+        ShowContextMenu(global);
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CSarvo_FullPreView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && IsPannableMode()) {
+        dragging = false;
+        buttonDown = false;
+        UpdateCursor();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CSarvo_FullPreView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint global = event->globalPosition().toPoint();
+    SamplePixel(global);
+    if (dragging)
+        Pan(global);
+    QWidget::mouseMoveEvent(event);
+}
+
+void CSarvo_FullPreView::Pan(const QPoint& p) {
+    if (panBusy || !doc)
+        return;
+    // A drag ends when the pointer comes within 30 pixels of the view's edge.
+    const QRect vw = ScreenRect();
+    if (p.x() < vw.x() + 30 || p.y() < vw.y() + 30 || p.x() + 30 > vw.x() + vw.width() ||
+        p.y() + 30 > vw.y() + vw.height()) {
+        dragging = false;
+        buttonDown = false;
+        UpdateCursor();
+        return;
+    }
+    panBusy = true;
+    Qt::Orientations follow;
+    const Edges moved = PanCanvas(Metrics(), canvasRect, p - lastCursor, &follow);
+    if (follow) {
+        canvasRect = moved;
+        if (follow & Qt::Horizontal)
+            lastCursor.setX(p.x());
+        if (follow & Qt::Vertical)
+            lastCursor.setY(p.y());
+        MoveCanvas();
+        UpdateNavigator();
+        update();
+    }
+    panBusy = false;
+}
+
+void CSarvo_FullPreView::UpdateCursor() {
+    const bool larger = canvasRect.Width() > width() || canvasRect.Height() > height();
+    if (IsPannableMode() && larger)
+        setCursor(buttonDown ? closedHand : openHand);
+    else
+        unsetCursor();
+}
+
+void CSarvo_FullPreView::SamplePixel(const QPoint& globalPos) {
+    const QPoint p = globalPos - mapToGlobal(QPoint(0, 0));
+    QColor colour;
+    if ((canvasRect.ToRect() & rect()).contains(p))
+        colour = canvas->ColourAt(p - canvas->pos());
+    pickedColor = colour;
+    const QColor shown = colour.isValid() ? colour : QColor(255, 255, 255);
+    Q_EMIT StatusText(
+        5, texts::StatusColour.toString().arg(shown.red()).arg(shown.green()).arg(shown.blue()));
+    Q_EMIT StatusText(3, texts::StatusPointer.toString().arg(p.x()).arg(p.y()));
+    Q_EMIT ColourPicked(colour);
+}
+
+// ---- Context menu ----
+
+void CSarvo_FullPreView::BuildContextMenu() {
+    contextMenu = new QMenu(this);
+    contextMenu->setObjectName(QStringLiteral("menu%1").arg(ids::MenuImageContext));
+    auto* fitGroup = new QActionGroup(this);
+    for (int id : kContextMenu) {
+        if (id == 0)
+            continue;
+        auto* action = new QAction(ContextText(id).toString(), this);
+        action->setObjectName(QStringLiteral("id%1").arg(id));
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] { RunContextCommand(id); });
+        contextActions.insert(id, action);
+    }
+    for (int mode : {FitActualSize, FitWindow, FitWidth, FitHeight}) {
+        QAction* action = contextActions.value(FitModeCommand(mode));
+        action->setCheckable(true);
+        fitGroup->addAction(action);
+    }
+    contextActions.value(ids::CtxImageNavigator)->setCheckable(true);
+    // Rotation arrives with the editing operations.
+    contextActions.value(ids::CtxImageRotatePlus90)->setEnabled(false);
+    contextActions.value(ids::CtxImageRotateMinus90)->setEnabled(false);
+}
+
+QMenu* CSarvo_FullPreView::PrepareContextMenu() {
+    contextMenu->clear();
+    const int removed = fullView ? ids::CtxImageFullView : ids::CtxImageLargeView;
+    for (int id : kContextMenu) {
+        if (id == 0)
+            contextMenu->addSeparator();
+        else if (id != removed)
+            contextMenu->addAction(contextActions.value(id));
+    }
+    contextActions.value(ids::CtxImageNavigator)->setChecked(doc && doc->navigatorEnabled);
+    contextActions.value(FitModeCommand(fitMode))->setChecked(true);
+    return contextMenu;
+}
+
+void CSarvo_FullPreView::ShowContextMenu(const QPoint& globalPos) {
+    if (!doc)
+        return;
+    QMenu* menu = PrepareContextMenu();
+    Q_EMIT SlideshowStopRequested();
+    activateWindow();
+    menu->exec(globalPos);
+}
+
+void CSarvo_FullPreView::RunContextCommand(int id) {
+    switch (id) {
+    case ids::CtxImageListView:
+        if (fullView)
+            ToggleFullView();
+        if (Frame() && !Frame()->IsListMode())
+            Q_EMIT ListModeRequested();
+        break;
+    case ids::CtxImageLargeView:
+    case ids::CtxImageFullView:
+        ToggleFullView();
+        break;
+    case ids::CtxImageSlideshow:
+        Q_EMIT SlideshowRequested();
+        break;
+    case ids::CtxImageActualSize:
+        SetFitMode(FitActualSize);
+        break;
+    case ids::CtxImageFitWindow:
+        SetFitMode(FitWindow);
+        break;
+    case ids::CtxImageFitWidth:
+        SetFitMode(FitWidth);
+        break;
+    case ids::CtxImageFitHeight:
+        SetFitMode(FitHeight);
+        break;
+    case ids::CtxImageRotatePlus90:
+        Q_EMIT RotateRequested(true);
+        break;
+    case ids::CtxImageRotateMinus90:
+        Q_EMIT RotateRequested(false);
+        break;
+    case ids::CtxImageNavigator:
+        ToggleNavigator();
+        break;
+    case ids::CtxImageNavigatorHome:
+        ResetNavigatorPosition();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Delete ----
+
+void CSarvo_FullPreView::DeleteShownFile() {
+    if (!doc || !Frame() || doc->placeholderShown || doc->currentPath.isEmpty())
+        return;
+    // The file whose picture is shown: after showing a path outside the listed folder that is
+    // not the list's current item.
+    const QString path = doc->currentPath;
+
+    if (Settings::DeleteFile()) {
+        if (!QFileInfo(path).isDir())
+            ShellFileOps::Delete(path);
+    } else {
+        const QString question = texts::TrashOne.toString().arg(QFileInfo(path).fileName());
+        const Prompter::Answer answer =
+            Prompter::Current().Ask(question, texts::TrashCaption.toString(),
+                                    Prompter::Buttons::YesNo, Prompter::Icon::Question);
+        if (answer == Prompter::Answer::Yes &&
+            ShellFileOps::MoveToTrash(path) != ShellFileOps::Ok &&
+            ShellFileOps::MoveToTrash(path) != ShellFileOps::Ok) {
+            Prompter::Tell(texts::Failed.toString());
+            return;
+        }
+    }
+
+    IListPane* list = doc->Panes().list;
+    int index = -1;
+    if (list) {
+        for (int i = 0; i < list->ItemCount() && index < 0; ++i) {
+            const FileRecord* r = list->RecordAt(i);
+            if (r && r->path == path)
+                index = i;
+        }
+    }
+    if (PathPresent(path)) {
+        // Not deleted (the question was answered no): show it again.
+        if (index >= 0)
+            doc->ShowItem(index);
+        else
+            doc->ShowPath(path);
+        return;
+    }
+    if (index < 0) {
+        Q_EMIT StepRequested(true);
+        return;
+    }
+    Q_EMIT RemoveItemRequested(index);
+    Q_EMIT TreeRefreshRequested();
+    // Step on from the item before the removed one, so that the item that took its place
+    // comes next (from the end of the list when the first item went).
+    const int before = index > 0 ? index - 1 : list->ItemCount() - 1;
+    if (before >= 0)
+        list->SetItemSelected(before, false);
+    Q_EMIT StepRequested(true);
 }

@@ -1,35 +1,167 @@
 #pragma once
 
 #include "document/PaneInterfaces.h"
+#include "viewer/Edges.h"
+#include "viewer/ViewMetrics.h"
 
+#include <QCursor>
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 class CCorvanaDoc;
+class CSarvo_SmallView;
 class ImageCanvas;
+class QAction;
+class QMenu;
 
-// The large image view.
+// The large image view: the current picture in one of four fit modes, panned by dragging, taken
+// out of the frame as the full view, with its context menu and the navigation window.
+//
+// The picture is drawn by a canvas child placed exactly over it; scrolling moves the canvas,
+// which may reach past the view on any side.
 class CSarvo_FullPreView : public QWidget, public IImageView {
     Q_OBJECT
 public:
     explicit CSarvo_FullPreView(CCorvanaDoc* doc, QWidget* parent = nullptr);
+    // Saves the fit mode when SizeSave allows it.
+    ~CSarvo_FullPreView() override;
 
+    // IImageView
     void RequestLayout() override;
     bool IsFullView() const override { return fullView; }
-    void ClearLayoutMemory() override {}
-    void LayOut();
-    QRect CanvasRect() const;
+    void ClearLayoutMemory() override;
+
+    // Lays the picture out now. After leaving the full view with Esc, a pending first placement
+    // of the navigation window takes the view's top-right instead.
+    void LayOut(bool alternativeNavigatorPlace = false);
+    int FitMode() const { return fitMode; }
+    // Chooses a mode (placing the picture afresh) and lays out, even when the mode is unchanged.
+    void SetFitMode(int mode);
+    // Applies the stored default mode (SizeState); the options dialog calls it after OK.
+    void LoadFitMode();
+    // Fit window for a slideshow, without a layout of its own: the full view's layout follows.
+    void PrepareSlideshow();
+    // Scrolls so that (x, y), given in a frame of reference refWidth wide, is at the centre.
+    void CentreOn(int x, int y, int refWidth, int refHeight);
+    // Hands the canvas geometry to the navigation window.
+    void UpdateNavigator();
+
+    // Enters or leaves the full view: a frameless, stay-on-top window over the screen that holds
+    // the main window; on leaving it goes back into its splitter slot.
+    void ToggleFullView();
+    // Delete key in the large view: deletes the shown file (to the trash after a question, or
+    // permanently when DeleteFile is "TRUE"), then removes its item and shows the next image.
+    void DeleteShownFile();
+
+    // Context menu 141, prepared for the current state (for tests: not shown).
+    QMenu* PrepareContextMenu();
+    void ShowContextMenu(const QPoint& globalPos);
+    QAction* ContextAction(int id) const { return contextActions.value(id); }
+
+    // Navigation window. Created hidden, its first placement pending, when the frame first
+    // enters the large view; `owner` is the window it floats over.
+    void EnsureNavigator(QWidget* owner);
+    CSarvo_SmallView* Navigator() const;
+    void HideNavigator();
+    // 32884 / 32886: closes it (navigation disabled) or enables and shows it again.
+    void ToggleNavigator();
+    // 32887: back to its first position, automatic placement again.
+    void ResetNavigatorPosition();
+    // The main window moved: the navigation window keeps its place at the view's bottom-right
+    // unless the user has moved it.
+    void FollowFrameMove();
+    QPoint NavigatorFirstPosition() const;
+    QPoint NavigatorPos() const { return navigatorPos; }
+    void SetNavigatorPos(const QPoint& pos) { navigatorPos = pos; }
+
+    // Pointer read-out at a screen position: status panes 3 and 5 and the colour swatch.
+    void SamplePixel(const QPoint& globalPos);
+    QColor PickedColor() const { return pickedColor; }
+
+    // Where the canvas is, in the view's coordinates, and the picture's size as drawn.
+    QRect CanvasRect() const { return canvasRect.ToRect(); }
+    QSize DisplaySize() const { return display; }
+    ImageCanvas* Canvas() const { return canvas; }
 
 Q_SIGNALS:
     void StepRequested(bool forward);
+    // Enter in the large view, and "목록 보기" of the context menu: back to list mode.
+    void ListModeRequested();
+    void SlideshowRequested();
+    // Opening the context menu stops a running slideshow.
+    void SlideshowStopRequested();
+    void FullViewChanged(bool fullView);
+    void FitModeChanged(int mode);
+    // Context menu rotations (disabled until rotation exists).
+    void RotateRequested(bool clockwise);
+    // DeleteShownFile removed the file of list item `index`: the list is to drop that item at
+    // once (a direct connection), the folder tree to refresh its current folder.
+    void RemoveItemRequested(int index);
+    void TreeRefreshRequested();
+    // Status bar output of the pointer read-out.
+    void StatusText(int pane, const QString& text);
+    void ColourPicked(const QColor& colour);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    IFramePane* Frame() const;
+    bool IsPannableMode() const;
+    ViewMetrics Metrics() const;
+    void ClearLaidOut();
+    void MoveCanvas();
+    void ApplyNavigatorVisibility(int mode);
+    void PlaceNavigator(bool alternative);
+    void UpdateCursor();
+    void Pan(const QPoint& globalPos);
+    void CollapseMultiSelection();
+    void RunContextCommand(int id);
+    void KeepCentre();
+    void BuildContextMenu();
+    QRect ScreenRect() const;
+
     CCorvanaDoc* doc;
     ImageCanvas* canvas;
+    QPointer<CSarvo_SmallView> navigator;
+    QMenu* contextMenu = nullptr;
+    QHash<int, QAction*> contextActions;
+
+    int fitMode = 1;
+    bool dragging = false;
+    bool buttonDown = false;
+    bool panBusy = false;
+    QRect savedClientRect;
+    QColor pickedColor;
+    bool recentrePending = false;
+    QPointF recentrePoint{0.5, 0.5}; // the picture point at the view's centre, in display fractions
+    bool actualLaidOut = false;
+    bool fitWidthLaidOut = false;
+    bool fitHeightLaidOut = false;
     bool fullView = false;
+    bool suspendRedrawOnce = false;
+    bool centreBusy = false;
+    QPoint lastCursor;
+    Edges canvasRect;
+    QSize display;
+    QPoint navigatorPos{100, 100};
+    QPointer<QWidget> savedParent;
+    int savedIndex = -1;   // the view's slot in its splitter
+    QList<int> savedSizes; // the splitter's sizes before the full view
+    bool navigatorPlacementPending = false;
+    QSize laidOutImage; // the picture size the laid-out flags belong to
     bool layoutQueued = false;
+    bool reparenting = false; // hidden and shown again by the full-view toggle
     int wheelRemainder = 0;
+    QCursor openHand;
+    QCursor closedHand;
 };

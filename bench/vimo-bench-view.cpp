@@ -1,0 +1,195 @@
+// Large-view drawing on a 24-megapixel JPEG, offscreen: entering the large view, fit-mode
+// changes and pan steps, each timed from the layout request to the finished repaint (the
+// decode is timed apart). Prints medians (and the slowest pan step) in milliseconds.
+//
+//   vimo-bench-view [PICTURE.jpg]   (without a picture a 6000 x 4000 JPEG is made first)
+#include "document/CCorvanaDoc.h"
+#include "viewer/CSarvo_FullPreView.h"
+#include "viewer/CSarvo_SmallView.h"
+#include "viewer/ImageCanvas.h"
+#include "viewer/ViewGeometry.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct BenchFrame : IFramePane {
+    bool IsListMode() const override { return false; }
+    void StartAnimationTimer(int) override {}
+    void StopAnimationTimer() override {}
+    void SetImageCommandsEnabled(bool) override {}
+    void UpdateImageStatus(const FileRecord*) override {}
+};
+
+// A photo-like picture: smooth gradients with fine noise, so the JPEG is of realistic size.
+QString MakePhoto(const QString& path) {
+    QImage image(6000, 4000, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 6000, 4000);
+    g.setColorAt(0, QColor(30, 90, 160));
+    g.setColorAt(0.5, QColor(220, 180, 90));
+    g.setColorAt(1, QColor(40, 120, 60));
+    p.fillRect(image.rect(), g);
+    p.end();
+    auto* rng = QRandomGenerator::global();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int n = int(rng->bounded(24)) - 12;
+            const QRgb c = line[x];
+            line[x] = qRgb(std::clamp(qRed(c) + n, 0, 255), std::clamp(qGreen(c) + n, 0, 255),
+                           std::clamp(qBlue(c) + n, 0, 255));
+        }
+    }
+    image.save(path, "JPG", 90);
+    return path;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double TimeMs(const std::function<void()>& work) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e6;
+}
+
+void Mouse(QWidget* w, QEvent::Type type, QPoint local) {
+    const QPointF global = w->mapToGlobal(QPointF(local));
+    QMouseEvent e(
+        type, QPointF(local), global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir scratch;
+    qputenv("VIMO_INI", QFile::encodeName(scratch.filePath("Vimo.ini")));
+    const QString path =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : MakePhoto(scratch.filePath("photo-24mp.jpg"));
+
+    CCorvanaDoc doc;
+    BenchFrame frame;
+    QWidget window;
+    window.setGeometry(0, 0, 1280, 800);
+    auto* view = new CSarvo_FullPreView(&doc, &window);
+    view->setGeometry(window.rect());
+    doc.SetPanes({nullptr, nullptr, &frame, nullptr, view});
+    view->EnsureNavigator(&window);
+    window.show();
+    QApplication::processEvents(); // the window is exposed: repaints reach its backing store
+
+    const double decode = TimeMs([&] { doc.ShowPath(path); });
+    const QImage image = doc.DisplayImage();
+    std::printf("picture: %dx%d, view %dx%d\n", image.width(), image.height(), view->width(),
+                view->height());
+    std::printf("decode: %.0f ms\n", decode);
+
+    // Delivers what the step queued (a newly shown navigation window's expose) and repaints
+    // both windows, as the next pass of the event loop would.
+    auto repaint = [&] {
+        QApplication::processEvents();
+        view->repaint();
+        if (view->Navigator()->isVisible())
+            view->Navigator()->repaint();
+    };
+    // A fresh picture each round: nothing scaled is left over from the round before.
+    auto fresh = [&] {
+        view->Canvas()->SetImage(QImage());
+        view->Navigator()->Canvas()->SetImage(QImage());
+        view->ClearLayoutMemory();
+    };
+
+    const int rounds = 7;
+    const struct {
+        const char* name;
+        int mode;
+    } modes[] = {{"actual size", FitActualSize},
+                 {"fit width", FitWidth},
+                 {"fit height", FitHeight},
+                 {"fit window", FitWindow}};
+
+    // A new picture: nothing of it is scaled yet, in the view or in the navigation window.
+    std::vector<double> enter;
+    for (int i = 0; i < rounds; ++i) {
+        view->SetFitMode(FitWindow);
+        view->hide();
+        fresh();
+        enter.push_back(TimeMs([&] {
+            view->show();
+            view->LayOut();
+            repaint();
+        }));
+    }
+    std::printf("enter large view, new picture (fit window): %.1f ms\n", Median(enter));
+    for (const auto& m : modes) {
+        std::vector<double> times;
+        view->SetFitMode(m.mode);
+        for (int i = 0; i < rounds; ++i) {
+            repaint();
+            fresh();
+            times.push_back(TimeMs([&] {
+                view->LayOut();
+                repaint();
+            }));
+        }
+        std::printf("new picture in %s%s: %.1f ms\n", m.name,
+                    view->Navigator()->isVisible() ? " (navigator shown)" : "", Median(times));
+    }
+
+    // A mode change: the view scales the picture to its new size (the copy it holds is dropped
+    // first, as fit window and fit height often share a size); the navigation window keeps its
+    // reduced copy.
+    for (const auto& m : modes) {
+        std::vector<double> times;
+        for (int i = 0; i < rounds; ++i) {
+            view->SetFitMode(m.mode == FitWindow ? FitActualSize : FitWindow);
+            repaint();
+            view->Canvas()->SetImage(QImage());
+            times.push_back(TimeMs([&] {
+                view->SetFitMode(m.mode);
+                repaint();
+            }));
+        }
+        std::printf("mode change to %s: %.1f ms\n", m.name, Median(times));
+    }
+
+    for (const auto& m : {modes[0], modes[1]}) {
+        view->SetFitMode(m.mode);
+        repaint();
+        std::vector<double> steps;
+        QPoint at(200, 200);
+        Mouse(view, QEvent::MouseButtonPress, at);
+        for (int i = 0; i < 120; ++i) {
+            // Back and forth, 8 and 5 pixels a step, away from the edge margin.
+            const int dir = (i / 8) % 2 == 0 ? 1 : -1;
+            at += QPoint(8 * dir, 5 * dir);
+            steps.push_back(TimeMs([&] {
+                Mouse(view, QEvent::MouseMove, at);
+                repaint();
+            }));
+        }
+        Mouse(view, QEvent::MouseButtonRelease, at);
+        std::printf("pan step (%s): median %.2f ms, slowest %.2f ms\n", m.name, Median(steps),
+                    *std::max_element(steps.begin(), steps.end()));
+    }
+    doc.SetPanes({});
+    return 0;
+}
