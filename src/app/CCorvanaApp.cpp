@@ -3,6 +3,7 @@
 #include "app/StartupPathHandler.h"
 #include "document/CCorvanaDoc.h"
 #include "frame/CMainFrame.h"
+#include "listview/CSarvo_ThumbNailView.h"
 #include "platform/CTVMyReg.h"
 #include "platform/RecentFileList.h"
 #include "settings/FileAssociation.h"
@@ -66,11 +67,15 @@ int CCorvanaApp::Run(int argc, char** argv) {
     if (!startupPath.isEmpty())
         RecentFileList::Add(startupPath);
     auto* tree = new CSarvo_SystemTreeView(&doc);
-    auto* frame = new CMainFrame(&doc, tree, nullptr, new QWidget);
+    auto* list = new CSarvo_ThumbNailView(&doc);
+    auto* frame = new CMainFrame(&doc, tree, list, list);
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    doc.SetPanes({nullptr, tree, frame, frame->PreviewPane(), frame->ImageViewPane()});
+    doc.SetPanes({list, tree, frame, frame->PreviewPane(), frame->ImageViewPane()});
+    frame->ConnectPanes(list, tree);
 
     StartupPathHandler startup(&doc, frame, tree);
+    startup.applySavedSettings = [list] { list->ApplySavedSettings(); };
+    startup.enterFullView = [frame] { frame->ImageViewPane()->ToggleFullView(); };
     QObject::connect(frame, &CMainFrame::OpenPathRequested, frame, [&](const QString& path) {
         doc.startupPath = LongPath(path);
         RecentFileList::Add(doc.startupPath);
@@ -79,6 +84,7 @@ int CCorvanaApp::Run(int argc, char** argv) {
     // Handled before the window shows: a tree without a selection would select its first item
     // when it gains the focus.
     startup.Run();
+    list->OnInitialUpdate();
     frame->show();
     const int code = app.exec();
     doc.SetPanes({});

@@ -43,6 +43,11 @@ public:
     virtual bool HidesParentEntry(const QString& folder) const = 0;
     virtual bool IsStartupBusy() const = 0;
     virtual bool IsCutPending() const = 0;
+    // True when the current node is the tree's root.
+    virtual bool IsRootCurrent() const = 0;
+    // Selects the child of the current node with that name (or, with `up`, its parent);
+    // false when there is none.
+    virtual bool SelectChildOrParent(const QString& name, bool up) = 0;
 };
 
 // The preview pane, the image view or the navigation window: anything that lays out the

@@ -5,11 +5,13 @@
 #include "frame/ImageStepping.h"
 #include "frame/StatusTexts.h"
 #include "listview/CColorStatusBar.h"
+#include "listview/CSarvo_ThumbNailView.h"
 #include "platform/RecentFileList.h"
 #include "platform/UpdaterLauncher.h"
 #include "resources/CommandIds.h"
 #include "resources/Texts.h"
 #include "settings/Settings.h"
+#include "tree/CSarvo_SystemTreeView.h"
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_PreView.h"
 #include "viewer/ViewGeometry.h"
@@ -17,13 +19,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QScreen>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -285,7 +289,7 @@ void CMainFrame::SwitchMode() {
         UpdateCounts();
         imageView->HideNavigator();
         if (listWidget)
-            listWidget->setFocus();
+            FocusList();
         doc->ReloadCurrent();
         previewView->RequestLayout();
     }
@@ -302,12 +306,19 @@ void CMainFrame::RefreshPanes() {
             treeWidget->update();
         if (listWidget) {
             listWidget->update();
-            listWidget->setFocus();
+            FocusList();
         }
     } else {
         imageView->update();
         imageView->setFocus();
     }
+}
+
+void CMainFrame::FocusList() {
+    if (list)
+        list->FocusList();
+    else if (listWidget)
+        listWidget->setFocus();
 }
 
 void CMainFrame::SelectAndShow(int index) {
@@ -517,8 +528,64 @@ void CMainFrame::UpdateCommandStates() {
     set(ids::DropFitWindow, true, fit == FitWindow);
     set(ids::DropFitHeight, true, fit == FitHeight);
     set(ids::DropFitWidth, true, fit == FitWidth);
+    if (thumbnailView) {
+        const int style = thumbnailView->ViewStyle();
+        const int key = thumbnailView->CurrentSortKey();
+        const bool ascending = thumbnailView->CurrentSortDirection() == SortAscending;
+        for (int i = 0; i < 4; ++i) {
+            set(ids::StyleThumbnails + i, true, style == i);
+            set(ids::DropStyleThumbnails + i, true, style == i);
+            set(ids::SortName + i, true, key == i);
+        }
+        set(ids::SortAscending, true, ascending);
+        set(ids::SortDescending, true, !ascending);
+    }
     for (int id : kAlwaysDisabled + kWaitingCommands)
         commands->Action(id)->setEnabled(false);
+}
+
+void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeView* treePane) {
+    thumbnailView = listPane;
+    connect(this, &CMainFrame::ListCommand, listPane, &CSarvo_ThumbNailView::RunCommand);
+    connect(listPane, &CSarvo_ThumbNailView::countsChanged, this, &CMainFrame::UpdateCounts);
+    connect(listPane, &CSarvo_ThumbNailView::openCurrentItemRequested, this,
+            &CMainFrame::OpenCurrentItem);
+    connect(listPane, &CSarvo_ThumbNailView::slideshowRequested, this, &CMainFrame::StartSlideshow);
+    connect(listPane, &CSarvo_ThumbNailView::fullViewRequested, imageView,
+            &CSarvo_FullPreView::ToggleFullView);
+    connect(listPane, &CSarvo_ThumbNailView::styleChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(listPane, &CSarvo_ThumbNailView::sortChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(listPane, &CSarvo_ThumbNailView::listingShown, treePane,
+            [treePane] { treePane->tree()->rButtonSeen = false; });
+    // The view removes the item of a deleted file at once, before it steps on.
+    connect(imageView, &CSarvo_FullPreView::RemoveItemRequested, listPane,
+            &CSarvo_ThumbNailView::RemoveItem, Qt::DirectConnection);
+    connect(imageView, &CSarvo_FullPreView::TreeRefreshRequested, treePane,
+            &CSarvo_SystemTreeView::RefreshCurrentNode);
+    UpdateCommandStates();
+}
+
+void CMainFrame::OpenCurrentItem() {
+    const FileRecord* record = list ? list->RecordAt(doc->currentIndex) : nullptr;
+    if (!record)
+        return;
+    ITreePane* tree = doc->Panes().tree;
+    if (record->IsFolder()) {
+        const bool up = record->name == QLatin1String("..");
+        if (up && tree && tree->IsRootCurrent()) {
+            doc->ListFolder(record->path);
+            return;
+        }
+        // Selecting the node makes the tree list its folder.
+        if (!tree || !tree->SelectChildOrParent(record->name, up))
+            doc->ListFolder(record->path);
+    } else if (record->IsOther()) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(record->path));
+    } else if (Settings::ThumbDBClk()) {
+        imageView->ToggleFullView();
+    } else {
+        SwitchMode();
+    }
 }
 
 void CMainFrame::OpenFile() {
@@ -580,7 +647,7 @@ bool CMainFrame::HandleKey(QKeyEvent* event) {
                 slideshowTimer.stop();
                 imageView->ToggleFullView();
                 if (listMode && listWidget)
-                    listWidget->setFocus();
+                    FocusList();
                 return true;
             case Qt::Key_Escape:
                 slideshowTimer.stop();
@@ -608,13 +675,13 @@ bool CMainFrame::HandleKey(QKeyEvent* event) {
         if (listWidget && listWidget->isAncestorOf(QApplication::focusWidget()) && treeWidget)
             treeWidget->setFocus();
         else if (listWidget)
-            listWidget->setFocus();
+            FocusList();
         return true;
     }
     if (key == Qt::Key_Escape && !imageView->IsFullView() && !listMode) {
         SwitchMode();
         if (listWidget)
-            listWidget->setFocus();
+            FocusList();
         return true;
     }
     if (key == Qt::Key_F5) {

@@ -11,6 +11,8 @@ class CColorStatusBar;
 class CommandTable;
 class CSarvo_FullPreView;
 class CSarvo_PreView;
+class CSarvo_SystemTreeView;
+class CSarvo_ThumbNailView;
 class QSplitter;
 class QToolBar;
 class QMenu;
@@ -30,6 +32,12 @@ public:
     void StopAnimationTimer() override;
     void SetImageCommandsEnabled(bool enabled) override;
     void UpdateImageStatus(const FileRecord* record) override;
+
+    // Connects the real list and tree panes with each other and with the frame.
+    void ConnectPanes(CSarvo_ThumbNailView* thumbnailView, CSarvo_SystemTreeView* treeView);
+    // Opens the document's current item: a folder in the tree, an image in the large (or full)
+    // view, any other file with the desktop's program.
+    void OpenCurrentItem();
 
     void SwitchMode();
     void UpdateCounts();
@@ -76,10 +84,12 @@ private:
     void FillRecentFiles(QMenu* menu);
     bool HandleKey(QKeyEvent* event);
     void SelectAndShow(int index);
+    void FocusList();
     bool IsBusy() const;
 
     CCorvanaDoc* doc;
     IListPane* list;
+    CSarvo_ThumbNailView* thumbnailView = nullptr;
     QWidget* listWidget;
     QWidget* treeWidget;
     CSarvo_PreView* previewView = nullptr;

@@ -340,9 +340,29 @@ bool CSarvo_ThumbNailView::HandleKey(QKeyEvent* event) {
     // keeps paths in the document instead and never touches it.
     if (event->matches(QKeySequence::Copy))
         return true;
-    if (event->modifiers() & Qt::AltModifier)
-        return false;
+    if (event->modifiers() & Qt::AltModifier) {
+        switch (event->key()) {
+        case Qt::Key_F4:
+            return true;
+        case Qt::Key_A:
+            if (document && !document->placeholderShown)
+                Q_EMIT slideshowRequested();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (document && !document->placeholderShown)
+                Q_EMIT fullViewRequested();
+            return true;
+        default:
+            return false;
+        }
+    }
     switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!ImageViewIsFull())
+            Q_EMIT openCurrentItemRequested();
+        return true;
     case Qt::Key_Left:
         if (!ImageViewIsFull())
             SelectPrevious();
@@ -581,6 +601,11 @@ void CSarvo_ThumbNailView::SaveListSettings() {
 }
 
 // ---- Cells and added items ----
+
+void CSarvo_ThumbNailView::RemoveItem(int index) {
+    model->RemoveRow(index);
+    Q_EMIT countsChanged();
+}
 
 bool CSarvo_ThumbNailView::AddPathItem(const QString& path) {
     if (!document)

@@ -82,6 +82,9 @@ public:
     // Appends an item for a path a file operation has just made; false (with a message when the
     // path is gone) when no item was added.
     bool AddPathItem(const QString& path);
+    // Takes one item out of the list (its record stays with the document until the next
+    // listing).
+    void RemoveItem(int index);
     // Draws the cell of slot `slots` - 1 for an added path, first making room for `slots` slots.
     bool MakeItemThumbnail(int slots, const QString& path);
     // Draws an item's cell again from its file (after a rotation). The selection frame is not part
@@ -107,8 +110,11 @@ public:
 Q_SIGNALS:
     // The selection changed: the frame writes the status counts.
     void countsChanged();
-    // An item was double-clicked: the frame opens the document's current item.
+    // Double-click or Enter: the frame opens the document's current item.
     void openCurrentItemRequested();
+    // Alt+A and Alt+Enter on an image.
+    void slideshowRequested();
+    void fullViewRequested();
     // A listing has been shown (the fill, sort and first selection are done).
     void listingShown();
     void styleChanged(int style);

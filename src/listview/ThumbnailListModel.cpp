@@ -97,6 +97,15 @@ void ThumbnailListModel::AppendItem(ListItem item) {
     endInsertRows();
 }
 
+void ThumbnailListModel::RemoveRow(int row) {
+    if (row < 0 || row >= int(items.size()))
+        return;
+    beginRemoveRows({}, row, row);
+    items.erase(items.begin() + row);
+    IndexSlots();
+    endRemoveRows();
+}
+
 void ThumbnailListModel::Reorder(const std::vector<int>& order) {
     Q_ASSERT(order.size() == items.size());
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);

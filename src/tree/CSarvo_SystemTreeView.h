@@ -43,12 +43,12 @@ public:
     void RebuildTree() { treeCtrl->RebuildTree(); }
     void RefreshCurrentNode() { treeCtrl->RefreshCurrentNode(); }
     void RefreshAndExpandCurrent() { treeCtrl->RefreshAndExpandCurrent(); }
-    bool SelectChildOrParent(const QString& name, bool up) {
+    bool SelectChildOrParent(const QString& name, bool up) override {
         return treeCtrl->SelectChildOrParent(name, up);
     }
     bool CanModifyCurrent() const { return treeCtrl->CanModifyCurrent(); }
     QString NodePath() const { return treeCtrl->nodePath; }
-    bool IsRootCurrent() const { return treeCtrl->currentNode() == treeCtrl->rootNode(); }
+    bool IsRootCurrent() const override { return treeCtrl->currentNode() == treeCtrl->rootNode(); }
 
 Q_SIGNALS:
     // The frame runs its start-up path handling on it.

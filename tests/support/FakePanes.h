@@ -74,6 +74,13 @@ struct FakeTree : ITreePane {
     bool HidesParentEntry(const QString&) const override { return hideParent; }
     bool IsStartupBusy() const override { return startupBusy; }
     bool IsCutPending() const override { return cutPending; }
+    bool rootCurrent = false;
+    QStringList treeMoves; // "up:NAME" or "down:NAME"
+    bool IsRootCurrent() const override { return rootCurrent; }
+    bool SelectChildOrParent(const QString& name, bool up) override {
+        treeMoves << (up ? "up:" : "down:") + name;
+        return false;
+    }
 };
 
 struct FakeArea : IImageArea {
