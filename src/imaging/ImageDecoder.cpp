@@ -72,7 +72,12 @@ QImage ReadWithQt(QIODevice& device, QSize fitBox, QSize* naturalSize) {
         if (fitBox.isValid()) {
             const QSize fit = FitSize(upright, fitBox);
             const QSize target = swap ? fit.transposed() : fit;
-            if (target.width() < stored.width() && target.height() < stored.height())
+            // Qt 6.4 scales palette pictures while reading into black and white; those are
+            // read whole (they are small in practice) and the caller scales them.
+            const QImage::Format format = reader.imageFormat();
+            const bool indexed = format == QImage::Format_Indexed8 ||
+                                 format == QImage::Format_Mono || format == QImage::Format_MonoLSB;
+            if (!indexed && target.width() < stored.width() && target.height() < stored.height())
                 reader.setScaledSize(target);
         }
     }

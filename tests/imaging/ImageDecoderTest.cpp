@@ -307,3 +307,26 @@ TEST_F(ImageDecoderTest, EmbeddedThumbnailTurnsWithThePhoto) {
     EXPECT_TRUE(SameColour(image.pixel(60, 10), kBlue, 40));
     EXPECT_TRUE(SameColour(image.pixel(60, 150), kRed, 40));
 }
+
+TEST_F(ImageDecoderTest, PalettePicturesKeepTheirColoursWhenScaled) {
+    struct Case {
+        QSize size;
+        QImage::Format pixels;
+        const char* format;
+    } cases[] = {{{300, 20}, QImage::Format_Mono, "png"},
+                 {{400, 400}, QImage::Format_Mono, "png"},
+                 {{300, 20}, QImage::Format_Indexed8, "png"},
+                 {{300, 200}, QImage::Format_Indexed8, "bmp"}};
+    for (const auto& c : cases) {
+        QImage palette(c.size, c.pixels);
+        palette.setColorTable({kGreen, kRed});
+        palette.fill(0);
+        const QString path =
+            Put(QString("palette.%1").arg(c.format), EncodeImage(palette, c.format));
+        ASSERT_EQ(QImageReader(path).imageFormat(), c.pixels) << c.format;
+        const QImage thumb = ImageDecoder::DecodeThumbnail(path, {100, 100});
+        ASSERT_FALSE(thumb.isNull());
+        EXPECT_TRUE(SameColour(thumb.pixel(thumb.width() / 2, thumb.height() / 2), kGreen))
+            << c.format << " " << c.size.width() << "x" << c.size.height();
+    }
+}
