@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTranslator>
 
 QString CCorvanaApp::CommandTail(const QStringList& arguments) {
@@ -25,6 +26,21 @@ QString CCorvanaApp::CommandTail(const QStringList& arguments) {
 bool CCorvanaApp::IsUninstallSwitch(const QString& tail) {
     // Only the first 259 characters were ever looked at; the switch is a 12-character prefix.
     return tail.left(259).toUpper().startsWith(QStringLiteral("\"/UNINSTALL\""));
+}
+
+QString CCorvanaApp::StartupArgument(const QStringList& arguments) {
+    // Switches in the Windows manner ("/UNINSTALL") are skipped like the framework's parser
+    // does, unless such a name really exists; so are options.
+    static const QRegularExpression windowsSwitch(QStringLiteral("^/[A-Za-z]+$"));
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument.isEmpty() || argument.startsWith(QLatin1Char('-')))
+            continue;
+        if (windowsSwitch.match(argument).hasMatch() && !QFileInfo::exists(argument))
+            continue;
+        return argument;
+    }
+    return {};
 }
 
 QString CCorvanaApp::LongPath(const QString& path) {
@@ -54,13 +70,8 @@ int CCorvanaApp::Run(int argc, char** argv) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    QString startupPath;
-    for (int i = 1; i < arguments.size(); ++i) {
-        if (!arguments[i].startsWith(QLatin1Char('/')) || QFileInfo::exists(arguments[i])) {
-            startupPath = LongPath(arguments[i]);
-            break;
-        }
-    }
+    // Qt has taken its own options out of the arguments by now.
+    const QString startupPath = LongPath(StartupArgument(QApplication::arguments()));
 
     CCorvanaDoc doc;
     doc.startupPath = startupPath;
@@ -80,6 +91,10 @@ int CCorvanaApp::Run(int argc, char** argv) {
         doc.startupPath = LongPath(path);
         RecentFileList::Add(doc.startupPath);
         startup.Run();
+        // Every view takes its initial update again after an open: the view re-reads its fit
+        // mode.
+        list->OnInitialUpdate();
+        frame->ImageViewPane()->LoadFitMode();
     });
     // Handled before the window shows: a tree without a selection would select its first item
     // when it gains the focus.

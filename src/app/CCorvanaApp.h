@@ -12,6 +12,8 @@ public:
     static QString CommandTail(const QStringList& arguments);
     // True when the tail starts with the quoted uninstall switch, in any letter case.
     static bool IsUninstallSwitch(const QString& tail);
+    // The path given on the command line, or empty.
+    static QString StartupArgument(const QStringList& arguments);
     // The absolute, cleaned form of a path given on the command line (symlinks kept).
     static QString LongPath(const QString& path);
 };
