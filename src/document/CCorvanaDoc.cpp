@@ -8,6 +8,7 @@
 #include "settings/Settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <dirent.h>
@@ -15,7 +16,9 @@
 namespace {
 
 // A missing path lists one level up (not tested again); a file lists its folder.
-QString NormaliseFolder(const QString& path) {
+QString NormaliseFolder(const QString& given) {
+    // "a/b/.." lists "a", as a file manager shows it.
+    const QString path = given.isEmpty() ? given : QDir::cleanPath(given);
     const QFileInfo info(path);
     if (info.isDir())
         return path;

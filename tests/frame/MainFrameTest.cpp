@@ -164,3 +164,42 @@ TEST_F(MainFrameTest, ViewTogglesFlipTheSettingAndRelist) {
     EXPECT_NE(IndexOf("notes.txt"), -1);
     EXPECT_FALSE(Action(ids::ToggleImageFileView)->isChecked());
 }
+
+TEST_F(MainFrameTest, OpeningTheCurrentItem) {
+    // ".." at the tree's root lists the parent folder itself.
+    world.tree.rootCurrent = true;
+    SelectOnly("..");
+    frame->OpenCurrentItem();
+    EXPECT_EQ(world.doc.folderPath, QFileInfo(root).absolutePath());
+    EXPECT_TRUE(world.tree.treeMoves.isEmpty());
+
+    // Elsewhere the tree moves; when it finds nothing the folder is listed directly.
+    world.tree.rootCurrent = false;
+    world.doc.ListFolder(root);
+    SelectOnly("..");
+    frame->OpenCurrentItem();
+    EXPECT_EQ(world.tree.treeMoves, QStringList{"up:.."});
+    EXPECT_EQ(world.doc.folderPath, QFileInfo(root).absolutePath());
+
+    world.doc.ListFolder(root);
+    SelectOnly("sub");
+    frame->OpenCurrentItem();
+    EXPECT_EQ(world.tree.treeMoves.last(), "down:sub");
+    EXPECT_EQ(world.doc.folderPath, root + "/sub");
+}
+
+TEST_F(MainFrameTest, OpeningAnImageUsesTheLargeViewOrTheFullView) {
+    SelectOnly("img04.png");
+    frame->OpenCurrentItem();
+    EXPECT_FALSE(frame->IsListMode());
+    EXPECT_FALSE(frame->ImageViewPane()->IsFullView());
+    frame->SwitchMode();
+
+    ScopedIni full("[MainOption]\nImageFileView=FALSE\nThumbDBClk=TRUE\n");
+    SelectOnly("img04.png");
+    frame->OpenCurrentItem();
+    EXPECT_TRUE(frame->IsListMode());
+    EXPECT_TRUE(frame->ImageViewPane()->IsFullView());
+    frame->ImageViewPane()->ToggleFullView();
+    EXPECT_FALSE(frame->ImageViewPane()->IsFullView());
+}
