@@ -325,65 +325,50 @@ void CMainFrame::SelectAndShow(int index) {
     if (!list || index < 0)
         return;
     list->SetItemSelected(index, true);
-    if (doc->currentIndex != index || !list->RecordAt(index))
+    // The list shows an item that becomes selected; show it here when it did not, without
+    // decoding the picture twice.
+    if (doc->currentIndex != index)
         doc->ShowItem(index);
 }
 
-void CMainFrame::StepImage(bool forward) {
-    if (stepping || !list)
+void CMainFrame::MoveSelectionTo(const std::function<int(int current)>& findTarget) {
+    if (!list)
         return;
-    stepping = true;
     const int current = list->CurrentItem();
     if (current >= 0)
         list->SetItemSelected(current, false);
-    const int target = StepTarget(current, list->ItemCount(), forward, [this](int i) {
-        const FileRecord* r = list->RecordAt(i);
-        return r && !r->IsFolder() && !r->IsOther();
-    });
-    if (target >= 0) {
-        list->SetItemSelected(target, true);
-        doc->ShowItem(target);
-    }
+    SelectAndShow(findTarget(current));
     RefreshPanes();
     UpdateCounts();
+}
+
+bool CMainFrame::IsImageItem(int index) const {
+    const FileRecord* r = list->RecordAt(index);
+    return r && r->IsImage();
+}
+
+void CMainFrame::StepImage(bool forward) {
+    if (stepping)
+        return;
+    stepping = true;
+    MoveSelectionTo([this, forward](int current) {
+        return StepTarget(current, list->ItemCount(), forward,
+                          [this](int i) { return IsImageItem(i); });
+    });
     stepping = false;
 }
 
 void CMainFrame::FirstImage() {
-    if (!list)
-        return;
-    const int current = list->CurrentItem();
-    if (current >= 0)
-        list->SetItemSelected(current, false);
-    const int target = FirstTarget(list->ItemCount(), [this](int i) {
-        const FileRecord* r = list->RecordAt(i);
-        return r && r->IsImage();
+    MoveSelectionTo([this](int) {
+        return FirstTarget(list->ItemCount(), [this](int i) { return IsImageItem(i); });
     });
-    if (target >= 0) {
-        list->SetItemSelected(target, true);
-        doc->ShowItem(target);
-    }
-    RefreshPanes();
-    UpdateCounts();
     stepping = false;
 }
 
 void CMainFrame::LastImage() {
-    if (!list)
-        return;
-    const int current = list->CurrentItem();
-    if (current >= 0)
-        list->SetItemSelected(current, false);
-    const int target = LastTarget(list->ItemCount(), [this](int i) {
-        const FileRecord* r = list->RecordAt(i);
-        return r && r->IsImage();
+    MoveSelectionTo([this](int) {
+        return LastTarget(list->ItemCount(), [this](int i) { return IsImageItem(i); });
     });
-    if (target >= 0) {
-        list->SetItemSelected(target, true);
-        doc->ShowItem(target);
-    }
-    RefreshPanes();
-    UpdateCounts();
     stepping = false;
 }
 

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <functional>
 
 class CCorvanaDoc;
 class CColorStatusBar;
@@ -84,6 +85,9 @@ private:
     void FillRecentFiles(QMenu* menu);
     bool HandleKey(QKeyEvent* event);
     void SelectAndShow(int index);
+    // Deselects the current item, then selects and shows the item findTarget(current) names.
+    void MoveSelectionTo(const std::function<int(int current)>& findTarget);
+    bool IsImageItem(int index) const;
     void FocusList();
     bool IsBusy() const;
 

@@ -203,3 +203,13 @@ TEST_F(MainFrameTest, OpeningAnImageUsesTheLargeViewOrTheFullView) {
     frame->ImageViewPane()->ToggleFullView();
     EXPECT_FALSE(frame->ImageViewPane()->IsFullView());
 }
+
+TEST_F(MainFrameTest, ACloseDuringAListingWaitsUntilItEnds) {
+    world.doc.listingInProgress = true;
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    QTest::qWait(120);
+    EXPECT_TRUE(frame->isVisible());
+    world.doc.listingInProgress = false;
+    QTRY_VERIFY_WITH_TIMEOUT(!frame->isVisible(), 2000);
+}
