@@ -7,6 +7,7 @@
 #include "listview/ThumbnailCellDelegate.h"
 #include "listview/ThumbnailListModel.h"
 #include "platform/CodePageLength.h"
+#include "platform/FileAttributes.h"
 #include "platform/Prompter.h"
 #include "resources/CommandIds.h"
 #include "resources/Texts.h"
@@ -615,25 +616,24 @@ bool CSarvo_ThumbNailView::AddPathItem(const QString& path) {
     thumbnails.resize(size_t(slotCount));
     ++slotCount;
 
-    const QFileInfo info(path);
+    const FileAttributes info = FileAttributes::Read(path);
     std::unique_ptr<FileRecord> record;
-    if (info.isDir() && info.fileName() != QLatin1String(".")) {
+    if (info.isFolder && name != QLatin1String(".")) {
         record = std::make_unique<FileRecord>();
         record->kind = texts::KindFolder.toString();
-    } else if (info.isFile() && CCorvanaDoc::ProbeImage(path)) {
+    } else if (info.exists && !info.isFolder && CCorvanaDoc::ProbeImage(path)) {
         record = std::make_unique<FileRecord>();
         record->kind = texts::KindImage.toString();
-        record->size = info.size();
+        record->size = qint64(info.size);
     }
     if (record) {
-        record->name = info.fileName();
+        record->name = name;
         record->path = path;
-        const QDateTime born = info.birthTime();
-        record->created = born.isValid() ? born.toSecsSinceEpoch() : 0;
-        record->accessed = info.lastRead().toSecsSinceEpoch();
-        record->modified = info.lastModified().toSecsSinceEpoch();
-        record->hidden = name.startsWith(QLatin1Char('.')) && name != QLatin1String("..");
-        record->readOnly = !(info.permissions() & QFileDevice::WriteOwner);
+        record->created = info.created;
+        record->accessed = info.accessed;
+        record->modified = info.modified;
+        record->hidden = info.hidden;
+        record->readOnly = info.readOnly;
     }
 
     if (!MakeItemThumbnail(slotCount, path)) {
