@@ -44,6 +44,11 @@ public:
     void StepAnimation();
     // What the image areas draw: the still picture or the animation's current frame.
     QImage DisplayImage() const;
+    // The same at full resolution, for the large and full view: a picture held reduced for the
+    // preview is decoded in full now.
+    QImage ViewImage();
+    // The natural size of what is shown (also while the picture is held reduced).
+    QSize DisplaySize() const;
     bool HoldsAnimation() const { return animation != nullptr; }
     // Bits per pixel of what is shown (a GIF's own colour depth).
     int DisplayBpp() const;
@@ -70,6 +75,8 @@ public:
     bool multiSelected = false;
     bool navigatorEnabled = true;
     QImage picture;                     // the still picture, or null
+    QSize pictureSize;                  // its natural size
+    bool pictureReduced = false;        // decoded only as large as the preview needs
     std::unique_ptr<CxImage> animation; // a GIF with all its frames, or none
     int loadedType = 0;
 
@@ -79,6 +86,8 @@ private:
     void LoadAnimation(const QString& path);
     // Loads the picture of a path: a GIF by its extension, anything else as a still picture.
     void LoadPicture(const QString& path);
+    // Decodes a still picture: reduced while only the preview pane shows it.
+    void DecodeStill(const QString& path);
     // Asks the preview pane (list mode, no full view) or the image view to lay out again.
     void NotifyImageArea();
 

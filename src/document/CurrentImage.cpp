@@ -9,6 +9,9 @@
 namespace {
 
 constexpr int kAnimationPeriodMs = 100;
+// The preview pane is small: a picture it alone shows is decoded to cover this box, which the
+// decoder's DCT scaling makes several times faster than a full decode of a large photo.
+constexpr QSize kPreviewDecodeBox(1024, 1024);
 
 // GIFs are recognised by the extension of the file name, in any letter case.
 bool HasGifExtension(const QString& path) {
@@ -31,6 +34,31 @@ QImage CCorvanaDoc::DisplayImage() const {
     return animation ? animation->Image() : picture;
 }
 
+QImage CCorvanaDoc::ViewImage() {
+    if (pictureReduced && !animation) {
+        picture = ImageDecoder::Decode(currentPath);
+        pictureReduced = false;
+    }
+    return DisplayImage();
+}
+
+QSize CCorvanaDoc::DisplaySize() const {
+    return animation ? QSize(animation->GetWidth(), animation->GetHeight()) : pictureSize;
+}
+
+void CCorvanaDoc::DecodeStill(const QString& path) {
+    const bool previewOnly =
+        panes.frame && panes.frame->IsListMode() && !(panes.view && panes.view->IsFullView());
+    if (previewOnly) {
+        picture = ImageDecoder::DecodeThumbnail(path, kPreviewDecodeBox, &pictureSize);
+        pictureReduced = !picture.isNull() && picture.size() != pictureSize;
+    } else {
+        picture = ImageDecoder::Decode(path);
+        pictureSize = picture.size();
+        pictureReduced = false;
+    }
+}
+
 int CCorvanaDoc::DisplayBpp() const {
     return animation ? animation->GetBpp() : (picture.isNull() ? 0 : picture.depth());
 }
@@ -42,6 +70,8 @@ void CCorvanaDoc::ReleasePicture() {
         animation.reset();
     }
     picture = QImage();
+    pictureSize = QSize();
+    pictureReduced = false;
 }
 
 void CCorvanaDoc::ClearViewLayout() {
@@ -67,8 +97,8 @@ void CCorvanaDoc::LoadPicture(const QString& path) {
         LoadAnimation(path);
         return;
     }
-    picture = ImageDecoder::Decode(path);
     currentPath = path;
+    DecodeStill(path);
     NotifyImageArea();
 }
 
@@ -118,6 +148,7 @@ void CCorvanaDoc::ShowPlaceholder() {
     ReleasePicture();
     currentPath = PlaceholderPath();
     picture = ImageDecoder::Decode(currentPath);
+    pictureSize = picture.size();
     NotifyImageArea();
 }
 
@@ -140,7 +171,7 @@ void CCorvanaDoc::ReloadCurrent() {
     if (HasGifExtension(currentPath))
         LoadAnimation(currentPath);
     else
-        picture = ImageDecoder::Decode(currentPath);
+        DecodeStill(currentPath);
 }
 
 void CCorvanaDoc::SelectByName(const QString& name) {

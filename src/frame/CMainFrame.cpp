@@ -225,8 +225,7 @@ void CMainFrame::SetImageCommandsEnabled(bool enabled) {
 void CMainFrame::UpdateImageStatus(const FileRecord* record) {
     if (record)
         statusBarWidget->SetPaneText(0, record->name);
-    const QImage image = doc->DisplayImage();
-    statusBarWidget->SetPaneText(1, ImageSizeText(image.size(), image.depth(),
+    statusBarWidget->SetPaneText(1, ImageSizeText(doc->DisplaySize(), doc->DisplayBpp(),
                                                   doc->HoldsAnimation(), doc->placeholderShown));
     UpdateCounts();
 }

@@ -171,7 +171,7 @@ void CSarvo_FullPreView::LayOut(bool alternativeNavigatorPlace) {
     if (suspend)
         setUpdatesEnabled(false);
 
-    const QImage image = doc->DisplayImage();
+    const QImage image = doc->ViewImage();
     const bool animated = doc->HoldsAnimation();
     // The scroll position belongs to one picture: another one (the placeholder included) is
     // placed afresh even when nobody cleared the flags.

@@ -192,3 +192,24 @@ TEST_F(CurrentImageTest, BrokenPicturesDrawNothing) {
     EXPECT_TRUE(world.doc.DisplayImage().isNull());
     world.doc.StepAnimation();
 }
+
+TEST_F(CurrentImageTest, LargePhotosAreDecodedReducedForThePreviewOnly) {
+    ASSERT_TRUE(WriteImage(root + "/big.jpg", 3000, 2000));
+    world.doc.ListFolder(root);
+    world.list.selected.clear();
+    Select("big.jpg");
+    EXPECT_LT(world.doc.DisplayImage().width(), 3000);
+    EXPECT_GE(world.doc.DisplayImage().width(), 1024);
+    EXPECT_EQ(world.doc.DisplaySize(), QSize(3000, 2000));
+    // The large view asks for the full picture.
+    EXPECT_EQ(world.doc.ViewImage().size(), QSize(3000, 2000));
+    EXPECT_EQ(world.doc.DisplayImage().size(), QSize(3000, 2000));
+
+    // Shown while the view is the target, it is decoded in full at once.
+    world.frame.listMode = false;
+    world.list.selected.clear();
+    Select("a.jpg");
+    world.list.selected.clear();
+    Select("big.jpg");
+    EXPECT_EQ(world.doc.DisplayImage().size(), QSize(3000, 2000));
+}
