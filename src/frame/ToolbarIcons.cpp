@@ -55,18 +55,18 @@ Glyph GlyphFor(int id) {
     }
 }
 
+// An open circle whose head sits at the top: pointing right there reads as clockwise.
 void DrawArrowArc(QPainter& p, bool clockwise) {
-    p.drawArc(QRectF(7, 7, 18, 18), clockwise ? 120 * 16 : 60 * 16,
-              clockwise ? -300 * 16 : 300 * 16);
+    p.drawArc(QRectF(7, 7, 18, 18), 90 * 16, clockwise ? 300 * 16 : -300 * 16);
     QPainterPath head;
     if (clockwise) {
-        head.moveTo(7, 5);
-        head.lineTo(14, 9);
-        head.lineTo(7, 13);
+        head.moveTo(16, 2);
+        head.lineTo(23, 7);
+        head.lineTo(16, 12);
     } else {
-        head.moveTo(25, 5);
-        head.lineTo(18, 9);
-        head.lineTo(25, 13);
+        head.moveTo(16, 2);
+        head.lineTo(9, 7);
+        head.lineTo(16, 12);
     }
     p.fillPath(head, p.pen().color());
 }
