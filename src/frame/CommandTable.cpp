@@ -29,10 +29,10 @@ const QList<int> kListViewMenu = {
     kSubStyle,     kSubSort,           kSeparator,    ids::ToggleHideFile, ids::ToggleImageFileView,
     kSeparator,    ids::Refresh};
 const QList<int> kLargeViewMenu = {
-    ids::ListMode,        ids::LargeViewMode, ids::FullView,   ids::Slideshow, kSeparator,
-    ids::FitActual,       ids::FitWindow,     ids::FitWidth,   ids::FitHeight, kSeparator,
-    ids::PreviousImage,   ids::NextImage,     ids::FirstImage, ids::LastImage, kSeparator,
-    ids::NavigatorWindow, kSeparator,         ids::Refresh};
+    ids::ListMode,  ids::LargeViewMode, ids::FullView,       ids::Slideshow, kSeparator,
+    ids::Refresh,   kSeparator,         ids::FitActual,      ids::FitWindow, ids::FitWidth,
+    ids::FitHeight, kSeparator,         ids::PreviousImage,  ids::NextImage, ids::FirstImage,
+    ids::LastImage, kSeparator,         ids::NavigatorWindow};
 const QList<int> kStyleMenu = {ids::StyleThumbnails, ids::StyleLargeIcons, ids::StyleSimple,
                                ids::StyleDetails};
 const QList<int> kSortMenu = {ids::SortName, ids::SortSize,      ids::SortType,      ids::SortDate,

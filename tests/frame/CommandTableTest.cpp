@@ -1,0 +1,77 @@
+#include "frame/CommandTable.h"
+#include "resources/CommandIds.h"
+#include "support/QtPrinters.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The command ids of a menu in the order shown, submenus opened in place.
+QList<int> Ids(const QMenu* menu) {
+    QList<int> ids;
+    for (QAction* a : menu->actions()) {
+        if (a->menu() && !a->data().isValid())
+            ids += Ids(a->menu());
+        else if (!a->isSeparator())
+            ids << a->data().toInt();
+    }
+    return ids;
+}
+
+QList<int> Ids(const QToolBar* bar) {
+    QList<int> ids;
+    for (QAction* a : bar->actions())
+        ids << (a->isSeparator() ? 0 : a->data().toInt());
+    return ids;
+}
+
+} // namespace
+
+TEST(CommandTable, MenusHoldTheirItemsInOrder) {
+    QWidget owner;
+    CommandTable table(&owner);
+    const QStringList titles = {QString::fromUtf8("파일(&F)"), QString::fromUtf8("편집(&E)"),
+                                QString::fromUtf8("보기(&V)"), QString::fromUtf8("도구(&T)"),
+                                QString::fromUtf8("도움말(&H)")};
+    const QList<int> file = {57601, 32826, 57604, 57607, 57609, 57606, 57616, 57665};
+    const QList<int> edit = {57635, 57634, 57637, 32865, 32866, 32867, 32868, 32869, 32870};
+    struct Case {
+        int menuId;
+        QList<int> view;
+    } cases[] = {
+        {ids::MenuListMode,
+         {32877, 32874, 32875, 32876, 32852, 32853, 32854, 32855, 32856, 32857, 32858, 32859, 32860,
+          32861, 32871, 32872, 32873}},
+        {ids::MenuViewMode,
+         {32877, 32874, 32875, 32876, 32873, 32878, 32879, 32880, 32881, 32862, 32863, 32882, 32883,
+          32884}},
+    };
+    for (const Case& c : cases) {
+        const QList<QMenu*> menus = table.BuildMenuBar(c.menuId, &owner);
+        ASSERT_EQ(menus.size(), 5);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(menus[i]->title(), titles[i]);
+        EXPECT_EQ(Ids(menus[0]), file) << c.menuId;
+        EXPECT_EQ(Ids(menus[1]), edit) << c.menuId;
+        EXPECT_EQ(Ids(menus[2]), c.view) << c.menuId;
+        EXPECT_EQ(Ids(menus[3]), QList<int>{32835});
+        EXPECT_EQ(Ids(menus[4]), QList<int>{57664});
+    }
+    EXPECT_EQ(Ids(table.BuildMenu(ids::MenuListStyleDrop, &owner)),
+              (QList<int>{32828, 32829, 32830, 32831}));
+    EXPECT_EQ(Ids(table.BuildMenu(ids::MenuFitModeDrop, &owner)),
+              (QList<int>{32847, 32848, 32849, 32850}));
+}
+
+TEST(CommandTable, ToolBarsHoldTheirButtonsInOrder) {
+    QWidget owner;
+    CommandTable table(&owner);
+    EXPECT_EQ(Ids(table.BuildToolBar(ids::MenuListMode, &owner)),
+              (QList<int>{32776, 32775, 32779, 0, 32778, 32777, 32824, 0, 32827, 32825}));
+    EXPECT_EQ(Ids(table.BuildToolBar(ids::MenuViewMode, &owner)),
+              (QList<int>{32839, 32840, 32841, 0, 32842, 32843, 32844, 32845, 0, 32846}));
+}
