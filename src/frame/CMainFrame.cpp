@@ -467,8 +467,7 @@ void CMainFrame::RunCommand(int id) {
         break;
     case ids::Exit:
     case ids::AppExit:
-        if (list && list->IsWorkerRunning())
-            list->StopWorker();
+        StopListWorker();
         close();
         break;
     case ids::AppAbout:
@@ -598,11 +597,20 @@ void CMainFrame::LaunchUpdater() {
 }
 
 bool CMainFrame::IsBusy() const {
-    return doc->listingInProgress;
+    return doc->listingInProgress || stoppingWorker;
+}
+
+void CMainFrame::StopListWorker() {
+    if (!list || !list->IsWorkerRunning() || stoppingWorker)
+        return;
+    stoppingWorker = true;
+    list->StopWorker();
+    stoppingWorker = false;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // A close while a listing processes events would destroy the document underneath it.
+    // A close while a listing or a worker stop processes events would destroy the document or
+    // the list underneath it.
     if (IsBusy()) {
         event->ignore();
         if (!closePending) {

@@ -90,6 +90,8 @@ private:
     bool IsImageItem(int index) const;
     void FocusList();
     bool IsBusy() const;
+    // Stops the list's thumbnail worker; a close arriving meanwhile waits for it.
+    void StopListWorker();
 
     CCorvanaDoc* doc;
     IListPane* list;
@@ -112,6 +114,7 @@ private:
     std::array<bool, 5> imageCommandsEnabled{true, true, true, true, true};
     bool stepping = false;
     bool closePending = false;
+    bool stoppingWorker = false;
     bool waitCursorShown = false;
     QTimer slideshowTimer; // 3000
     QTimer animationTimer; // 3001

@@ -213,3 +213,16 @@ TEST_F(MainFrameTest, ACloseDuringAListingWaitsUntilItEnds) {
     world.doc.listingInProgress = false;
     QTRY_VERIFY_WITH_TIMEOUT(!frame->isVisible(), 2000);
 }
+
+TEST_F(MainFrameTest, ACloseDuringTheExitsWorkerStopWaitsForIt) {
+    world.list.workerRunning = true;
+    bool closedDuringStop = true;
+    world.list.duringStop = [&] {
+        closedDuringStop = frame->close();
+        EXPECT_TRUE(frame->isVisible());
+    };
+    frame->RunCommand(ids::Exit);
+    EXPECT_EQ(world.list.stopWorkerCalls, 1);
+    EXPECT_FALSE(closedDuringStop);
+    EXPECT_FALSE(frame->isVisible());
+}

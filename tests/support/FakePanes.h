@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <set>
 
 // Stand-ins for the panes: they record what the document asks of them.
@@ -18,6 +19,8 @@ struct FakeList : IListPane {
     std::set<int> selected;
     int focusCalls = 0;
     int mark = -1;
+    // Runs inside StopWorker, as the events a real stop processes would.
+    std::function<void()> duringStop;
 
     void ShowRecords() override {
         ++showRecordsCalls;
@@ -34,6 +37,8 @@ struct FakeList : IListPane {
     }
     void StopWorker() override {
         ++stopWorkerCalls;
+        if (duringStop)
+            duringStop();
         workerRunning = false;
     }
     bool IsWorkerRunning() const override { return workerRunning; }
