@@ -241,6 +241,8 @@ void CMainFrame::UpdateCounts() {
                 bytes += r->size;
         statusBarWidget->SetPaneText(2, SelectionText(int(selected.size()), bytes));
         statusBarWidget->SetPaneText(3, TotalText(list->ItemCount()));
+        // The total takes the rest of the bar: the colour panes have nothing to show here.
+        statusBarWidget->SetPaneWidth(3, 10000);
     } else {
         int position = 0, images = 0;
         for (int i = 0; i < list->ItemCount(); ++i) {
@@ -252,6 +254,8 @@ void CMainFrame::UpdateCounts() {
             }
         }
         statusBarWidget->SetPaneText(2, PositionText(position, images));
+        // Room for the pointer position; the colour swatch and value follow it.
+        statusBarWidget->SetPaneWidth(3, 100);
     }
     const bool busy = doc->listingInProgress;
     if (busy != waitCursorShown) {

@@ -22,22 +22,25 @@ protected:
 
 CColorStatusBar::CColorStatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("statusBar"));
-    static constexpr int kWidths[kPaneCount] = {260, 150, 150, 80, 20, 100};
     for (int i = 0; i < kPaneCount; ++i) {
         if (i == kSwatchPane) {
             swatch = new ColorSwatch(this);
+            panes[i] = swatch;
             addPermanentWidget(swatch, 0);
             continue;
         }
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("pane%1").arg(i));
-        label->setMinimumWidth(kWidths[i]);
+        label->setMinimumWidth(widths[i]);
         label->setTextFormat(Qt::PlainText);
         if (i != 3 && i != 5)
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         labels[i] = label;
-        addPermanentWidget(label, i == 0 ? 1 : 0);
+        panes[i] = label;
+        // Stretch comes from the size policy so that it can move to another pane.
+        addPermanentWidget(label, 0);
     }
+    Arrange();
 }
 
 void CColorStatusBar::SetPaneText(int pane, const QString& text) {
@@ -50,12 +53,52 @@ QString CColorStatusBar::PaneText(int pane) const {
 }
 
 void CColorStatusBar::SetPaneWidth(int pane, int width) {
-    if (pane >= 0 && pane < kPaneCount && labels[pane])
-        labels[pane]->setMinimumWidth(std::min(width, 400));
+    if (pane < 0 || pane >= kPaneCount || pane == kSwatchPane || widths[pane] == width)
+        return;
+    widths[pane] = width;
+    Arrange();
 }
 
 int CColorStatusBar::PaneWidth(int pane) const {
-    return pane >= 0 && pane < kPaneCount && labels[pane] ? labels[pane]->minimumWidth() : 0;
+    return pane >= 0 && pane < kPaneCount ? widths[pane] : 0;
+}
+
+bool CColorStatusBar::IsPaneShown(int pane) const {
+    return pane >= 0 && pane < kPaneCount && !panes[pane]->isHidden();
+}
+
+void CColorStatusBar::resizeEvent(QResizeEvent* event) {
+    QStatusBar::resizeEvent(event);
+    Arrange();
+}
+
+// The first pane reaching past the bar's right edge takes the rest of the bar, and the panes
+// after it are out of sight; otherwise pane 0 takes what is left over. The minimum widths stay
+// small enough never to widen the window.
+void CColorStatusBar::Arrange() {
+    const int room = width();
+    int overflow = -1;
+    int x = 0;
+    for (int i = 0; i < kPaneCount && room > 0; ++i) {
+        if (x + widths[i] > room) {
+            overflow = i;
+            break;
+        }
+        x += widths[i];
+    }
+    for (int i = 0; i < kPaneCount; ++i) {
+        panes[i]->setHidden(overflow >= 0 && i > overflow);
+        if (!labels[i])
+            continue;
+        const bool stretch = overflow >= 0 ? i == overflow : i == 0;
+        QSizePolicy policy = labels[i]->sizePolicy();
+        if (policy.horizontalStretch() != (stretch ? 1 : 0)) {
+            policy.setHorizontalStretch(stretch ? 1 : 0);
+            policy.setHorizontalPolicy(stretch ? QSizePolicy::Expanding : QSizePolicy::Preferred);
+            labels[i]->setSizePolicy(policy);
+        }
+        labels[i]->setMinimumWidth(i == overflow ? 0 : std::min(widths[i], 400));
+    }
 }
 
 void CColorStatusBar::SetPickedColor(const QColor& colour) {

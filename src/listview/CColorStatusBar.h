@@ -18,13 +18,23 @@ public:
 
     void SetPaneText(int pane, const QString& text);
     QString PaneText(int pane) const;
+    // A pane wider than the room left in the bar takes that room; the panes after it are pushed
+    // out of sight.
     void SetPaneWidth(int pane, int width);
     int PaneWidth(int pane) const;
+    bool IsPaneShown(int pane) const;
     // An invalid colour (a sample outside the picture) paints white.
     void SetPickedColor(const QColor& colour);
     QColor PickedColor() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void Arrange();
+
+    std::array<int, kPaneCount> widths{260, 150, 150, 80, 20, 100};
+    std::array<QWidget*, kPaneCount> panes{};
     std::array<QLabel*, kPaneCount> labels{};
     ColorSwatch* swatch = nullptr;
 };

@@ -226,3 +226,28 @@ TEST_F(MainFrameTest, ACloseDuringTheExitsWorkerStopWaitsForIt) {
     EXPECT_FALSE(closedDuringStop);
     EXPECT_FALSE(frame->isVisible());
 }
+
+// In list mode the total takes the rest of the bar; in large view mode the pointer position
+// gets 100 pixels and the colour swatch and value show after it.
+TEST_F(MainFrameTest, TotalPaneWidensInListModeOnly) {
+    frame->resize(1000, 600);
+    QCoreApplication::processEvents();
+    CColorStatusBar* bar = frame->StatusBar();
+    SelectOnly("img03.png");
+    frame->UpdateCounts();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->PaneWidth(3), 10000);
+    EXPECT_FALSE(bar->IsPaneShown(4));
+    EXPECT_FALSE(bar->IsPaneShown(5));
+    const int totalWidth = bar->findChild<QWidget*>("pane3")->width();
+    EXPECT_GT(totalWidth, 1000 - 260 - 150 - 150 - 80);
+    EXPECT_GE(bar->findChild<QWidget*>("pane0")->width(), 260);
+
+    frame->SwitchMode();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->PaneWidth(3), 100);
+    EXPECT_TRUE(bar->IsPaneShown(4));
+    EXPECT_TRUE(bar->IsPaneShown(5));
+    EXPECT_GE(bar->findChild<QWidget*>("pane3")->width(), 100);
+    EXPECT_LT(bar->findChild<QWidget*>("pane3")->width(), totalWidth);
+}
