@@ -417,6 +417,8 @@ void CMainFrame::RunCommand(int id) {
         break;
     case ids::RelistAndRebuildTree:
         Relist();
+        if (treeView)
+            treeView->RebuildTree();
         break;
     case ids::ToggleHideFile:
     case ids::ToggleImageFileView:
@@ -533,6 +535,7 @@ void CMainFrame::UpdateCommandStates() {
 
 void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeView* treePane) {
     thumbnailView = listPane;
+    treeView = treePane;
     connect(this, &CMainFrame::ListCommand, listPane, &CSarvo_ThumbNailView::RunCommand);
     connect(listPane, &CSarvo_ThumbNailView::countsChanged, this, &CMainFrame::UpdateCounts);
     connect(listPane, &CSarvo_ThumbNailView::openCurrentItemRequested, this,

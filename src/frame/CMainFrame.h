@@ -96,6 +96,7 @@ private:
     CCorvanaDoc* doc;
     IListPane* list;
     CSarvo_ThumbNailView* thumbnailView = nullptr;
+    CSarvo_SystemTreeView* treeView = nullptr;
     QWidget* listWidget;
     QWidget* treeWidget;
     CSarvo_PreView* previewView = nullptr;
