@@ -82,3 +82,29 @@ JpegHeader JpegHeader::Read(QIODevice& device) {
             return header;
     }
 }
+
+int JpegHeader::CountScans(const QByteArray& jpeg, int limit) {
+    const auto* p = reinterpret_cast<const uchar*>(jpeg.constData());
+    const qsizetype n = jpeg.size();
+    int scans = 0;
+    qsizetype i = 2; // after SOI
+    while (i + 1 < n && scans <= limit) {
+        const uchar marker = p[i + 1];
+        if (p[i] != 0xFF || marker == 0xFF) {
+            ++i; // entropy-coded data or a fill byte
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || marker == 0xD8 ||
+            (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2; // a stuffed zero or a marker without length
+            continue;
+        }
+        if (marker == 0xD9 || i + 3 >= n)
+            break;
+        if (marker == 0xDA)
+            ++scans;
+        // Segments are skipped whole, so bytes inside an APP payload are not taken for markers.
+        i += 2 + ((p[i + 2] << 8) | p[i + 3]);
+    }
+    return scans;
+}

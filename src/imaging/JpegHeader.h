@@ -20,4 +20,11 @@ struct JpegHeader {
 
     // Reads from the device's current position, which should be the start of the file.
     static JpegHeader Read(QIODevice& device);
+
+    // Decoders spend a pass over the whole picture on every scan, so a small file with
+    // thousands of empty scans keeps them busy for minutes; real files have a few dozen at most.
+    static constexpr int MaxScans = 500;
+
+    // The number of scans (SOS markers) in a whole JPEG stream, counted up to `limit` + 1.
+    static int CountScans(const QByteArray& jpeg, int limit = MaxScans);
 };

@@ -1,6 +1,7 @@
 #include "imaging/TurboJpeg.h"
 
 #include "imaging/ImageDecoder.h"
+#include "imaging/JpegHeader.h"
 
 #include <turbojpeg.h>
 
@@ -62,7 +63,7 @@ const std::vector<ScaleFactor>& TurboJpeg::ScaleFactors() {
 
 QImage TurboJpeg::Decode(const QByteArray& jpeg, ScaleFactor factor) {
     const Header header = ReadHeader(jpeg);
-    if (!header.supported)
+    if (!header.supported || JpegHeader::CountScans(jpeg) > JpegHeader::MaxScans)
         return {};
     const QSize size = ScaledSize(header.size, factor);
     if (!ImageDecoder::IsSaneSize(size))
@@ -74,7 +75,7 @@ QImage TurboJpeg::Decode(const QByteArray& jpeg, ScaleFactor factor) {
     const int result =
         tjDecompress2(handle, reinterpret_cast<const unsigned char*>(jpeg.constData()),
                       static_cast<unsigned long>(jpeg.size()), image.bits(), size.width(),
-                      int(image.bytesPerLine()), size.height(), kPixelFormat, 0);
+                      int(image.bytesPerLine()), size.height(), kPixelFormat, TJFLAG_LIMITSCANS);
     if (result != 0 && tjGetErrorCode(handle) != TJERR_WARNING)
         return {};
     return image;

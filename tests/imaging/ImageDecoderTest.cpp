@@ -3,11 +3,13 @@
 #include "imaging/CxImage.h"
 #include "imaging/ExifInfo.h"
 #include "imaging/GifCodec.h"
+#include "imaging/JpegHeader.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -328,5 +330,78 @@ TEST_F(ImageDecoderTest, PalettePicturesKeepTheirColoursWhenScaled) {
         ASSERT_FALSE(thumb.isNull());
         EXPECT_TRUE(SameColour(thumb.pixel(thumb.width() / 2, thumb.height() / 2), kGreen))
             << c.format << " " << c.size.width() << "x" << c.size.height();
+    }
+}
+
+namespace {
+
+// A progressive JPEG of `w` x `h` whose first scan is repeated until there are `scans` of them.
+QByteArray JpegWithScans(int w, int h, int scans) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(kGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    // Markers up to the first scan, then that scan up to the next marker.
+    qsizetype sos = 2;
+    while (uchar(bytes[sos + 1]) != 0xDA)
+        sos += 2 + ((uchar(bytes[sos + 2]) << 8) | uchar(bytes[sos + 3]));
+    qsizetype end = sos + 2;
+    while (!(uchar(bytes[end]) == 0xFF && uchar(bytes[end + 1]) != 0 &&
+             !(uchar(bytes[end + 1]) >= 0xD0 && uchar(bytes[end + 1]) <= 0xD7)))
+        ++end;
+    const QByteArray scan = bytes.mid(sos, end - sos);
+    return bytes.left(sos) + scan.repeated(scans) + QByteArray("\xFF\xD9", 2);
+}
+
+} // namespace
+
+TEST(JpegHeader, CountScansFollowsTheSegments) {
+    const QImage picture = TwoColourImage(40, 30, QColor(kRed), QColor(kBlue));
+    const QByteArray baseline = EncodeImage(picture, "jpeg");
+    const QByteArray withThumbnail =
+        InsertApp1(baseline, MakeExifApp1(1, EncodeImage(picture, "jpeg")));
+    QByteArray zeroLength = baseline.left(2) + QByteArray("\xFF\xE0\x00\x00", 4) + baseline.mid(2);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int scans;
+    } cases[] = {
+        {"baseline", baseline, 1},
+        {"thumbnail scan inside APP1", withThumbnail, 1},
+        {"repeated scans", JpegWithScans(16, 16, 7), 7},
+        {"counting stops past the limit", JpegWithScans(16, 16, 2000), JpegHeader::MaxScans + 1},
+        {"cut inside the first scan", baseline.left(baseline.indexOf("\xFF\xDA") + 20), 1},
+        {"segment length of zero", zeroLength, 1},
+        {"only SOI", QByteArray("\xFF\xD8", 2), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JpegHeader::CountScans(c.bytes), c.scans) << c.name;
+}
+
+TEST_F(ImageDecoderTest, JpegsWithEndlessScansAreRefused) {
+    // Every scan is a pass over the whole picture: thousands of empty ones in a small file
+    // would keep the decoder busy for minutes on a large picture.
+    const QByteArray many = JpegWithScans(64, 48, JpegHeader::MaxScans + 1);
+    const QByteArray allowed = JpegWithScans(64, 48, JpegHeader::MaxScans);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool decodes;
+    } cases[] = {
+        {"allowed.jpg", allowed, true},
+        {"many.jpg", many, false},
+        // Qt's reader takes a JPEG without the FF after SOI, TurboJPEG's path does not.
+        {"garbage.jpg", many.left(2) + QByteArray(1, '\0') + many.mid(2), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Put(c.name, c.bytes);
+        EXPECT_EQ(!ImageDecoder::Decode(path).isNull(), c.decodes);
+        EXPECT_EQ(!ImageDecoder::DecodeThumbnail(path, {16, 12}).isNull(), c.decodes);
+        EXPECT_EQ(CxImage(path, CxImage::Jpg).GetNumFrames(), c.decodes ? 1 : 0);
     }
 }
