@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -50,8 +51,12 @@ void GifAnimation::Reset() {
     m_cache.clear();
 }
 
+QRect GifAnimation::OnScreen(const GifFrame& frame) const {
+    return frame.rect & QRect(QPoint(0, 0), m_screen);
+}
+
 void GifAnimation::Draw(const GifFrame& frame) {
-    const QRect area = frame.rect & QRect(QPoint(0, 0), m_screen);
+    const QRect area = OnScreen(frame);
     if (area.isEmpty() ||
         frame.indices.size() < qsizetype(frame.rect.width()) * frame.rect.height())
         return;
@@ -77,12 +82,17 @@ void GifAnimation::Draw(const GifFrame& frame) {
 void GifAnimation::Dispose(const GifFrame& frame) {
     if (frame.disposal == GifFrame::RestoreBackground) {
         // Viewers clear to transparent rather than to the background colour.
-        const QRect area = frame.rect & QRect(QPoint(0, 0), m_screen);
+        const QRect area = OnScreen(frame);
         for (int y = area.top(); y <= area.bottom(); ++y)
             std::fill_n(reinterpret_cast<QRgb*>(m_canvas.scanLine(y)) + area.left(), area.width(),
                         QRgb(0));
     } else if (frame.disposal == GifFrame::RestorePrevious && !m_beforeLast.isNull()) {
-        m_canvas = m_beforeLast;
+        const QRect area = OnScreen(frame);
+        if (m_beforeLast.size() != area.size())
+            return;
+        for (int y = 0; y < area.height(); ++y)
+            std::memcpy(reinterpret_cast<QRgb*>(m_canvas.scanLine(area.top() + y)) + area.left(),
+                        m_beforeLast.constScanLine(y), size_t(area.width()) * sizeof(QRgb));
     }
 }
 
@@ -103,7 +113,12 @@ QImage GifAnimation::Composite(int k) {
         if (m_canvasFrame >= 0)
             Dispose(m_frames[m_canvasFrame]);
         const GifFrame& next = m_frames[++m_canvasFrame];
-        m_beforeLast = next.disposal == GifFrame::RestorePrevious ? m_canvas.copy() : QImage();
+        // Only the frame's area changes, so only that is kept; a copy of the whole canvas per
+        // frame makes small frames on a large screen slow and doubles the memory.
+        const QRect area = OnScreen(next);
+        m_beforeLast = next.disposal == GifFrame::RestorePrevious && !area.isEmpty()
+                           ? m_canvas.copy(area)
+                           : QImage();
         Draw(next);
     }
     // Shared with the canvas until the canvas moves on to the next frame.

@@ -41,14 +41,15 @@ private:
     void Reset();
     void Draw(const GifFrame& frame);
     void Dispose(const GifFrame& frame);
+    QRect OnScreen(const GifFrame& frame) const;
 
     QSize m_screen;
     std::vector<GifFrame> m_frames;
     int m_frameCount = 0;
     int m_loopCount = -1;
 
-    // Composition state: the canvas after frame m_canvasFrame, and the canvas before it for
-    // frames that restore the previous picture.
+    // Composition state: the canvas after frame m_canvasFrame, and for frames that restore the
+    // previous picture, the part of the canvas under the frame as it was before.
     QImage m_canvas;
     QImage m_beforeLast;
     int m_canvasFrame = -1;

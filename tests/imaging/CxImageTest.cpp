@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -135,6 +136,28 @@ TEST_F(CxImageTest, RestorePreviousBringsBackTheEarlierPicture) {
     EXPECT_EQ(third.pixel(31, 21), kBlue);
     // Going back composes again from the start.
     EXPECT_EQ(Rendered(*image->GetFrame(1)).pixel(6, 6), kGreen);
+}
+
+TEST(GifAnimationCompose, RestorePreviousCostsOnlyTheFrameArea) {
+    // Small frames on a large screen: each one is taken back before the next is drawn.
+    const int n = 200;
+    std::vector<GifFrame> frames(n);
+    for (int k = 0; k < n; ++k) {
+        frames[k].rect = QRect(k, k, 1, 1);
+        frames[k].palette = {kRed};
+        frames[k].indices = QByteArray(1, '\0');
+        frames[k].disposal = GifFrame::RestorePrevious;
+    }
+    GifAnimation animation({4000, 4000}, std::move(frames), n, 0);
+    QElapsedTimer timer;
+    timer.start();
+    const QImage last = animation.Composite(n - 1);
+    EXPECT_LT(timer.elapsed(), 1000); // not one copy of the whole screen per frame
+    EXPECT_EQ(last.pixel(n - 1, n - 1), kRed);
+    EXPECT_EQ(last.pixel(n - 2, n - 2), 0u);
+    EXPECT_EQ(last.pixel(0, 0), 0u);
+    EXPECT_EQ(animation.Composite(1).pixel(1, 1), kRed);
+    EXPECT_EQ(animation.Composite(1).pixel(0, 0), 0u);
 }
 
 TEST_F(CxImageTest, GifRotationIsLosslessAndKeepsTheAnimation) {
