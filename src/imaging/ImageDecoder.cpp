@@ -225,8 +225,11 @@ QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* n
             const QSize target = OrientedSize(FitSize(upright, fitBox), exif.orientation);
             if (!exif.thumbnail.isEmpty()) {
                 const TurboJpeg::Header thumb = TurboJpeg::ReadHeader(exif.thumbnail);
+                // One larger than the photo is no thumbnail; it would cost more than the photo.
                 if (thumb.supported && thumb.size.width() >= target.width() &&
                     thumb.size.height() >= target.height() &&
+                    thumb.size.width() <= header.size.width() &&
+                    thumb.size.height() <= header.size.height() &&
                     SameProportions(thumb.size, header.size)) {
                     const QImage image = TurboJpeg::Decode(exif.thumbnail);
                     if (!image.isNull())

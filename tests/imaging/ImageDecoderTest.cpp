@@ -267,6 +267,8 @@ TEST_F(ImageDecoderTest, ThumbnailsComeFromTheCheapestSufficientSource) {
     const QString withThumb = Put("camera.jpg", InsertApp1(main, MakeExifApp1(1, thumb)));
     const QString squareThumb =
         Put("barred.jpg", InsertApp1(main, MakeExifApp1(1, Solid(160, 160, kMagenta))));
+    const QString hugeThumb =
+        Put("huge.jpg", InsertApp1(main, MakeExifApp1(1, Solid(800, 600, kMagenta))));
     const QString plain = Put("plain.jpg", Solid(800, 600, kGreen));
     QImage png(800, 600, QImage::Format_RGB32);
     png.fill(kGreen);
@@ -282,6 +284,7 @@ TEST_F(ImageDecoderTest, ThumbnailsComeFromTheCheapestSufficientSource) {
         {withThumb, {94, 94}, {160, 120}, kMagenta}, // the embedded thumbnail covers 94 x 71
         {withThumb, {200, 200}, {200, 150}, kGreen}, // too small for 200 x 150: DCT at 1/2
         {squareThumb, {94, 94}, {100, 75}, kGreen},  // other proportions: not used
+        {hugeThumb, {94, 94}, {100, 75}, kGreen},    // larger than the photo: not used
         {plain, {94, 94}, {100, 75}, kGreen},        // DCT at 1/8
         {pngPath, {94, 94}, {94, 71}, kGreen},       // Qt's scaled reading
         {tiny, {94, 94}, {50, 40}, kGreen},          // never enlarged
