@@ -58,11 +58,11 @@ bool SwapsSides(QImageIOHandler::Transformations t) {
 // Qt's reading for everything TurboJPEG does not take; `scaleTo` is in stored orientation.
 QImage ReadWithQt(QIODevice& device, QSize fitBox, QSize* naturalSize) {
     if (device.peek(2) == "\xFF\xD8" && device.size() <= kMaxJpegFileBytes) {
-        // Qt's JPEG reader takes any "FF D8" start and has no limit of its own on the scans.
+        // Qt's JPEG reader takes any "FF D8" start and has no limits of its own on the cost.
         const qint64 start = device.pos();
         const QByteArray data = device.readAll();
         device.seek(start);
-        if (JpegHeader::CountScans(data) > JpegHeader::MaxScans)
+        if (!JpegHeader::WorthDecoding(data))
             return {};
     }
     QImageReader reader(&device);

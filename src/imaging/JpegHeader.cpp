@@ -1,5 +1,6 @@
 #include "imaging/JpegHeader.h"
 
+#include <QBuffer>
 #include <QIODevice>
 
 namespace {
@@ -68,6 +69,7 @@ JpegHeader JpegHeader::Read(QIODevice& device) {
                 return header;
             header.size = QSize(width, height);
             header.components = count;
+            header.frameMarker = marker;
             return header;
         }
         if (marker == 0xE1 && header.exif.isEmpty() && payload >= 6) {
@@ -107,4 +109,19 @@ int JpegHeader::CountScans(const QByteArray& jpeg, int limit) {
         i += 2 + ((p[i + 2] << 8) | p[i + 3]);
     }
     return scans;
+}
+
+bool JpegHeader::WorthDecoding(const QByteArray& jpeg) {
+    if (CountScans(jpeg) > MaxScans)
+        return false;
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    const JpegHeader header = Read(buffer);
+    // Huffman codes are at least one bit long, and a complete picture codes every block of each
+    // component; the one sampled fully across has a block for every 8 x 32 pixels at worst.
+    constexpr qint64 kMaxPixelsPerByte = 8 * 8 * 32;
+    const bool arithmetic = header.frameMarker >= 0xC9;
+    return !header.IsValid() || arithmetic ||
+           qint64(header.size.width()) * header.size.height() <= jpeg.size() * kMaxPixelsPerByte;
 }

@@ -11,7 +11,8 @@ class QIODevice;
 struct JpegHeader {
     QSize size;
     int components = 0;
-    QByteArray exif; // the first APP1 payload that starts with "Exif\0\0"
+    int frameMarker = 0; // C0 to CF: the coding process
+    QByteArray exif;     // the first APP1 payload that starts with "Exif\0\0"
 
     bool IsValid() const { return !size.isEmpty() && components > 0; }
 
@@ -27,4 +28,9 @@ struct JpegHeader {
 
     // The number of scans (SOS markers) in a whole JPEG stream, counted up to `limit` + 1.
     static int CountScans(const QByteArray& jpeg, int limit = MaxScans);
+
+    // False for a whole JPEG stream whose decoding would cost far more than its bytes can
+    // hold: too many scans, or a Huffman-coded picture with less than a bit for every block
+    // (a few hundred bytes claiming hundreds of megapixels).
+    static bool WorthDecoding(const QByteArray& jpeg);
 };

@@ -63,7 +63,7 @@ const std::vector<ScaleFactor>& TurboJpeg::ScaleFactors() {
 
 QImage TurboJpeg::Decode(const QByteArray& jpeg, ScaleFactor factor) {
     const Header header = ReadHeader(jpeg);
-    if (!header.supported || JpegHeader::CountScans(jpeg) > JpegHeader::MaxScans)
+    if (!header.supported || !JpegHeader::WorthDecoding(jpeg))
         return {};
     const QSize size = ScaledSize(header.size, factor);
     if (!ImageDecoder::IsSaneSize(size))

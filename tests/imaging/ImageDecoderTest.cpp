@@ -385,6 +385,35 @@ TEST(JpegHeader, CountScansFollowsTheSegments) {
         EXPECT_EQ(JpegHeader::CountScans(c.bytes), c.scans) << c.name;
 }
 
+TEST_F(ImageDecoderTest, JpegsClaimingFarMoreThanTheirBytesHoldAreRefused) {
+    // A header of a few hundred bytes claiming 16 megapixels: decoding would cost as much as a
+    // whole photo of that size; a complete picture of that size needs at least 8 KB.
+    QByteArray claiming = JpegWithScans(16, 16, 1);
+    const qsizetype sof = claiming.indexOf("\xFF\xC2");
+    ASSERT_GT(sof, 0);
+    claiming[sof + 5] = char(4000 >> 8);
+    claiming[sof + 6] = char(4000 & 0xFF);
+    claiming[sof + 7] = char(4000 >> 8);
+    claiming[sof + 8] = char(4000 & 0xFF);
+    QImage flat(2000, 2000, QImage::Format_RGB32);
+    flat.fill(kGreen);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool decodes;
+    } cases[] = {
+        {"flat.jpg", EncodeImage(flat, "jpeg", 50), true},
+        {"claiming.jpg", claiming, false},
+        {"garbage.jpg", claiming.left(2) + QByteArray(1, '\0') + claiming.mid(2), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Put(c.name, c.bytes);
+        EXPECT_EQ(!ImageDecoder::Decode(path).isNull(), c.decodes);
+        EXPECT_EQ(!ImageDecoder::DecodeThumbnail(path, {94, 94}).isNull(), c.decodes);
+    }
+}
+
 TEST_F(ImageDecoderTest, JpegsWithEndlessScansAreRefused) {
     // Every scan is a pass over the whole picture: thousands of empty ones in a small file
     // would keep the decoder busy for minutes on a large picture.
