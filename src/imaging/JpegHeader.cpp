@@ -1,5 +1,7 @@
 #include "imaging/JpegHeader.h"
 
+#include <cstring>
+
 #include <QBuffer>
 #include <QIODevice>
 
@@ -91,9 +93,15 @@ int JpegHeader::CountScans(const QByteArray& jpeg, int limit) {
     int scans = 0;
     qsizetype i = 2; // after SOI
     while (i + 1 < n && scans <= limit) {
+        if (p[i] != 0xFF) {
+            // Entropy-coded data: jump to the next marker byte (this runs over whole photos).
+            const void* next = std::memchr(p + i, 0xFF, size_t(n - i));
+            i = next ? static_cast<const uchar*>(next) - p : n;
+            continue;
+        }
         const uchar marker = p[i + 1];
-        if (p[i] != 0xFF || marker == 0xFF) {
-            ++i; // entropy-coded data or a fill byte
+        if (marker == 0xFF) {
+            ++i; // a fill byte
             continue;
         }
         if (marker == 0x00 || marker == 0x01 || marker == 0xD8 ||
