@@ -2,6 +2,7 @@
 
 #include "document/CCorvanaDoc.h"
 #include "frame/CMainFrame.h"
+#include "platform/PathNames.h"
 #include "settings/Settings.h"
 #include "tree/CSarvo_SystemTreeView.h"
 
@@ -11,17 +12,6 @@
 StartupPathHandler::StartupPathHandler(CCorvanaDoc* doc, CMainFrame* frame,
                                        CSarvo_SystemTreeView* tree)
     : doc(doc), frame(frame), tree(tree) {}
-
-QString StartupPathHandler::FolderPart(const QString& path) {
-    const int cut = path.lastIndexOf(QLatin1Char('/'));
-    if (cut < 0)
-        return path;
-    return cut == 0 ? QStringLiteral("/") : path.left(cut);
-}
-
-QString StartupPathHandler::EntryName(const QString& path) {
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
 
 void StartupPathHandler::Run() {
     // The saved style and order apply at every start; applying them only without a path would

@@ -22,10 +22,6 @@ public:
     // Runs the handling for the document's startupPath.
     void Run();
 
-    // The folder part and the entry name of a path, cut at its last "/".
-    static QString FolderPart(const QString& path);
-    static QString EntryName(const QString& path);
-
 private:
     void FirstRun();
     void LaterRun();

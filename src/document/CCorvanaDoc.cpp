@@ -3,6 +3,7 @@
 #include "imaging/CxImage.h"
 #include "imaging/ImageDecoder.h"
 #include "platform/FileAttributes.h"
+#include "platform/PathNames.h"
 #include "platform/ShellFileOps.h"
 #include "resources/Texts.h"
 #include "settings/Settings.h"
@@ -22,14 +23,7 @@ QString NormaliseFolder(const QString& given) {
     const QFileInfo info(path);
     if (info.isDir())
         return path;
-    const int cut = path.lastIndexOf(QLatin1Char('/'));
-    if (cut < 0)
-        return path;
-    return cut == 0 ? QStringLiteral("/") : path.left(cut);
-}
-
-QString JoinPath(const QString& folder, const QString& name) {
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    return FolderPart(path);
 }
 
 } // namespace

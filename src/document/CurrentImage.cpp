@@ -3,6 +3,7 @@
 
 #include "imaging/CxImage.h"
 #include "imaging/ImageDecoder.h"
+#include "platform/PathNames.h"
 
 #include <QCoreApplication>
 
@@ -15,13 +16,9 @@ constexpr QSize kPreviewDecodeBox(1024, 1024);
 
 // GIFs are recognised by the extension of the file name, in any letter case.
 bool HasGifExtension(const QString& path) {
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString name = EntryName(path);
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     return dot >= 0 && name.mid(dot + 1).toUpper() == QLatin1String("GIF");
-}
-
-QString JoinPath(const QString& folder, const QString& name) {
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 } // namespace

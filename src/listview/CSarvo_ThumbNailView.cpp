@@ -8,6 +8,7 @@
 #include "listview/ThumbnailListModel.h"
 #include "platform/CodePageLength.h"
 #include "platform/FileAttributes.h"
+#include "platform/PathNames.h"
 #include "platform/Prompter.h"
 #include "resources/CommandIds.h"
 #include "resources/Texts.h"
@@ -28,10 +29,6 @@ namespace {
 constexpr int LargeIconSide = 32;
 constexpr int SmallIconSide = 16;
 const QSize LargeIconGrid(84, 72);
-
-QString JoinPath(const QString& folder, const QString& name) {
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
 
 } // namespace
 
@@ -611,7 +608,7 @@ void CSarvo_ThumbNailView::RemoveItem(int index) {
 bool CSarvo_ThumbNailView::AddPathItem(const QString& path) {
     if (!document)
         return false;
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString name = EntryName(path);
 
     thumbnails.resize(size_t(slotCount));
     ++slotCount;

@@ -599,20 +599,27 @@ Path FitTrashName(const Path& name) {
     return name.substr(0, cut);
 }
 
+// The checks a copy and a move share: both paths given, the source there, the target allowed.
+ShellFileOps::Result PrepareTransfer(const QString& source, const QString& target, bool overwrite,
+                                     Path& src, Path& dst, struct stat& st) {
+    if (source.isEmpty())
+        return ShellFileOps::SourceMissing;
+    if (target.isEmpty())
+        return ShellFileOps::Failed;
+    src = Absolute(source);
+    dst = Absolute(target);
+    if (lstat(src.c_str(), &st) != 0)
+        return ShellFileOps::SourceMissing;
+    return CheckTarget(src, st, dst, overwrite);
+}
+
 } // namespace
 
 ShellFileOps::Result ShellFileOps::Copy(const QString& source, const QString& target,
                                         bool overwrite) {
-    if (source.isEmpty())
-        return SourceMissing;
-    if (target.isEmpty())
-        return Failed;
-    const Path src = Absolute(source);
-    const Path dst = Absolute(target);
+    Path src, dst;
     struct stat st;
-    if (lstat(src.c_str(), &st) != 0)
-        return SourceMissing;
-    if (const Result r = CheckTarget(src, st, dst, overwrite); r != Ok)
+    if (const Result r = PrepareTransfer(source, target, overwrite, src, dst, st); r != Ok)
         return r;
     bool created = false;
     const Result r = CopyEntry(src, st, dst, overwrite, created);
@@ -623,16 +630,9 @@ ShellFileOps::Result ShellFileOps::Copy(const QString& source, const QString& ta
 
 ShellFileOps::Result ShellFileOps::Move(const QString& source, const QString& target,
                                         bool overwrite) {
-    if (source.isEmpty())
-        return SourceMissing;
-    if (target.isEmpty())
-        return Failed;
-    const Path src = Absolute(source);
-    const Path dst = Absolute(target);
+    Path src, dst;
     struct stat st;
-    if (lstat(src.c_str(), &st) != 0)
-        return SourceMissing;
-    if (const Result r = CheckTarget(src, st, dst, overwrite); r != Ok)
+    if (const Result r = PrepareTransfer(source, target, overwrite, src, dst, st); r != Ok)
         return r;
     int e = InjectedError(Step::Rename, src);
     if (!e)

@@ -1,5 +1,7 @@
 #include "platform/ShellNamespace.h"
 
+#include "platform/PathNames.h"
+
 #include "platform/MountRules.h"
 #include "platform/NaturalOrder.h"
 #include "resources/Texts.h"
@@ -17,10 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString JoinPath(const QString& folder, const QString& name) {
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
 
 bool EntryIsDir(int dirFd, const dirent* entry) {
     if (entry->d_type == DT_DIR)

@@ -117,10 +117,3 @@ TEST_F(StartupPathTest, LaterOpensMoveTheSelectionOrShowThePath) {
     EXPECT_EQ(world.doc.folderPath, photos);
     EXPECT_EQ(world.doc.DisplayImage().size(), QSize(7, 9));
 }
-
-TEST(StartupPathSplit, FolderPartAndEntryName) {
-    EXPECT_EQ(StartupPathHandler::FolderPart("/home/u/a.jpg"), "/home/u");
-    EXPECT_EQ(StartupPathHandler::EntryName("/home/u/a.jpg"), "a.jpg");
-    EXPECT_EQ(StartupPathHandler::FolderPart("/a.jpg"), "/");
-    EXPECT_EQ(StartupPathHandler::EntryName("/a.jpg"), "a.jpg");
-}
