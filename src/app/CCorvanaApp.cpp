@@ -1,15 +1,9 @@
 #include "app/CCorvanaApp.h"
 
-#include "app/StartupPathHandler.h"
-#include "document/CCorvanaDoc.h"
+#include "app/MainWindowAssembly.h"
 #include "frame/CMainFrame.h"
-#include "listview/CSarvo_ThumbNailView.h"
 #include "platform/CTVMyReg.h"
-#include "platform/RecentFileList.h"
 #include "settings/FileAssociation.h"
-#include "tree/CSarvo_SystemTreeView.h"
-#include "viewer/CSarvo_FullPreView.h"
-#include "viewer/CSarvo_PreView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,6 +43,15 @@ QString CCorvanaApp::LongPath(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+void CCorvanaApp::InstallKoreanTranslation() {
+    // Qt's own texts (the message boxes' buttons, the file dialog) in Korean.
+    static QTranslator qtTranslator;
+    if (qtTranslator.isEmpty() &&
+        qtTranslator.load(QLocale(QLocale::Korean), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslator);
+}
+
 int CCorvanaApp::Run(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -64,44 +67,16 @@ int CCorvanaApp::Run(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vimo"));
-
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Korean), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    InstallKoreanTranslation();
 
     // Qt has taken its own options out of the arguments by now.
     const QString startupPath = LongPath(StartupArgument(QApplication::arguments()));
 
-    CCorvanaDoc doc;
-    doc.startupPath = startupPath;
-    if (!startupPath.isEmpty())
-        RecentFileList::Add(startupPath);
-    auto* tree = new CSarvo_SystemTreeView(&doc);
-    auto* list = new CSarvo_ThumbNailView(&doc);
-    auto* frame = new CMainFrame(&doc, tree, list, list);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    doc.SetPanes({list, tree, frame, frame->PreviewPane(), frame->ImageViewPane()});
-    frame->ConnectPanes(list, tree);
-
-    StartupPathHandler startup(&doc, frame, tree);
-    startup.applySavedSettings = [list] { list->ApplySavedSettings(); };
-    startup.enterFullView = [frame] { frame->ImageViewPane()->ToggleFullView(); };
-    QObject::connect(frame, &CMainFrame::OpenPathRequested, frame, [&](const QString& path) {
-        doc.startupPath = LongPath(path);
-        RecentFileList::Add(doc.startupPath);
-        startup.Run();
-        // Every view takes its initial update again after an open: the view re-reads its fit
-        // mode.
-        list->OnInitialUpdate();
-        frame->ImageViewPane()->LoadFitMode();
-    });
-    // Handled before the window shows: a tree without a selection would select its first item
-    // when it gains the focus.
-    startup.Run();
-    list->OnInitialUpdate();
-    frame->show();
+    MainWindowAssembly assembly;
+    // The full view is a window of its own: the last-window rule alone would keep the process
+    // alive without a main window.
+    QObject::connect(assembly.Frame(), &QObject::destroyed, &app, &QCoreApplication::quit);
+    assembly.Start(startupPath);
     const int code = app.exec();
-    doc.SetPanes({});
     return code;
 }

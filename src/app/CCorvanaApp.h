@@ -7,6 +7,8 @@
 class CCorvanaApp {
 public:
     static int Run(int argc, char** argv);
+    // Loads Qt's Korean translation once a QApplication exists.
+    static void InstallKoreanTranslation();
 
     // The command-line tail: the arguments after the program name joined by single blanks.
     static QString CommandTail(const QStringList& arguments);

@@ -7,6 +7,7 @@
 #include "tree/CSarvo_SystemTreeView.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 
 StartupPathHandler::StartupPathHandler(CCorvanaDoc* doc, CMainFrame* frame,
@@ -25,7 +26,7 @@ void StartupPathHandler::Run() {
         if (doc->listingInProgress)
             return;
         if (!tree->initialUpdateDone)
-            FirstRun();
+            QFileInfo(doc->startupPath).isDir() ? FirstRunOnFolder() : FirstRun();
         else
             LaterRun();
     }
@@ -44,27 +45,47 @@ void StartupPathHandler::FirstRun() {
     // Make the selected node the current one, so later tree commands act on this folder.
     if (found)
         tree->AcceptCaretNode();
-    const bool largeView = Settings::ClkMax();
     tree->startupBusy = false;
 
     doc->SelectByName(entry);
-    if (largeView || !enterFullView)
+    if (Settings::ClkMax())
         frame->SwitchMode();
     else
-        enterFullView();
+        fullViewWanted = true;
     tree->setUpdatesEnabled(true);
     tree->update();
 }
 
+void StartupPathHandler::FirstRunOnFolder() {
+    const QString folder = doc->startupPath;
+    tree->startupBusy = true;
+    const bool found = tree->SelectPath(folder);
+    doc->ListFolder(folder);
+    if (found)
+        tree->AcceptCaretNode();
+    tree->startupBusy = false;
+    doc->SelectFirstImage();
+}
+
 void StartupPathHandler::LaterRun() {
     const QString path = doc->startupPath;
+    if (QFileInfo(path).isDir()) {
+        // A folder from the recent files: list it as at start-up.
+        if (!frame->IsListMode())
+            frame->SwitchMode();
+        if (!tree->SelectPath(path) || doc->folderPath != path)
+            doc->ListFolder(path);
+        doc->SelectFirstImage();
+        return;
+    }
     if (!CCorvanaDoc::ProbeImage(path)) {
         // Not a picture: the desktop's default program opens it.
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         return;
     }
-    // The listed folder decides: the placeholder's own path must not count as a folder.
-    if (FolderPart(path).toUpper() == doc->folderPath.toUpper())
+    // The listed folder decides: the placeholder's own path must not count as a folder. File
+    // names differ by letter case here, so the folders are compared exactly.
+    if (FolderPart(path) == doc->folderPath)
         doc->SelectByName(EntryName(path));
     else
         doc->ShowPath(path);

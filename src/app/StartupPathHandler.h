@@ -16,14 +16,17 @@ public:
 
     // Called before anything is listed, with or without a path: the saved list style and order.
     std::function<void()> applySavedSettings;
-    // Shows the view full-screen (when ClkMax is not "TRUE"); without it the large view is used.
-    std::function<void()> enterFullView;
+    // Set when a start-up picture asks for the full view ("ClkMax" not "TRUE"): the caller enters
+    // it once the main window is shown.
+    bool fullViewWanted = false;
 
     // Runs the handling for the document's startupPath.
     void Run();
 
 private:
     void FirstRun();
+    // A folder given at start-up: listed itself, in list mode, its first picture previewed.
+    void FirstRunOnFolder();
     void LaterRun();
 
     CCorvanaDoc* doc;

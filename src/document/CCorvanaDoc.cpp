@@ -61,9 +61,10 @@ void CCorvanaDoc::ListFolder(const QString& path) {
     currentIndex = 0;
     if (panes.frame)
         panes.frame->StopAnimationTimer();
-
     if (listingInProgress)
         return;
+    // The new records are not shown yet, whatever their rows.
+    shownRecordId = 0;
     listingInProgress = true;
 
     if (panes.list && panes.list->IsWorkerRunning())
@@ -73,6 +74,7 @@ void CCorvanaDoc::ListFolder(const QString& path) {
     FreeFileList();
     fileList = std::make_unique<FileList>();
     folderPath = folder;
+    hasParentEntry = false;
 
     const bool listHidden = Settings::HideFile();
     const bool imagesOnly = Settings::ImageFileView();
@@ -119,6 +121,7 @@ void CCorvanaDoc::ListFolder(const QString& path) {
             record->modified = info.modified;
             record->hidden = hidden;
             record->readOnly = info.readOnly;
+            hasParentEntry = hasParentEntry || isDotDot;
             fileList->push_back(std::move(record));
         }
         closedir(dir);

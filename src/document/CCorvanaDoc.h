@@ -40,6 +40,11 @@ public:
     bool ShowPath(const QString& path);
     void ReloadCurrent();
     void SelectByName(const QString& name);
+    // Selects the first picture of the list (the parent entry when there is none, else the first
+    // item) and shows it.
+    void SelectFirstImage();
+    // True when the item's record is the one whose picture (or placeholder) is shown.
+    bool IsShown(int index) const;
     bool PreviewItem(int index);
     void StepAnimation();
     // What the image areas draw: the still picture or the animation's current frame.
@@ -59,6 +64,7 @@ public:
     QString folderPath;
     std::unique_ptr<FileList> fileList; // none before the first listing
     bool listingInProgress = false;
+    bool hasParentEntry = false; // the listing holds ".."
 
     // Transfers between panes
     std::vector<FileRecord*> transferList;
@@ -68,6 +74,7 @@ public:
 
     // Current image
     int currentIndex = 0;
+    quint64 shownRecordId = 0; // the record ShowItem showed last; 0 for a path or nothing
     QString currentName;
     QString currentPath;
     QString startupPath;
@@ -90,6 +97,8 @@ private:
     void DecodeStill(const QString& path);
     // Asks the preview pane (list mode, no full view) or the image view to lay out again.
     void NotifyImageArea();
+    // Leaves exactly one item selected and shows it unless it is shown already.
+    void SelectOnly(int index);
 
     DocumentPanes panes;
 };

@@ -121,6 +121,7 @@ void CCorvanaDoc::ShowItem(int index) {
     if (!record->IsImage()) {
         ShowPlaceholder();
         currentIndex = index;
+        shownRecordId = record->id;
         if (panes.frame) {
             panes.frame->SetImageCommandsEnabled(false);
             panes.frame->UpdateImageStatus(record);
@@ -135,6 +136,7 @@ void CCorvanaDoc::ShowItem(int index) {
     LoadPicture(JoinPath(folderPath, name));
 
     currentIndex = index;
+    shownRecordId = record->id;
     multiSelected = false;
     if (panes.frame)
         panes.frame->UpdateImageStatus(record);
@@ -142,6 +144,7 @@ void CCorvanaDoc::ShowItem(int index) {
 
 void CCorvanaDoc::ShowPlaceholder() {
     placeholderShown = true;
+    shownRecordId = 0;
     ReleasePicture();
     currentPath = PlaceholderPath();
     picture = ImageDecoder::Decode(currentPath);
@@ -150,6 +153,7 @@ void CCorvanaDoc::ShowPlaceholder() {
 }
 
 bool CCorvanaDoc::ShowPath(const QString& path) {
+    shownRecordId = 0;
     ReleasePicture();
     ClearViewLayout();
     placeholderShown = false;
@@ -175,19 +179,43 @@ void CCorvanaDoc::SelectByName(const QString& name) {
     IListPane* list = panes.list;
     if (!list)
         return;
-    int found = -1;
-    for (int i = 0; i < list->ItemCount() && found < 0; ++i)
-        if (list->ItemText(i) == name)
-            found = i;
-    if (found < 0)
+    for (int i = 0; i < list->ItemCount(); ++i) {
+        if (list->ItemText(i) == name) {
+            SelectOnly(i);
+            return;
+        }
+    }
+}
+
+void CCorvanaDoc::SelectFirstImage() {
+    IListPane* list = panes.list;
+    if (!list || list->ItemCount() == 0)
         return;
+    int target = -1;
+    for (int i = 0; i < list->ItemCount() && target < 0; ++i)
+        if (const FileRecord* r = list->RecordAt(i); r && r->IsImage())
+            target = i;
+    for (int i = 0; i < list->ItemCount() && target < 0; ++i)
+        if (list->ItemText(i) == QLatin1String(".."))
+            target = i;
+    SelectOnly(std::max(target, 0));
+}
+
+bool CCorvanaDoc::IsShown(int index) const {
+    const FileRecord* record = panes.list ? panes.list->RecordAt(index) : nullptr;
+    return record && record->id == shownRecordId;
+}
+
+void CCorvanaDoc::SelectOnly(int index) {
+    IListPane* list = panes.list;
     list->FocusList();
-    if (currentIndex != found)
-        list->SetItemSelected(currentIndex, false);
+    for (int selected : list->SelectedIndexes())
+        if (selected != index)
+            list->SetItemSelected(selected, false);
     // Selecting the item shows it through the list; show it here when the list did not.
-    list->SetItemSelected(found, true);
-    if (currentIndex != found || currentName != name)
-        ShowItem(found);
+    list->SetItemSelected(index, true);
+    if (!IsShown(index))
+        ShowItem(index);
     list->FocusList();
 }
 

@@ -2,6 +2,13 @@
 
 #include "resources/Texts.h"
 
+#include <atomic>
+
+quint64 FileRecord::NextId() {
+    static std::atomic<quint64> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 bool FileRecord::IsFolder() const {
     return kind == texts::KindFolder;
 }
@@ -13,7 +20,9 @@ bool FileRecord::IsOther() const {
 }
 
 void ClearRecord(FileRecord& record) {
-    const int keep = record.listIndex;
+    const int keepIndex = record.listIndex;
+    const quint64 keepId = record.id;
     record = FileRecord{};
-    record.listIndex = keep;
+    record.listIndex = keepIndex;
+    record.id = keepId;
 }

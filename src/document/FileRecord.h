@@ -17,11 +17,16 @@ struct FileRecord {
     bool archive = false;
     bool system = false;
     int listIndex = 0; // item index and thumbnail slot in the list; set by the list
+    // Unique within the run: what the document shows is known by this, never by a row that
+    // moves when items are removed or sorted, nor by a name.
+    quint64 id = NextId();
 
     bool IsFolder() const;
     bool IsImage() const;
     bool IsOther() const;
+
+    static quint64 NextId();
 };
 
-// Empties a record; its listIndex is kept.
+// Empties a record; its listIndex and id are kept.
 void ClearRecord(FileRecord& record);

@@ -45,7 +45,8 @@ const QList<int> kWaitingCommands = {
 
 // Framework commands without a handler here.
 const QList<int> kAlwaysDisabled = {ids::FilePrint, ids::FilePrintPreview, ids::FilePrintSetup,
-                                    ids::EditCut,   ids::EditCopy,         ids::EditPaste};
+                                    ids::EditCut,   ids::EditCopy,         ids::EditPaste,
+                                    ids::FileMru1};
 
 // The list's own commands, passed on by id.
 const QList<int> kListCommands = {
@@ -161,10 +162,11 @@ void CMainFrame::CreateBars() {
     for (QMenu* menu : listMenus)
         menuBar()->addMenu(menu);
 
-    auto* recentMenu = new QMenu(this);
-    commands->Action(ids::FileMru1)->setMenu(recentMenu);
-    connect(recentMenu, &QMenu::aboutToShow, this,
-            [this, recentMenu] { FillRecentFiles(recentMenu); });
+    // The recent files stand in the File menu itself, numbered, where the placeholder item is.
+    QAction* recentAnchor = commands->Action(ids::FileMru1);
+    for (QMenu* menu : listMenus + viewMenus)
+        if (menu->actions().contains(recentAnchor))
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillRecentFiles(menu); });
 
     listToolBar = commands->BuildToolBar(ids::MenuListMode, this);
     viewToolBar = commands->BuildToolBar(ids::MenuViewMode, this);
@@ -240,7 +242,7 @@ void CMainFrame::UpdateCounts() {
             if (const FileRecord* r = list->RecordAt(index))
                 bytes += r->size;
         statusBarWidget->SetPaneText(2, SelectionText(int(selected.size()), bytes));
-        statusBarWidget->SetPaneText(3, TotalText(list->ItemCount()));
+        statusBarWidget->SetPaneText(3, TotalText(list->ItemCount(), doc->hasParentEntry));
         // The total takes the rest of the bar: the colour panes have nothing to show here.
         statusBarWidget->SetPaneWidth(3, 10000);
     } else {
@@ -330,7 +332,7 @@ void CMainFrame::SelectAndShow(int index) {
     list->SetItemSelected(index, true);
     // The list shows an item that becomes selected; show it here when it did not, without
     // decoding the picture twice.
-    if (doc->currentIndex != index)
+    if (!doc->IsShown(index))
         doc->ShowItem(index);
 }
 
@@ -584,15 +586,22 @@ void CMainFrame::OpenFile() {
         Q_EMIT OpenPathRequested(path);
 }
 
-void CMainFrame::FillRecentFiles(QMenu* menu) {
-    menu->clear();
+void CMainFrame::FillRecentFiles(QMenu* fileMenu) {
+    QList<QAction*>& entries = recentEntries[fileMenu];
+    qDeleteAll(entries);
+    entries.clear();
+    QAction* anchor = commands->Action(ids::FileMru1);
     const QStringList recent = RecentFileList::Read();
+    // Without recent files the placeholder item shows, disabled.
+    anchor->setVisible(recent.isEmpty());
     for (int i = 0; i < recent.size(); ++i) {
         const QString path = recent[i];
-        menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), this,
-                        [this, path] { Q_EMIT OpenPathRequested(path); });
+        auto* entry = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), fileMenu);
+        entry->setObjectName(QStringLiteral("recentFile%1").arg(i + 1));
+        connect(entry, &QAction::triggered, this, [this, path] { Q_EMIT OpenPathRequested(path); });
+        fileMenu->insertAction(anchor, entry);
+        entries << entry;
     }
-    menu->menuAction()->setEnabled(!recent.isEmpty());
 }
 
 void CMainFrame::ShowAbout() {
@@ -629,6 +638,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         }
         return;
     }
+    // The full view is a top-level window of its own: left open it would outlive the frame.
+    slideshowTimer.stop();
+    if (imageView->IsFullView())
+        imageView->ToggleFullView();
     QMainWindow::closeEvent(event);
 }
 

@@ -82,7 +82,8 @@ private:
     void LaunchUpdater();
     void ShowAbout();
     void OpenFile();
-    void FillRecentFiles(QMenu* menu);
+    // Puts the numbered recent files into a File menu, before the placeholder item.
+    void FillRecentFiles(QMenu* fileMenu);
     bool HandleKey(QKeyEvent* event);
     void SelectAndShow(int index);
     // Deselects the current item, then selects and shows the item findTarget(current) names.
@@ -110,6 +111,7 @@ private:
     QToolBar* viewToolBar = nullptr;
     QList<QMenu*> listMenus;
     QList<QMenu*> viewMenus;
+    QHash<QMenu*, QList<QAction*>> recentEntries;
 
     bool listMode = true;
     std::array<bool, 5> imageCommandsEnabled{true, true, true, true, true};

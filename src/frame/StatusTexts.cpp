@@ -18,8 +18,8 @@ QString SelectionText(int count, qint64 totalBytes) {
                                                             2);
 }
 
-QString TotalText(int itemCount) {
-    return texts::StatusTotal.toString().arg(itemCount - 1);
+QString TotalText(int itemCount, bool hasParentEntry) {
+    return texts::StatusTotal.toString().arg(hasParentEntry ? itemCount - 1 : itemCount);
 }
 
 QString PositionText(int position, int imageCount) {

@@ -9,7 +9,7 @@
 QString ImageSizeText(QSize size, int bitsPerPixel, bool animation, bool placeholder);
 // Pane 2 in list mode: the count and the total size in MB with two decimals.
 QString SelectionText(int count, qint64 totalBytes);
-// Pane 3 in list mode: the items other than the parent entry.
-QString TotalText(int itemCount);
+// Pane 3 in list mode: the items other than the parent entry (where the listing has one).
+QString TotalText(int itemCount, bool hasParentEntry);
 // Pane 2 in large view mode: the 1-based position among the images.
 QString PositionText(int position, int imageCount);

@@ -27,6 +27,19 @@
 namespace {
 
 constexpr int LargeIconSide = 32;
+constexpr int MinimumDateColumnWidth = 130;
+
+// The date column holds a whole date in the view's font, and is never narrower than 130 pixels.
+int DateColumnWidth(const QFontMetrics& metrics) {
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    QString sample = QStringLiteral("0000-00-00 00:00:00");
+    sample.replace(QLatin1Char('0'), widest);
+    // Room for the cell's margins on both sides.
+    return std::max(MinimumDateColumnWidth, metrics.horizontalAdvance(sample) + 16);
+}
 constexpr int SmallIconSide = 16;
 const QSize LargeIconGrid(84, 72);
 
@@ -65,7 +78,8 @@ CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* paren
     header->resizeSection(ThumbnailListModel::ColumnName, nameColumnWidth);
     header->resizeSection(ThumbnailListModel::ColumnSize, 82);
     header->resizeSection(ThumbnailListModel::ColumnType, 110);
-    header->resizeSection(ThumbnailListModel::ColumnModified, 130);
+    header->resizeSection(ThumbnailListModel::ColumnModified,
+                          DateColumnWidth(detailView->fontMetrics()));
     connect(header, &QHeaderView::sectionClicked, this, &CSarvo_ThumbNailView::ColumnClicked);
 
     cellDelegate = new ThumbnailCellDelegate(thumbnails, icons, CellSize(), this);
@@ -296,7 +310,7 @@ void CSarvo_ThumbNailView::OnSelectionChanged(const QItemSelection& selected,
         newlySelected += range.height();
         onlyRow = range.top();
         int candidate = range.top();
-        if (candidate == document->currentIndex)
+        if (document->IsShown(candidate))
             candidate = candidate < range.bottom() ? candidate + 1 : -1;
         if (candidate >= 0 && (first < 0 || candidate < first))
             first = candidate;

@@ -91,6 +91,14 @@ bool IsNetworkFileSystem(const QString& fsType) {
     return network.contains(fsType);
 }
 
+bool IsRemoteLikeFileSystem(const QString& fsType) {
+    // A FUSE server may be anywhere and may hang: only the kinds that drive local disks are
+    // treated as local.
+    static const QSet<QString> localFuse = {"fuseblk", "fuse.ntfs-3g", "fuse.exfat"};
+    const bool fuse = fsType == QLatin1String("fuse") || fsType.startsWith(QLatin1String("fuse."));
+    return IsNetworkFileSystem(fsType) || (fuse && !localFuse.contains(fsType));
+}
+
 bool IsOpticalFileSystem(const QString& fsType) {
     return fsType == QLatin1String("iso9660") || fsType == QLatin1String("udf");
 }
@@ -102,7 +110,7 @@ bool PathIsWithin(const QString& path, const QString& folder) {
            (path.startsWith(folder) && path.at(folder.size()) == QLatin1Char('/'));
 }
 
-bool IsRemovableMountPoint(const QString& mountPoint) {
+bool IsUserMountPoint(const QString& mountPoint) {
     return mountPoint.startsWith(QLatin1String("/media/")) ||
            mountPoint.startsWith(QLatin1String("/run/media/"));
 }
@@ -112,7 +120,7 @@ bool IsShownMount(const MountEntry& entry) {
         return true;
     if (IsPseudoFileSystem(entry.fsType))
         return false;
-    return IsRemovableMountPoint(entry.mountPoint) ||
+    return IsUserMountPoint(entry.mountPoint) ||
            entry.mountPoint.startsWith(QLatin1String("/mnt/"));
 }
 
@@ -121,5 +129,7 @@ QString MountDisplayName(const MountEntry& entry) {
         return texts::LocalDiskName.toString().arg(entry.mountPoint);
     if (!entry.label.isEmpty())
         return QStringLiteral("%1 (%2)").arg(entry.label, entry.mountPoint);
+    if (entry.Local())
+        return texts::LocalDiskName.toString().arg(entry.mountPoint);
     return texts::RemovableDiskName.toString().arg(entry.mountPoint);
 }

@@ -15,6 +15,9 @@ QString UnescapeLabelName(const QByteArray& name);
 // Kernel and RAM file systems that hold no user files.
 bool IsPseudoFileSystem(const QString& fsType);
 bool IsNetworkFileSystem(const QString& fsType);
+// Network file systems and FUSE servers other than the local-disk kinds: never looked into to
+// decide an expand button.
+bool IsRemoteLikeFileSystem(const QString& fsType);
 bool IsOpticalFileSystem(const QString& fsType);
 
 // True when path is folder or lies inside it ("/" holds everything).
@@ -23,9 +26,9 @@ bool PathIsWithin(const QString& path, const QString& folder);
 // Mounts shown as drives: "/" whatever its type, and the real file systems under /media, /mnt
 // and /run/media.
 bool IsShownMount(const MountEntry& entry);
-// Everything under /media and /run/media is plugged in by the user.
-bool IsRemovableMountPoint(const QString& mountPoint);
+// The folders where desktops mount what the user plugs in or opens: /media and /run/media.
+bool IsUserMountPoint(const QString& mountPoint);
 
-// "로컬 디스크 (/)", "LABEL (MOUNT)", or "이동식 디스크 (MOUNT)" without a label; the mount
-// point always stands between the last parentheses.
+// "LABEL (MOUNT)"; without a label "로컬 디스크 (MOUNT)" for "/" and local disks, else
+// "이동식 디스크 (MOUNT)". The mount point always stands between the last parentheses.
 QString MountDisplayName(const MountEntry& entry);

@@ -31,7 +31,8 @@ QString ReadFirstLine(const QString& path) {
     return QString::fromLatin1(f.readLine()).trimmed();
 }
 
-// The removable flag belongs to the whole disk; a partition asks its parent.
+// The removable flag belongs to the whole disk; a partition asks its parent. A disk on a USB
+// bus is removable whatever its flag says (USB hard disks report 0).
 bool IsRemovableDevice(const QString& blockDir, const QString& deviceName) {
     const QString node = QFileInfo(blockDir + QLatin1Char('/') + deviceName).canonicalFilePath();
     if (node.isEmpty())
@@ -39,6 +40,8 @@ bool IsRemovableDevice(const QString& blockDir, const QString& deviceName) {
     QString disk = node;
     if (QFileInfo::exists(node + QLatin1String("/partition")))
         disk = QFileInfo(node).absolutePath();
+    if (disk.contains(QLatin1String("/usb")))
+        return true;
     return ReadFirstLine(disk + QLatin1String("/removable")) == QLatin1String("1");
 }
 
@@ -66,9 +69,9 @@ MountTable MountTable::FromMountInfo(const QByteArray& text, const QString& labe
         if (!entry.mountPoint.startsWith(QLatin1Char('/')))
             continue;
 
-        entry.network = IsNetworkFileSystem(entry.fsType);
+        entry.network = IsRemoteLikeFileSystem(entry.fsType);
         entry.optical = IsOpticalFileSystem(entry.fsType);
-        entry.removable = IsRemovableMountPoint(entry.mountPoint);
+        entry.removable = false;
         if (entry.source.startsWith(QLatin1Char('/')) && !entry.network) {
             const QString device = QFileInfo(entry.source).canonicalFilePath();
             if (!device.isEmpty()) {

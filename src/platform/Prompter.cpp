@@ -7,8 +7,8 @@
 
 namespace {
 
-// Before any window exists (the uninstall switch) messages go to standard error, and a question
-// takes its affirmative answer so the work goes on unattended.
+// Before any window exists (the uninstall switch) messages go to standard error. Nobody can
+// answer there, so a question takes its negative answer: nothing destructive proceeds unasked.
 class StderrPrompter final : public Prompter {
 public:
     Answer Ask(const QString& text, const QString& caption, Buttons buttons, Icon) override {
@@ -16,14 +16,15 @@ public:
         std::fprintf(stderr, "%s\n", line.toUtf8().constData());
         std::fflush(stderr);
         switch (buttons) {
-        case Buttons::YesNo:
-        case Buttons::YesNoCancel:
-            return Answer::Yes;
         case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::YesNo:
+            return Answer::No;
+        case Buttons::YesNoCancel:
         case Buttons::OkCancel:
             break;
         }
-        return Answer::Ok;
+        return Answer::Cancel;
     }
 };
 

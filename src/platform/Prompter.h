@@ -15,8 +15,8 @@ public:
     virtual Answer Ask(const QString& text, const QString& caption, Buttons buttons,
                        Icon icon) = 0;
 
-    // The prompter in use; by default one that writes to standard error and answers the
-    // affirmative button.
+    // The prompter in use; by default one that writes to standard error and answers No or
+    // Cancel to every question.
     static Prompter& Current();
     // Installs a prompter (the GUI's message boxes, or a test's); nullptr restores the default.
     static void Install(std::shared_ptr<Prompter> prompter);

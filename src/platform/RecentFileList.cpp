@@ -23,7 +23,8 @@ QStringList RecentFileList::Read() {
 QStringList RecentFileList::WithAdded(const QStringList& list, const QString& path) {
     QStringList result{path};
     for (const QString& entry : list)
-        if (entry.compare(path, Qt::CaseInsensitive) != 0 && result.size() < kSize)
+        // Names that differ only by letter case are different files here.
+        if (entry != path && result.size() < kSize)
             result << entry;
     return result;
 }

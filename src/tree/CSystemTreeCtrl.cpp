@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
+
+#include <algorithm>
 
 CSystemTreeCtrl::CSystemTreeCtrl(CCorvanaDoc* document, std::shared_ptr<ShellNamespace> shell,
                                  QWidget* parent)
@@ -93,11 +96,35 @@ void CSystemTreeCtrl::SetRootFolder() {
     ExpandNode(root);
 }
 
+std::vector<FolderIdentity> CSystemTreeCtrl::BranchFolders(const QTreeWidgetItem* node) const {
+    // The root is the namespace's top, not a folder one is inside: the desktop folder is
+    // reached again through the computer's drives.
+    std::vector<FolderIdentity> branch;
+    for (; node && node != rootNode(); node = node->parent())
+        if (const auto identity = FolderIdentity::Of(NodeFileSystemPath(node)))
+            branch.push_back(*identity);
+    return branch;
+}
+
+bool CSystemTreeCtrl::LoopsBack(const QTreeWidgetItem* node) const {
+    const auto identity = FolderIdentity::Of(NodeFileSystemPath(node));
+    if (!identity || !node->parent())
+        return false;
+    const std::vector<FolderIdentity> above = BranchFolders(node->parent());
+    return std::find(above.begin(), above.end(), *identity) != above.end();
+}
+
 void CSystemTreeCtrl::FillNode(QTreeWidgetItem* node) {
     // A node that already has child nodes is never enumerated again by expansion.
     QTreeWidgetItem* fillNode = node && node->childCount() == 0 ? node : nullptr;
     if (!fillNode)
         return;
+    // A folder the branch is already inside (a link back to an ancestor) is never entered.
+    if (LoopsBack(fillNode)) {
+        SetHasChildren(fillNode, false);
+        fillNode->setExpanded(false);
+        return;
+    }
     const bool local = FillChildren(fillNode);
     if (fillNode == rootNode())
         return;
@@ -111,11 +138,20 @@ bool CSystemTreeCtrl::FillChildren(QTreeWidgetItem* node) {
     ShellItem parent;
     parent.kind = NodeKind(node);
     parent.path = NodeFileSystemPath(node);
-    const ShellNamespace::Listing listing = shell->Children(parent);
+    ShellNamespace::Listing listing = shell->Children(parent);
+    const std::vector<FolderIdentity> branch =
+        node == rootNode() ? std::vector<FolderIdentity>() : BranchFolders(node);
     QList<QTreeWidgetItem*> nodes;
     nodes.reserve(qsizetype(listing.children.size()));
-    for (const ShellItem& child : listing.children)
+    for (ShellItem& child : listing.children) {
+        // A link back up the branch shows no expand button.
+        if (child.hasChildren && !branch.empty() && !child.path.isEmpty()) {
+            const auto identity = FolderIdentity::Of(child.path);
+            if (identity && std::find(branch.begin(), branch.end(), *identity) != branch.end())
+                child.hasChildren = false;
+        }
         nodes.append(MakeNode(child));
+    }
     node->addChildren(nodes);
     return listing.local;
 }
@@ -206,6 +242,17 @@ void CSystemTreeCtrl::CollapseReset(QTreeWidgetItem* node) {
     node->setExpanded(false);
     DeleteChildren(node);
     node->setData(0, ExpandedOnceRole, false);
+}
+
+void CSystemTreeCtrl::keyPressEvent(QKeyEvent* event) {
+    // "*" opens the selected folder one level, as its expand button does; expanding everything
+    // below it would walk whole disks.
+    if (event->key() == Qt::Key_Asterisk) {
+        ExpandNode(currentItem());
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void CSystemTreeCtrl::OnItemExpanded(QTreeWidgetItem* node) {

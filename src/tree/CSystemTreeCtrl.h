@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FolderIdentity.h"
 #include "platform/ShellItem.h"
 #include "platform/ShellNamespace.h"
 
@@ -103,6 +104,9 @@ public:
     bool refreshing = false;
     bool rButtonSeen = false;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 Q_SIGNALS:
     // A selection change was accepted and the document has listed the folder.
     void folderListed(const QString& path);
@@ -111,6 +115,10 @@ private:
     void OnItemExpanded(QTreeWidgetItem* node);
     void OnCurrentItemChanged(QTreeWidgetItem* current);
     QTreeWidgetItem* MakeNode(const ShellItem& item) const;
+    // The folders from a node up to (not including) the root.
+    std::vector<FolderIdentity> BranchFolders(const QTreeWidgetItem* node) const;
+    // True when the node's folder is one of its ancestors' folders.
+    bool LoopsBack(const QTreeWidgetItem* node) const;
     QPersistentModelIndex Ref(QTreeWidgetItem* node) const;
     QTreeWidgetItem* NodeAt(const QPersistentModelIndex& ref) const;
     void SetRedraw(bool on);

@@ -34,9 +34,8 @@ protected:
         world.doc.SetPanes(
             {&world.list, tree, frame, frame->PreviewPane(), frame->ImageViewPane()});
         handler = std::make_unique<StartupPathHandler>(&world.doc, frame, tree);
-        savedSettingsApplied = fullViews = 0;
+        savedSettingsApplied = 0;
         handler->applySavedSettings = [this] { ++savedSettingsApplied; };
-        handler->enterFullView = [this] { ++fullViews; };
     }
     void TearDown() override {
         world.doc.SetPanes({});
@@ -56,7 +55,6 @@ protected:
     CMainFrame* frame = nullptr;
     std::unique_ptr<StartupPathHandler> handler;
     int savedSettingsApplied = 0;
-    int fullViews = 0;
 };
 
 } // namespace
@@ -75,7 +73,8 @@ TEST_F(StartupPathTest, AnImageOpensInTheLargeViewOrFullView) {
         EXPECT_EQ(world.doc.currentName, "b.jpg");
         EXPECT_EQ(world.doc.DisplayImage().size(), QSize(50, 30));
         EXPECT_EQ(frame->IsListMode(), !c.largeView) << c.ini.constData();
-        EXPECT_EQ(fullViews, c.largeView ? 0 : 1);
+        // The full view waits for the main window to be shown.
+        EXPECT_EQ(handler->fullViewWanted, !c.largeView);
         EXPECT_EQ(tree->NodePath(), photos);
         EXPECT_FALSE(tree->startupBusy);
         EXPECT_TRUE(tree->initialUpdateDone);
@@ -83,11 +82,24 @@ TEST_F(StartupPathTest, AnImageOpensInTheLargeViewOrFullView) {
     }
 }
 
-TEST_F(StartupPathTest, AFolderListsItsParentAndShowsThePlaceholder) {
-    Start(photos + "/sub", "");
-    EXPECT_EQ(world.doc.folderPath, photos);
-    EXPECT_EQ(world.doc.currentIndex, world.list.items.size() - 1); // "sub" sorts last
-    EXPECT_TRUE(world.doc.placeholderShown);
+TEST_F(StartupPathTest, AFolderIsListedItselfWithItsFirstPictureInThePreview) {
+    struct Case {
+        QString folder;
+        QString shown; // the selected item
+        bool placeholder;
+    } cases[] = {{photos, "a.jpg", false}, {photos + "/sub", "..", true}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Start(c.folder, "");
+        EXPECT_EQ(world.doc.folderPath, c.folder);
+        EXPECT_TRUE(frame->IsListMode());
+        EXPECT_FALSE(handler->fullViewWanted);
+        EXPECT_EQ(tree->NodePath(), c.folder);
+        ASSERT_EQ(world.list.selected.size(), 1u);
+        EXPECT_EQ(world.list.ItemText(*world.list.selected.begin()), c.shown);
+        EXPECT_EQ(world.doc.placeholderShown, c.placeholder);
+    }
 }
 
 TEST_F(StartupPathTest, AShortPathActsLikeNoPath) {

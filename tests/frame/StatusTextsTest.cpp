@@ -12,6 +12,9 @@ TEST(StatusTexts, Formats) {
     EXPECT_EQ(SelectionText(0, 0), QString::fromUtf8("선택된 개체:0 (0.00 MB)"));
     // Sums past 2 GiB stay right.
     EXPECT_EQ(SelectionText(2, 5LL << 30), QString::fromUtf8("선택된 개체:2 (5120.00 MB)"));
-    EXPECT_EQ(TotalText(13), QString::fromUtf8("총 12 개체"));
+    EXPECT_EQ(TotalText(13, true), QString::fromUtf8("총 12 개체"));
+    // The file system's root, mount roots and the desktop list no parent entry.
+    EXPECT_EQ(TotalText(13, false), QString::fromUtf8("총 13 개체"));
+    EXPECT_EQ(TotalText(0, false), QString::fromUtf8("총 0 개체"));
     EXPECT_EQ(PositionText(3, 12), QString::fromUtf8("3/12"));
 }

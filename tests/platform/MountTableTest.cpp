@@ -63,18 +63,22 @@ TEST(MountRulesTest, NamesDrivesSoTheirMountPointStandsInTheLastParentheses) {
     struct Case {
         const char* point;
         const char* label;
+        bool removable;
         QString name;
     } cases[] = {
-        {"/", "", "로컬 디스크 (/)"},
-        {"/", "rootfs", "로컬 디스크 (/)"},
-        {"/mnt/data", "DATA", "DATA (/mnt/data)"},
-        {"/media/u/USB", "", "이동식 디스크 (/media/u/USB)"},
-        {"/media/u/사진", "카메라", "카메라 (/media/u/사진)"},
+        {"/", "", false, "로컬 디스크 (/)"},
+        {"/", "rootfs", false, "로컬 디스크 (/)"},
+        {"/mnt/data", "DATA", false, "DATA (/mnt/data)"},
+        // A fixed disk without a label is local wherever it is mounted.
+        {"/mnt/disk2", "", false, "로컬 디스크 (/mnt/disk2)"},
+        {"/media/u/USB", "", true, "이동식 디스크 (/media/u/USB)"},
+        {"/media/u/사진", "카메라", true, "카메라 (/media/u/사진)"},
     };
     for (const Case& c : cases) {
         MountEntry e;
         e.mountPoint = QString::fromUtf8(c.point);
         e.label = QString::fromUtf8(c.label);
+        e.removable = c.removable;
         const QString name = MountDisplayName(e);
         EXPECT_EQ(name, c.name);
         const qsizetype open = name.lastIndexOf('('), close = name.lastIndexOf(')');
@@ -90,7 +94,7 @@ protected:
     void SetUp() override {
         root = QFileInfo(tmp.path()).canonicalFilePath();
         dev = root + "/dev";
-        for (const char* d : {"sdb1", "sdc1", "sdd1", "sde1", "sdf1", "sdg1", "sr0"})
+        for (const char* d : {"sdb1", "sdc1", "sdd1", "sde1", "sdf1", "sdg1", "sdh1", "sr0"})
             ASSERT_TRUE(WriteBytes(dev + "/" + d, {}));
         labels = dev + "/disk/by-label";
         QDir().mkpath(labels);
@@ -105,9 +109,14 @@ protected:
         ASSERT_TRUE(WriteBytes(sys + "/devices/sdd/sdd1/partition", "1\n"));
         ASSERT_TRUE(WriteBytes(sys + "/devices/sdc/removable", "0\n"));
         ASSERT_TRUE(WriteBytes(sys + "/devices/sdc/sdc1/partition", "1\n"));
+        // sdb sits on a USB bus and says it is fixed, as USB hard disks do.
+        const QString usb = "/devices/pci0000:00/0000:00:14.0/usb1/1-2/host6/sdb";
+        ASSERT_TRUE(WriteBytes(sys + usb + "/removable", "0\n"));
+        ASSERT_TRUE(WriteBytes(sys + usb + "/sdb1/partition", "1\n"));
         QDir().mkpath(sys + "/block");
         ASSERT_TRUE(QFile::link("../devices/sdd/sdd1", sys + "/block/sdd1"));
         ASSERT_TRUE(QFile::link("../devices/sdc/sdc1", sys + "/block/sdc1"));
+        ASSERT_TRUE(QFile::link(".." + usb + "/sdb1", sys + "/block/sdb1"));
 
         const QByteArray d = QFile::encodeName(dev);
         text = "22 28 0:21 / /proc rw,relatime shared:12 - proc proc rw\n"
@@ -126,7 +135,12 @@ protected:
                "this line is not a mount\n"
                "38 28 8:81 / /mnt/data rw - xfs " +
                d + "/sdf1 rw\n" + "39 28 8:97 / /home rw - ext4 " + d + "/sdg1 rw\n" +
-               "40 28 0:53 / /mnt/fuse rw - fuse.sshfs user@host: rw\n";
+               "40 28 0:53 / /mnt/fuse rw - fuse.sshfs user@host: rw\n"
+               "41 28 0:54 / /mnt/win rw - fuseblk " +
+               d + "/sdh1 rw\n" +
+               "42 28 0:55 / /mnt/ntfs rw - fuse.ntfs-3g /dev/sdh1 rw\n"
+               "43 28 0:56 / /mnt/cloud rw - fuse.someserver cloud rw\n"
+               "44 28 0:57 / /mnt/plainfuse rw - fuse srv rw\n";
     }
 
     const MountEntry& Entry(const MountTable& table, const QString& point) {
@@ -161,9 +175,15 @@ TEST_F(MountTableTest, ReadsTypesLabelsAndMediaOfEachMount) {
         {"/mnt/nas", "nfs4", "", false, true, false},
         {"/mnt/share", "cifs", "", false, true, false},
         {"/mnt/stick", "ext4", "", true, false, false},
-        {"/run/media/user/카메라", "exfat", "사진", true, false, false},
+        // Without a removable flag or a USB bus the disk is local, wherever it is mounted.
+        {"/run/media/user/카메라", "exfat", "사진", false, false, false},
         {"/home", "ext4", "", false, false, false},
         {"/mnt/fuse", "fuse.sshfs", "", false, true, false},
+        // FUSE: the local-disk kinds are local; any other server is treated as remote.
+        {"/mnt/win", "fuseblk", "", false, false, false},
+        {"/mnt/ntfs", "fuse.ntfs-3g", "", false, false, false},
+        {"/mnt/cloud", "fuse.someserver", "", false, true, false},
+        {"/mnt/plainfuse", "fuse", "", false, true, false},
     };
     for (const Case& c : cases) {
         const MountEntry& e = Entry(table, c.point);
@@ -174,7 +194,7 @@ TEST_F(MountTableTest, ReadsTypesLabelsAndMediaOfEachMount) {
         EXPECT_EQ(e.optical, c.optical) << c.point.toStdString();
         EXPECT_EQ(e.Local(), !c.removable && !c.network && !c.optical) << c.point.toStdString();
     }
-    EXPECT_EQ(table.Entries().size(), 12u);
+    EXPECT_EQ(table.Entries().size(), 16u);
 }
 
 TEST_F(MountTableTest, ShowsDrivesRootFirstThenInNaturalOrder) {
@@ -186,11 +206,15 @@ TEST_F(MountTableTest, ShowsDrivesRootFirstThenInNaturalOrder) {
                          "로컬 디스크 (/)",
                          "USB STICK (/media/user/USB STICK)",
                          "이동식 디스크 (/mnt/cdrom)",
+                         "이동식 디스크 (/mnt/cloud)",
                          "DATA2 (/mnt/data)",
                          "이동식 디스크 (/mnt/fuse)",
                          "이동식 디스크 (/mnt/nas)",
+                         "로컬 디스크 (/mnt/ntfs)",
+                         "이동식 디스크 (/mnt/plainfuse)",
                          "이동식 디스크 (/mnt/share)",
                          "이동식 디스크 (/mnt/stick)",
+                         "로컬 디스크 (/mnt/win)",
                          "사진 (/run/media/user/카메라)",
                      }));
 }

@@ -25,14 +25,14 @@ TEST(Prompter, InstalledPrompterAnswersAndNullRestoresTheDefault) {
     EXPECT_EQ(recorder->asked, (QStringList{"caption|text", "c|q"}));
 
     Prompter::Install(nullptr);
-    // The default writes to standard error and takes the affirmative button.
+    // The default writes to standard error; nobody answers there, so no question is affirmed.
     struct Case {
         Prompter::Buttons buttons;
         Prompter::Answer answer;
     } cases[] = {{Prompter::Buttons::Ok, Prompter::Answer::Ok},
-                 {Prompter::Buttons::OkCancel, Prompter::Answer::Ok},
-                 {Prompter::Buttons::YesNo, Prompter::Answer::Yes},
-                 {Prompter::Buttons::YesNoCancel, Prompter::Answer::Yes}};
+                 {Prompter::Buttons::OkCancel, Prompter::Answer::Cancel},
+                 {Prompter::Buttons::YesNo, Prompter::Answer::No},
+                 {Prompter::Buttons::YesNoCancel, Prompter::Answer::Cancel}};
     for (const Case& c : cases)
         EXPECT_EQ(Prompter::Current().Ask("q", "c", c.buttons, Prompter::Icon::None), c.answer);
     EXPECT_EQ(recorder->asked.size(), 2);

@@ -44,18 +44,20 @@ protected:
         mountInfo = "1 0 8:1 / / rw - ext4 /dev/root rw\n"
                     "2 1 0:40 / " +
                     QFile::encodeName(home) + "/nas rw - nfs4 srv:/x rw\n" +
-                    "3 1 0:41 / /media/u/STICK rw - vfat /dev/none rw\n"
-                    "4 1 0:42 / /mnt/ram rw - tmpfs tmpfs rw\n";
+                    "3 1 0:41 / /media/u/STICK rw - vfat " + QFile::encodeName(usb.device) +
+                    " rw\n" + "4 1 0:42 / /mnt/ram rw - tmpfs tmpfs rw\n";
     }
 
     ShellNamespace Make() {
         const QByteArray text = mountInfo;
         const QString none = tmp.filePath("none");
+        const QString blockDir = usb.blockDir;
         return ShellNamespace(desktop, documents,
-                              [=] { return MountTable::FromMountInfo(text, none, none); });
+                              [=] { return MountTable::FromMountInfo(text, none, blockDir); });
     }
 
     QTemporaryDir tmp;
+    FakeUsbStick usb{tmp.filePath("machine")};
     QString home, desktop, documents;
     QByteArray mountInfo;
 };

@@ -34,8 +34,12 @@ TEST(RecentFileList, KeepsFourNewestFirstWithoutDuplicates) {
     QTemporaryDir tmp;
     fixtures::ScopedEnv env("VIMO_REGISTRY", QFile::encodeName(tmp.filePath("registry.reg")));
     EXPECT_TRUE(RecentFileList::Read().isEmpty());
-    for (const char* p : {"/a/1.jpg", "/a/2.jpg", "/a/3.jpg", "/A/1.JPG", "/a/4.jpg", "/a/5.jpg"})
+    for (const char* p : {"/a/1.jpg", "/a/2.jpg", "/a/3.jpg", "/a/2.jpg", "/a/4.jpg", "/a/5.jpg"})
         RecentFileList::Add(p);
     EXPECT_EQ(RecentFileList::Read(),
-              (QStringList{"/a/5.jpg", "/a/4.jpg", "/A/1.JPG", "/a/3.jpg"}));
+              (QStringList{"/a/5.jpg", "/a/4.jpg", "/a/2.jpg", "/a/3.jpg"}));
+    // Names differing only in letter case are two files on this file system.
+    RecentFileList::Add("/A/5.JPG");
+    EXPECT_EQ(RecentFileList::Read(),
+              (QStringList{"/A/5.JPG", "/a/5.jpg", "/a/4.jpg", "/a/2.jpg"}));
 }

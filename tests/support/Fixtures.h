@@ -27,6 +27,23 @@ inline bool WriteImage(const QString& path, int w, int h, const char* format = "
     return img.save(path, format);
 }
 
+// A USB stick's partition as udev and sysfs show it, under root: the device node and the
+// sysfs block folder to hand to MountTable.
+struct FakeUsbStick {
+    QString device;   // root/dev/sdz1
+    QString blockDir; // root/sys/block
+    explicit FakeUsbStick(const QString& root) {
+        device = root + "/dev/sdz1";
+        blockDir = root + "/sys/block";
+        const QString disk = root + "/sys/devices/pci0000:00/usb1/1-1/host9/sdz";
+        WriteBytes(device, {});
+        WriteBytes(disk + "/removable", "1\n");
+        WriteBytes(disk + "/sdz1/partition", "1\n");
+        QDir().mkpath(blockDir);
+        QFile::link(disk + "/sdz1", blockDir + "/sdz1");
+    }
+};
+
 // Points the INI file at a temporary file for the lifetime of the object.
 class ScopedIni {
 public:

@@ -26,11 +26,14 @@ protected:
             QDir().mkpath(desktop + "/" + QString::fromUtf8(d));
         QDir().mkpath(documents + "/letters");
 
+        const FakeUsbStick usb(tmp.filePath("machine"));
         const QByteArray mounts = "1 0 8:1 / / rw - ext4 /dev/root rw\n"
-                                  "2 1 8:17 / /media/u/usb rw - vfat /dev/none rw\n";
+                                  "2 1 8:17 / /media/u/usb rw - vfat " +
+                                  QFile::encodeName(usb.device) + " rw\n";
         const QString none = tmp.filePath("none");
-        auto shell = std::make_shared<ShellNamespace>(
-            desktop, documents, [=] { return MountTable::FromMountInfo(mounts, none, none); });
+        auto shell = std::make_shared<ShellNamespace>(desktop, documents, [=] {
+            return MountTable::FromMountInfo(mounts, none, usb.blockDir);
+        });
         list.doc = &doc;
         pane = std::make_unique<CSarvo_SystemTreeView>(&doc, shell);
         doc.SetPanes({&list, pane.get(), nullptr, nullptr, nullptr});
@@ -373,4 +376,45 @@ TEST_F(FolderTreeTest, TheRootAndTheDrivesListNoParentEntry) {
     tree->setCurrentItem(Node({"Photos"}));
     EXPECT_TRUE(pane->HidesParentEntry("/media/u/usb"));
     EXPECT_FALSE(pane->HidesParentEntry("/media/u"));
+}
+
+TEST_F(FolderTreeTest, LinksBackUpTheBranchAreNeverEnteredAndStarOpensOneLevel) {
+    // Two links to the folder's parent and one to the folder itself, as in a hostile folder.
+    const QString loop = desktop + "/Loop";
+    QDir().mkpath(loop + "/inner/deeper");
+    ASSERT_TRUE(QFile::link("..", loop + "/inner/up1"));
+    ASSERT_TRUE(QFile::link("..", loop + "/inner/up2"));
+    ASSERT_TRUE(QFile::link(".", loop + "/inner/self"));
+    ASSERT_TRUE(QFile::link(documents, loop + "/inner/docs")); // elsewhere: may be entered
+    tree->RefreshNode(root);
+
+    QTreeWidgetItem* inner = Node({"Loop", "inner"});
+    ASSERT_NE(inner, nullptr);
+    tree->ExpandNode(inner);
+    struct Case {
+        QString child;
+        bool expandable;
+    } cases[] = {
+        {"deeper", false}, {"docs", true}, {"self", false}, {"up1", false}, {"up2", false}};
+    for (const Case& c : cases) {
+        QTreeWidgetItem* child = nullptr;
+        for (int i = 0; i < inner->childCount(); ++i)
+            if (inner->child(i)->text(0) == c.child)
+                child = inner->child(i);
+        ASSERT_NE(child, nullptr) << c.child.toStdString();
+        EXPECT_EQ(CSystemTreeCtrl::ItemHasChildren(child), c.expandable) << c.child.toStdString();
+        tree->ExpandNode(child);
+        if (!c.expandable)
+            EXPECT_EQ(child->childCount(), 0) << c.child.toStdString();
+    }
+
+    // "*" on the selected node opens it by one level, never the whole branch below.
+    QTreeWidgetItem* loopNode = inner->parent();
+    tree->CollapseReset(loopNode);
+    tree->setCurrentItem(loopNode);
+    QTest::keyClick(tree, Qt::Key_Asterisk);
+    EXPECT_TRUE(loopNode->isExpanded());
+    ASSERT_EQ(Labels(loopNode), QStringList{"inner"});
+    EXPECT_FALSE(loopNode->child(0)->isExpanded());
+    EXPECT_EQ(loopNode->child(0)->childCount(), 0);
 }

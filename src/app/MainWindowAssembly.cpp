@@ -1,0 +1,72 @@
+#include "app/MainWindowAssembly.h"
+
+#include "app/CCorvanaApp.h"
+#include "app/MessageBoxPrompter.h"
+#include "app/StartupPathHandler.h"
+#include "frame/CMainFrame.h"
+#include "listview/CSarvo_ThumbNailView.h"
+#include "platform/RecentFileList.h"
+#include "tree/CSarvo_SystemTreeView.h"
+#include "viewer/CSarvo_FullPreView.h"
+#include "viewer/CSarvo_PreView.h"
+
+#include <QTimer>
+
+MainWindowAssembly::MainWindowAssembly(std::shared_ptr<ShellNamespace> shell) {
+    tree = new CSarvo_SystemTreeView(&doc, std::move(shell));
+    list = new CSarvo_ThumbNailView(&doc);
+    frame = new CMainFrame(&doc, tree, list, list);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    doc.SetPanes({list, tree, frame, frame->PreviewPane(), frame->ImageViewPane()});
+    frame->ConnectPanes(list, tree);
+    Prompter::Install(std::make_shared<MessageBoxPrompter>(frame));
+
+    startup = std::make_unique<StartupPathHandler>(&doc, frame, tree);
+    startup->applySavedSettings = [this] { list->ApplySavedSettings(); };
+    QObject::connect(frame, &CMainFrame::OpenPathRequested, frame,
+                     [this](const QString& path) { Open(path); });
+    // The document outlives the panes: once the window is gone nothing may reach them.
+    QObject::connect(frame, &QObject::destroyed, frame, [this] { doc.SetPanes({}); });
+}
+
+MainWindowAssembly::~MainWindowAssembly() {
+    Prompter::Install(nullptr);
+    delete frame.data();
+    doc.SetPanes({});
+}
+
+void MainWindowAssembly::Start(const QString& startupPath) {
+    doc.startupPath = CCorvanaApp::LongPath(startupPath);
+    if (!doc.startupPath.isEmpty())
+        RecentFileList::Add(doc.startupPath);
+    // Handled before the window shows: a tree without a selection would select its first item
+    // when it gains the focus.
+    startup->Run();
+    list->OnInitialUpdate();
+    frame->show();
+    if (startup->fullViewWanted)
+        EnterFullViewWhenShown();
+}
+
+void MainWindowAssembly::EnterFullViewWhenShown() {
+    // Entered after the main window is mapped, or that window would come up over the full view
+    // on a display without a window manager.
+    QTimer::singleShot(0, frame, [this] {
+        CSarvo_FullPreView* view = frame->ImageViewPane();
+        if (!view->IsFullView())
+            view->ToggleFullView();
+        view->raise();
+        view->activateWindow();
+    });
+}
+
+void MainWindowAssembly::Open(const QString& path) {
+    if (!frame)
+        return;
+    doc.startupPath = CCorvanaApp::LongPath(path);
+    RecentFileList::Add(doc.startupPath);
+    startup->Run();
+    // Every view takes its initial update again after an open: the view re-reads its fit mode.
+    list->OnInitialUpdate();
+    frame->ImageViewPane()->LoadFitMode();
+}
