@@ -404,8 +404,9 @@ TEST_F(FolderTreeTest, LinksBackUpTheBranchAreNeverEnteredAndStarOpensOneLevel) 
         ASSERT_NE(child, nullptr) << c.child.toStdString();
         EXPECT_EQ(CSystemTreeCtrl::ItemHasChildren(child), c.expandable) << c.child.toStdString();
         tree->ExpandNode(child);
-        if (!c.expandable)
+        if (!c.expandable) {
             EXPECT_EQ(child->childCount(), 0) << c.child.toStdString();
+        }
     }
 
     // "*" on the selected node opens it by one level, never the whole branch below.
