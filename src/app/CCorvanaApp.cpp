@@ -72,11 +72,14 @@ int CCorvanaApp::Run(int argc, char** argv) {
     // Qt has taken its own options out of the arguments by now.
     const QString startupPath = LongPath(StartupArgument(QApplication::arguments()));
 
+    return Exec(startupPath);
+}
+
+int CCorvanaApp::Exec(const QString& startupPath) {
     MainWindowAssembly assembly;
     // The full view is a window of its own: the last-window rule alone would keep the process
     // alive without a main window.
-    QObject::connect(assembly.Frame(), &QObject::destroyed, &app, &QCoreApplication::quit);
+    QObject::connect(assembly.Frame(), &QObject::destroyed, qApp, &QCoreApplication::quit);
     assembly.Start(startupPath);
-    const int code = app.exec();
-    return code;
+    return QApplication::exec();
 }

@@ -7,6 +7,9 @@
 class CCorvanaApp {
 public:
     static int Run(int argc, char** argv);
+    // With a QApplication in place: builds the main window on the start-up path and runs until
+    // the window is closed.
+    static int Exec(const QString& startupPath);
     // Loads Qt's Korean translation once a QApplication exists.
     static void InstallKoreanTranslation();
 

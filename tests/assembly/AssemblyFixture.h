@@ -1,0 +1,125 @@
+#pragma once
+
+#include "support/Fixtures.h"
+
+#include "app/MainWindowAssembly.h"
+#include "frame/CMainFrame.h"
+#include "listview/CColorStatusBar.h"
+#include "platform/ShellNamespace.h"
+#include "viewer/CSarvo_FullPreView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace assembly {
+
+// What a person does with the message boxes that come up: reads them and clicks one button.
+// Every box is recorded as "caption|text|button texts".
+class DialogAnswerer : public QObject {
+public:
+    explicit DialogAnswerer(QList<QMessageBox::StandardButton> clicks) : clicks(std::move(clicks)) {
+        connect(&poll, &QTimer::timeout, this, &DialogAnswerer::Look);
+        poll.start(5);
+    }
+
+    QStringList seen;
+
+private:
+    void Look() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == answered)
+            return;
+        answered = box;
+        QStringList buttons;
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text();
+        buttons.sort();
+        seen << box->windowTitle() + "|" + box->text() + "|" + buttons.join(',');
+        const QMessageBox::StandardButton click =
+            clicks.isEmpty() ? QMessageBox::Cancel : clicks.takeFirst();
+        if (QAbstractButton* b = box->button(click))
+            b->click();
+        else
+            box->reject();
+    }
+
+    QList<QMessageBox::StandardButton> clicks;
+    QTimer poll;
+    QPointer<QMessageBox> answered;
+};
+
+// Runs the event loop until the condition holds or the time is up.
+inline bool WaitFor(const std::function<bool()>& condition, int ms = 3000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+// A desktop with a photos folder of three pictures of different widths (so the one shown can be
+// told by its size), the real assembly over it, and settings of the test's own.
+class AssemblyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = QFileInfo(tmp.path()).canonicalFilePath();
+        desktop = home + "/Desktop";
+        photos = desktop + "/photos";
+        QDir().mkpath(photos + "/sub");
+        for (const auto& [name, width] : {std::pair{"a.jpg", 40}, {"b.jpg", 50}, {"c.jpg", 60}})
+            ASSERT_TRUE(fixtures::WriteImage(photos + "/" + name, width, 30));
+        mountInfo = "1 0 8:1 / / rw - ext4 /dev/root rw\n";
+    }
+    void TearDown() override { assembly.reset(); }
+
+    // Builds the assembly as main() does, with the settings given, and starts it on a path;
+    // beforeStart runs in between.
+    void Start(const QString& path, const QByteArray& iniText = {},
+               const std::function<void()>& beforeStart = {}) {
+        ini = std::make_unique<fixtures::ScopedIni>(iniText);
+        registry = std::make_unique<fixtures::ScopedEnv>(
+            "VIMO_REGISTRY", QFile::encodeName(tmp.filePath("registry.reg")));
+        const QByteArray mounts = mountInfo;
+        const QString none = tmp.filePath("none");
+        auto shell = std::make_shared<ShellNamespace>(
+            desktop, desktop, [=] { return MountTable::FromMountInfo(mounts, none, none); });
+        assembly = std::make_unique<MainWindowAssembly>(shell);
+        if (beforeStart)
+            beforeStart();
+        assembly->Start(path);
+        QTest::qWait(1); // what the start-up leaves queued runs now
+    }
+
+    CMainFrame* Frame() const { return assembly->Frame(); }
+    CSarvo_FullPreView* View() const { return Frame()->ImageViewPane(); }
+    CCorvanaDoc& Doc() const { return assembly->Document(); }
+    QString Status(int pane) const { return Frame()->StatusBar()->PaneText(pane); }
+    // The width of the picture on screen tells which of the photos it is.
+    int ShownWidth() const { return Doc().DisplaySize().width(); }
+    // A key pressed in the widget that has the focus, as a keyboard would deliver it.
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = View()->IsFullView() ? static_cast<QWidget*>(View()) : Frame();
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+    }
+
+    QTemporaryDir tmp;
+    QString home, desktop, photos;
+    QByteArray mountInfo;
+    std::unique_ptr<fixtures::ScopedIni> ini;
+    std::unique_ptr<fixtures::ScopedEnv> registry;
+    std::unique_ptr<MainWindowAssembly> assembly;
+};
+
+} // namespace assembly

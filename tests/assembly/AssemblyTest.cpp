@@ -1,0 +1,250 @@
+#include "assembly/AssemblyFixture.h"
+
+#include "app/CCorvanaApp.h"
+#include "frame/CommandTable.h"
+#include "platform/RecentFileList.h"
+#include "resources/CommandIds.h"
+#include "viewer/CSarvo_PreView.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTreeView>
+
+using namespace assembly;
+using fixtures::WriteImage;
+
+namespace {
+
+// The item view the list shows in its current style.
+QAbstractItemView* ListView(CSarvo_ThumbNailView* list) {
+    for (auto* view : list->findChildren<QAbstractItemView*>())
+        if (view->isVisible())
+            return view;
+    return nullptr;
+}
+
+QModelIndex ItemNamed(QAbstractItemView* view, const QString& name) {
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, 0).data().toString() == name)
+            return model->index(row, 0);
+    return {};
+}
+
+} // namespace
+
+TEST_F(AssemblyTest, DeleteInTheLargeViewAsksThenShowsTheNextPictureOrKeepsTheFile) {
+    struct Case {
+        QMessageBox::StandardButton click;
+        bool deleted;
+        int widthAfter;
+        QString nameAfter, positionAfter;
+    } cases[] = {
+        {QMessageBox::Yes, true, 60, "c.jpg", "2/2"},
+        {QMessageBox::No, false, 50, "b.jpg", "2/3"},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Start(photos + "/b.jpg");
+        ASSERT_FALSE(Frame()->IsListMode());
+        ASSERT_EQ(ShownWidth(), 50);
+        ASSERT_EQ(Status(2), "2/3");
+
+        DialogAnswerer person({c.click});
+        Press(Qt::Key_Delete);
+        ASSERT_EQ(person.seen.size(), 1);
+        EXPECT_TRUE(
+            person.seen[0].startsWith("파일 삭제 확인|'b.jpg'을(를) 휴지통으로 보내시겠습니까?|"))
+            << person.seen[0].toStdString();
+        // Korean buttons through Qt's translation, with their mnemonics.
+        EXPECT_TRUE(person.seen[0].contains("예(&Y)")) << person.seen[0].toStdString();
+        EXPECT_TRUE(person.seen[0].contains("아니요(&N)")) << person.seen[0].toStdString();
+
+        EXPECT_EQ(QFile::exists(photos + "/b.jpg"), !c.deleted);
+        EXPECT_EQ(ShownWidth(), c.widthAfter);
+        EXPECT_EQ(Status(0), c.nameAfter);
+        EXPECT_EQ(Status(2), c.positionAfter);
+    }
+}
+
+TEST_F(AssemblyTest, ClickingAThumbnailShowsItInThePreview) {
+    Start(photos);
+    ASSERT_TRUE(Frame()->IsListMode());
+    QAbstractItemView* view = ListView(assembly->List());
+    ASSERT_NE(view, nullptr);
+    const QModelIndex c = ItemNamed(view, "c.jpg");
+    ASSERT_TRUE(c.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(c).center());
+    EXPECT_EQ(ShownWidth(), 60);
+    EXPECT_EQ(Status(0), "c.jpg");
+    EXPECT_TRUE(Frame()->PreviewPane()->isVisible());
+}
+
+TEST_F(AssemblyTest, EnterOpensTheLargeViewAndEscapeGoesBack) {
+    Start(photos);
+    ASSERT_TRUE(Frame()->IsListMode());
+    ASSERT_EQ(ShownWidth(), 40);
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(Frame()->IsListMode());
+    EXPECT_TRUE(View()->isVisible());
+    EXPECT_EQ(ShownWidth(), 40);
+    Press(Qt::Key_Right);
+    EXPECT_EQ(ShownWidth(), 50);
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(Frame()->IsListMode());
+    EXPECT_FALSE(View()->isVisible());
+    EXPECT_EQ(ShownWidth(), 50);
+}
+
+TEST_F(AssemblyTest, StartUpPaths) {
+    struct Case {
+        const char* what;
+        QString path;
+        bool listMode;
+        QString folder;
+        int width; // of the picture shown; 0 for none
+    } cases[] = {
+        {"an image opens in the large view", photos + "/b.jpg", false, photos, 50},
+        // A folder is listed itself, in list mode, its first picture in the preview.
+        {"a folder", photos, true, photos, 40},
+        {"a folder without pictures selects the parent entry", photos + "/sub", true,
+         photos + "/sub", 0},
+        {"a missing file lists its folder and shows nothing", photos + "/gone.jpg", false, photos,
+         0},
+        {"no path lists the desktop", "", true, desktop, 0},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Start(c.path);
+        EXPECT_EQ(Frame()->IsListMode(), c.listMode) << c.what;
+        EXPECT_EQ(Doc().folderPath, c.folder) << c.what;
+        if (c.width) {
+            EXPECT_EQ(ShownWidth(), c.width) << c.what;
+            EXPECT_FALSE(Doc().placeholderShown) << c.what;
+        } else {
+            EXPECT_TRUE(Doc().placeholderShown || Doc().DisplaySize().isEmpty()) << c.what;
+        }
+        EXPECT_TRUE(Frame()->isVisible()) << c.what;
+    }
+}
+
+TEST_F(AssemblyTest, AStartUpPictureThatIsTheFirstItemOfAListingWithoutParentEntryIsShown) {
+    // A folder listed as the tree's root has no "..": its first picture is item 0. Here no
+    // drive holds the desktop, so the root stays the tree's selection.
+    desktop = home + "/Bare";
+    ASSERT_TRUE(WriteImage(desktop + "/aa.jpg", 70, 30));
+    ASSERT_TRUE(WriteImage(desktop + "/zz.jpg", 80, 30));
+    mountInfo.clear();
+    Start(desktop + "/aa.jpg", {}, [&] { assembly->Tree()->SelectRoot(); });
+    ASSERT_EQ(Doc().folderPath, desktop);
+    ASSERT_FALSE(Doc().hasParentEntry);
+    EXPECT_FALSE(Frame()->IsListMode());
+    EXPECT_EQ(ShownWidth(), 70);
+    EXPECT_EQ(Status(0), "aa.jpg");
+    EXPECT_EQ(Status(2), "1/2");
+    // The total counts every item when there is no parent entry.
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Status(3), "총 2 개체");
+}
+
+TEST_F(AssemblyTest, WithClkMaxFalseAPictureOpensInTheFullViewOnTopOnceTheWindowIsShown) {
+    Start(photos + "/a.jpg", "[MainOption]\nClkMax=FALSE\n");
+    ASSERT_TRUE(WaitFor([&] { return View()->IsFullView(); }));
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_TRUE(View()->isWindow());
+    EXPECT_TRUE(View()->isVisible());
+    EXPECT_EQ(ShownWidth(), 40);
+    Press(Qt::Key_Right);
+    EXPECT_EQ(ShownWidth(), 50);
+}
+
+TEST_F(AssemblyTest, LaterOpensCompareFoldersExactly) {
+    // Two folders whose names differ only by letter case.
+    ASSERT_TRUE(WriteImage(desktop + "/Trip/a.jpg", 11, 30));
+    ASSERT_TRUE(WriteImage(desktop + "/trip/a.jpg", 22, 30));
+    Start(desktop + "/Trip/a.jpg");
+    ASSERT_EQ(ShownWidth(), 11);
+    assembly->Open(desktop + "/trip/a.jpg");
+    EXPECT_EQ(ShownWidth(), 22);
+    EXPECT_EQ(Doc().currentPath, desktop + "/trip/a.jpg");
+}
+
+TEST_F(AssemblyTest, RecentFilesStandNumberedInTheFileMenu) {
+    Start(photos + "/a.jpg");
+    assembly->Open(photos + "/c.jpg");
+    QMenu* file = nullptr;
+    for (QAction* a : Frame()->menuBar()->actions())
+        if (a->menu() && a->menu()->actions().contains(Frame()->Commands()->Action(ids::FileMru1)))
+            file = a->menu();
+    ASSERT_NE(file, nullptr);
+    Q_EMIT file->aboutToShow();
+    QStringList numbered;
+    for (QAction* a : file->actions())
+        if (a->isVisible() && a->text().startsWith('&'))
+            numbered << a->text();
+    EXPECT_EQ(numbered, (QStringList{"&1 " + photos + "/c.jpg", "&2 " + photos + "/a.jpg"}));
+    EXPECT_FALSE(Frame()->Commands()->Action(ids::FileMru1)->isVisible());
+
+    // Choosing one opens it.
+    for (QAction* a : file->actions())
+        if (a->text().startsWith("&2 "))
+            a->trigger();
+    EXPECT_EQ(ShownWidth(), 40);
+}
+
+TEST_F(AssemblyTest, TheSlideshowSteps) {
+    Start(photos + "/a.jpg", "[GeneralOption]\nTimeSet=1\n");
+    Frame()->RunCommand(ids::Slideshow);
+    ASSERT_TRUE(View()->IsFullView());
+    EXPECT_TRUE(WaitFor([&] { return ShownWidth() == 50; }, 3000));
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(View()->IsFullView());
+    EXPECT_FALSE(Frame()->IsSlideshowRunning());
+}
+
+TEST_F(AssemblyTest, TheDetailsDateColumnHoldsAWholeDate) {
+    Start(photos, "[MainOption]\nStyleSave=TRUE\nStyleState=3\n");
+    auto* details = assembly->List()->findChild<QTreeView*>();
+    ASSERT_NE(details, nullptr);
+    const int width = details->header()->sectionSize(3);
+    EXPECT_GE(width, 130);
+    EXPECT_GT(width, details->fontMetrics().horizontalAdvance("2026-12-16 23:59:59"));
+}
+
+// Closing the main window while the full view is up ends the process: run in a child process,
+// which the parent waits for.
+TEST(AssemblyProcess, ClosingTheMainWindowDuringTheFullViewEndsTheProcess) {
+    if (qEnvironmentVariableIsSet("VIMO_ASSEMBLY_CHILD")) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(WriteImage(dir.filePath("a.jpg"), 40, 30));
+        fixtures::ScopedIni ini("[MainOption]\nClkMax=FALSE\n");
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* frame = qobject_cast<CMainFrame*>(w);
+                if (frame && frame->ImageViewPane()->IsFullView())
+                    frame->close();
+            }
+        });
+        closer.start(50);
+        CCorvanaApp::Exec(dir.filePath("a.jpg"));
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VIMO_ASSEMBLY_CHILD", "1");
+    child.setProcessEnvironment(env);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {"--gtest_filter=AssemblyProcess.ClosingTheMainWindowDuringTheFullViewEndsTheProcess"});
+    const bool ended = child.waitForFinished(15000);
+    if (!ended)
+        child.kill();
+    EXPECT_TRUE(ended) << "the process stayed without a main window";
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+}
