@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-image-formats-plugins qt6-translations-l10n qt6-qpa-plugins
   libturbojpeg0-dev libexif-dev libgif-dev
   libgtest-dev libgmock-dev
-  xvfb xauth fonts-nanum
+  xvfb xauth fonts-nanum xdotool openbox imagemagick x11-utils
 )
 
 missing=()

@@ -1,0 +1,95 @@
+# Shared by the end-to-end scenarios: the real executable on a display of its own (started by
+# xvfb-run), driven with xdotool, looked at through screenshots.
+# Usage inside a scenario: source lib.sh "$@"  (arguments: VIMO_EXECUTABLE [openbox|none])
+set -euo pipefail
+
+VIMO=$1
+WM=${2:-none}
+export QT_QPA_PLATFORM=xcb
+WORK=$(mktemp -d)
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data \
+    XDG_CACHE_HOME=$WORK/cache XDG_RUNTIME_DIR=$WORK/run
+export VIMO_INI=$WORK/Vimo.ini VIMO_REGISTRY=$WORK/registry.reg
+mkdir -p "$HOME/Desktop" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+PHOTOS=$HOME/Desktop/photos
+mkdir -p "$PHOTOS"
+VIMO_PID=
+WM_PID=
+
+cleanup() {
+    [ -n "$VIMO_PID" ] && kill "$VIMO_PID" 2>/dev/null || true
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    shot "$WORK/failure.png" && cp "$WORK/failure.png" "${E2E_SHOTS:-/tmp}/e2e-failure-$$.png" || true
+    exit 1
+}
+
+# One-colour photos, so the screen tells which one is shown.
+photo() { convert -size "${3:-400x300}" "xc:$2" "$PHOTOS/$1"; }
+
+if [ "$WM" = openbox ]; then
+    openbox >/dev/null 2>&1 &
+    WM_PID=$!
+    sleep 0.5
+fi
+
+start_vimo() {
+    "$VIMO" "$@" >"$WORK/vimo.log" 2>&1 &
+    VIMO_PID=$!
+}
+
+# Waits for a visible window whose title is exactly $1; prints its id.
+window() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+
+no_window() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
+shot() { import -window root "$1"; }
+
+# The colour of the screen at x,y as "R,G,B".
+pixel() {
+    shot "$WORK/shot.png"
+    convert "$WORK/shot.png" -format '%[fx:int(255*p{'"$1,$2"'}.r)],%[fx:int(255*p{'"$1,$2"'}.g)],%[fx:int(255*p{'"$1,$2"'}.b)]' info:
+}
+
+# The share in percent of the screen rectangle X Y W H that shows the colour named (fuzz 15 %).
+share_of() {
+    shot "$WORK/shot.png"
+    convert "$WORK/shot.png" -crop "${4}x${5}+${2}+${3}" +repage -fuzz 15% -fill white \
+        -opaque "$1" -fill black +opaque white -format '%[fx:int(100*mean)]' info:
+}
+
+# True when the colour "R,G,B" is within 40 of the expected one on every channel.
+near() {
+    local IFS=,
+    read -r r g b <<<"$1"
+    read -r er eg eb <<<"$2"
+    [ $(( (r-er)*(r-er) < 1600 && (g-eg)*(g-eg) < 1600 && (b-eb)*(b-eb) < 1600 )) = 1 ]
+}
+
+# Waits until the screen's centre shows the colour "R,G,B".
+centre_shows() {
+    local c
+    for _ in $(seq 60); do
+        c=$(pixel 640 400)
+        near "$c" "$1" && return 0
+        sleep 0.1
+    done
+    echo "centre shows $c, not $1" >&2
+    return 1
+}
+
+vimo_alive() { kill -0 "$VIMO_PID" 2>/dev/null; }
