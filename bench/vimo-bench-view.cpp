@@ -29,6 +29,7 @@ struct BenchFrame : IFramePane {
     void StopAnimationTimer() override {}
     void SetImageCommandsEnabled(bool) override {}
     void UpdateImageStatus(const FileRecord*) override {}
+    void SetPictureLoading(bool) override {}
 };
 
 // A photo-like picture: smooth gradients with fine noise, so the JPEG is of realistic size.
@@ -96,7 +97,12 @@ int main(int argc, char** argv) {
     window.show();
     QApplication::processEvents(); // the window is exposed: repaints reach its backing store
 
-    const double decode = TimeMs([&] { doc.ShowPath(path); });
+    // The whole picture: every fit mode below draws from it.
+    view->SetFitMode(FitActualSize);
+    const double decode = TimeMs([&] {
+        doc.ShowPath(path);
+        doc.WaitForPicture();
+    });
     const QImage image = doc.DisplayImage();
     std::printf("picture: %dx%d, view %dx%d\n", image.width(), image.height(), view->width(),
                 view->height());

@@ -1,5 +1,6 @@
 #include "document/CCorvanaDoc.h"
 
+#include "document/PictureLoader.h"
 #include "imaging/CxImage.h"
 #include "imaging/ImageDecoder.h"
 #include "platform/FileAttributes.h"

@@ -10,6 +10,8 @@
 #include <vector>
 
 class CxImage;
+class PictureLoader;
+struct LoadedPicture;
 
 using FileList = std::vector<std::unique_ptr<FileRecord>>;
 
@@ -45,13 +47,18 @@ public:
     void SelectFirstImage();
     // True when the item's record is the one whose picture (or placeholder) is shown.
     bool IsShown(int index) const;
-    bool PreviewItem(int index);
     void StepAnimation();
     // What the image areas draw: the still picture or the animation's current frame.
     QImage DisplayImage() const;
-    // The same at full resolution, for the large and full view: a picture held reduced for the
-    // preview is decoded in full now.
+    // What the large and full view draw: possibly reduced, see NeedFullPicture.
     QImage ViewImage();
+    // A view that shows the picture larger than the reduced decode asks for the whole picture;
+    // it is decoded off the UI thread and laid out again when it arrives.
+    void NeedFullPicture();
+    // True while a picture is being decoded.
+    bool PictureLoading() const;
+    // Blocks until the picture on its way has arrived (tests and benchmarks).
+    void WaitForPicture();
     // The natural size of what is shown (also while the picture is held reduced).
     QSize DisplaySize() const;
     bool HoldsAnimation() const { return animation != nullptr; }
@@ -83,22 +90,28 @@ public:
     bool navigatorEnabled = true;
     QImage picture;                     // the still picture, or null
     QSize pictureSize;                  // its natural size
-    bool pictureReduced = false;        // decoded only as large as the preview needs
+    bool pictureReduced = false;        // decoded only as large as the preview or view needs
+    bool fullPictureRequested = false;  // the whole picture has been asked for
     std::unique_ptr<CxImage> animation; // a GIF with all its frames, or none
     int loadedType = 0;
 
 private:
     void ReleasePicture();
     void ClearViewLayout();
-    void LoadAnimation(const QString& path);
-    // Loads the picture of a path: a GIF by its extension, anything else as a still picture.
+    // Loads the picture of a path off the UI thread: a GIF by its extension, anything else as a
+    // still picture. What is shown stays until the new picture arrives.
     void LoadPicture(const QString& path);
-    // Decodes a still picture: reduced while only the preview pane shows it.
+    // Asks for a still picture: reduced to what the preview pane or the view shows.
     void DecodeStill(const QString& path);
+    // Takes an arrived picture in, when it is still the one asked for.
+    void InstallPicture(LoadedPicture& loaded);
+    PictureLoader& Loader();
     // Asks the preview pane (list mode, no full view) or the image view to lay out again.
     void NotifyImageArea();
     // Leaves exactly one item selected and shows it unless it is shown already.
     void SelectOnly(int index);
 
     DocumentPanes panes;
+    QString installedPath; // the file of the picture held now
+    std::unique_ptr<PictureLoader> loader;
 };

@@ -1,6 +1,7 @@
 // The document's shown picture: the selected item, an image named by path, or the placeholder.
 #include "document/CCorvanaDoc.h"
 
+#include "document/PictureLoader.h"
 #include "imaging/CxImage.h"
 #include "imaging/ImageDecoder.h"
 #include "platform/PathNames.h"
@@ -32,28 +33,80 @@ QImage CCorvanaDoc::DisplayImage() const {
 }
 
 QImage CCorvanaDoc::ViewImage() {
-    if (pictureReduced && !animation) {
-        picture = ImageDecoder::Decode(currentPath);
-        pictureReduced = false;
-    }
     return DisplayImage();
+}
+
+void CCorvanaDoc::NeedFullPicture() {
+    // Once: the whole picture is on its way or the request has been overtaken.
+    if (!pictureReduced || animation || fullPictureRequested || currentPath.isEmpty())
+        return;
+    fullPictureRequested = true;
+    Loader().Request(currentPath, PictureLoader::Kind::Still);
 }
 
 QSize CCorvanaDoc::DisplaySize() const {
     return animation ? QSize(animation->GetWidth(), animation->GetHeight()) : pictureSize;
 }
 
+PictureLoader& CCorvanaDoc::Loader() {
+    if (!loader) {
+        loader = std::make_unique<PictureLoader>();
+        QObject::connect(
+            loader.get(), &PictureLoader::Ready, loader.get(),
+            [this](const std::shared_ptr<LoadedPicture>& loaded) { InstallPicture(*loaded); });
+        QObject::connect(loader.get(), &PictureLoader::PendingChanged, loader.get(),
+                         [this](bool pending) {
+                             if (panes.frame)
+                                 panes.frame->SetPictureLoading(pending);
+                         });
+    }
+    return *loader;
+}
+
+void CCorvanaDoc::WaitForPicture() {
+    if (loader)
+        loader->Wait();
+}
+
+bool CCorvanaDoc::PictureLoading() const {
+    return loader && loader->IsPending();
+}
+
 void CCorvanaDoc::DecodeStill(const QString& path) {
+    // The preview pane is small, and a view mostly shows a picture fitted to the screen: a
+    // DCT-scaled decode to that size is several times cheaper than the whole picture, which
+    // comes only when actual size or panning needs it.
     const bool previewOnly =
         panes.frame && panes.frame->IsListMode() && !(panes.view && panes.view->IsFullView());
-    if (previewOnly) {
-        picture = ImageDecoder::DecodeThumbnail(path, kPreviewDecodeBox, &pictureSize);
-        pictureReduced = !picture.isNull() && picture.size() != pictureSize;
+    const QSize box = previewOnly  ? kPreviewDecodeBox
+                      : panes.view ? panes.view->DecodeBox()
+                                   : QSize();
+    fullPictureRequested = !box.isValid();
+    Loader().Request(path, PictureLoader::Kind::Still, box);
+}
+
+void CCorvanaDoc::InstallPicture(LoadedPicture& loaded) {
+    if (loaded.path != currentPath)
+        return;
+    const bool same =
+        !animation && !picture.isNull() && !loaded.animation && installedPath == loaded.path;
+    ReleasePicture();
+    installedPath = loaded.path;
+    // The same picture in more detail keeps its place in the view.
+    if (!same)
+        ClearViewLayout();
+    if (loaded.animation) {
+        animation = std::move(loaded.animation);
+        if (panes.frame)
+            panes.frame->StartAnimationTimer(kAnimationPeriodMs);
     } else {
-        picture = ImageDecoder::Decode(path);
-        pictureSize = picture.size();
-        pictureReduced = false;
+        picture = std::move(loaded.still);
+        pictureSize = loaded.naturalSize;
+        pictureReduced = loaded.reduced;
     }
+    NotifyImageArea();
+    if (panes.frame)
+        panes.frame->UpdateImageStatus(nullptr);
 }
 
 int CCorvanaDoc::DisplayBpp() const {
@@ -76,27 +129,22 @@ void CCorvanaDoc::ClearViewLayout() {
         panes.view->ClearLayoutMemory();
 }
 
-void CCorvanaDoc::LoadAnimation(const QString& path) {
-    loadedType = CxImage::Gif;
-    animation = std::make_unique<CxImage>(path, CxImage::Gif);
-    animation->SetFrame(animation->GetNumFrames());
-    animation->SetRetreiveAllFrames(true);
-    animation->SetFrame(animation->GetNumFrames() - 1);
-    animation->Load(path, CxImage::Gif);
-    if (panes.frame)
-        panes.frame->StartAnimationTimer(kAnimationPeriodMs);
-    currentPath = path;
-}
-
 void CCorvanaDoc::LoadPicture(const QString& path) {
-    if (HasGifExtension(path)) {
-        // The first timer tick lays the animation out.
-        LoadAnimation(path);
-        return;
+    // What is shown stays until the new picture has been decoded; an animation stops at once.
+    if (animation) {
+        if (panes.frame)
+            panes.frame->StopAnimationTimer();
+        animation.reset();
+        picture = QImage();
+        pictureSize = QSize();
     }
     currentPath = path;
-    DecodeStill(path);
-    NotifyImageArea();
+    if (HasGifExtension(path)) {
+        loadedType = CxImage::Gif;
+        Loader().Request(path, PictureLoader::Kind::Animation);
+    } else {
+        DecodeStill(path);
+    }
 }
 
 void CCorvanaDoc::ShowItem(int index) {
@@ -113,8 +161,6 @@ void CCorvanaDoc::ShowItem(int index) {
     if (list->IsFilling() || (panes.tree && panes.tree->IsStartupBusy()))
         return;
 
-    ReleasePicture();
-    ClearViewLayout();
     const FileRecord* record = list->RecordAt(index);
     if (!record)
         return;
@@ -145,8 +191,13 @@ void CCorvanaDoc::ShowItem(int index) {
 void CCorvanaDoc::ShowPlaceholder() {
     placeholderShown = true;
     shownRecordId = 0;
+    // Our own small picture: decoded here, and no picture on its way may replace it.
+    if (loader)
+        loader->Cancel();
     ReleasePicture();
+    ClearViewLayout();
     currentPath = PlaceholderPath();
+    installedPath = currentPath;
     picture = ImageDecoder::Decode(currentPath);
     pictureSize = picture.size();
     NotifyImageArea();
@@ -154,8 +205,6 @@ void CCorvanaDoc::ShowPlaceholder() {
 
 bool CCorvanaDoc::ShowPath(const QString& path) {
     shownRecordId = 0;
-    ReleasePicture();
-    ClearViewLayout();
     placeholderShown = false;
     if (panes.frame)
         panes.frame->SetImageCommandsEnabled(true);
@@ -164,15 +213,13 @@ bool CCorvanaDoc::ShowPath(const QString& path) {
 }
 
 void CCorvanaDoc::ReloadCurrent() {
-    ReleasePicture();
-    ClearViewLayout();
     // The placeholder keeps the image commands off.
     if (panes.frame)
         panes.frame->SetImageCommandsEnabled(!placeholderShown);
-    if (HasGifExtension(currentPath))
-        LoadAnimation(currentPath);
+    if (placeholderShown)
+        NotifyImageArea();
     else
-        DecodeStill(currentPath);
+        LoadPicture(currentPath);
 }
 
 void CCorvanaDoc::SelectByName(const QString& name) {
@@ -217,31 +264,6 @@ void CCorvanaDoc::SelectOnly(int index) {
     if (!IsShown(index))
         ShowItem(index);
     list->FocusList();
-}
-
-bool CCorvanaDoc::PreviewItem(int index) {
-    ReleasePicture();
-    ClearViewLayout();
-    IListPane* list = panes.list;
-    const FileRecord* record = list ? list->RecordAt(index) : nullptr;
-    if (!record)
-        return false;
-    if (record->IsImage()) {
-        const QString name = list->ItemText(index);
-        placeholderShown = false;
-        currentName = name;
-        if (panes.frame)
-            panes.frame->SetImageCommandsEnabled(true);
-        LoadPicture(JoinPath(folderPath, name));
-        return true;
-    }
-    ShowPlaceholder();
-    currentIndex = index;
-    if (panes.frame) {
-        panes.frame->SetImageCommandsEnabled(false);
-        panes.frame->UpdateImageStatus(record);
-    }
-    return false;
 }
 
 void CCorvanaDoc::StepAnimation() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     virtual bool IsFullView() const = 0;
     // Forgets the per-image layout (actual/fit-width/fit-height laid out) and skips one redraw.
     virtual void ClearLayoutMemory() = 0;
+    // The size a picture is decoded to cover for this view (the screen's), or an invalid size
+    // when the view needs the whole picture (actual size).
+    virtual QSize DecodeBox() const = 0;
 };
 
 // The main frame.
@@ -76,7 +80,10 @@ public:
     virtual void StopAnimationTimer() = 0;
     // The five image-command flags, always set together.
     virtual void SetImageCommandsEnabled(bool enabled) = 0;
+    // The status panes of a record (null: the picture's size only, the name stays).
     virtual void UpdateImageStatus(const FileRecord* record) = 0;
+    // A picture is being decoded: the wait cursor shows meanwhile.
+    virtual void SetPictureLoading(bool loading) = 0;
 };
 
 // The panes the document talks to; any of them may be missing.

@@ -94,6 +94,8 @@ CMainFrame::~CMainFrame() {
         imageView->ToggleFullView();
     if (waitCursorShown)
         QApplication::restoreOverrideCursor();
+    if (pictureCursorShown)
+        QApplication::restoreOverrideCursor();
     slideshowTimer.stop();
     animationTimer.stop();
     if (list && list->IsWorkerRunning())
@@ -230,6 +232,16 @@ void CMainFrame::UpdateImageStatus(const FileRecord* record) {
     statusBarWidget->SetPaneText(1, ImageSizeText(doc->DisplaySize(), doc->DisplayBpp(),
                                                   doc->HoldsAnimation(), doc->placeholderShown));
     UpdateCounts();
+}
+
+void CMainFrame::SetPictureLoading(bool loading) {
+    if (loading == pictureCursorShown)
+        return;
+    pictureCursorShown = loading;
+    if (loading)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void CMainFrame::UpdateCounts() {

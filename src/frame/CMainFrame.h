@@ -33,6 +33,7 @@ public:
     void StopAnimationTimer() override;
     void SetImageCommandsEnabled(bool enabled) override;
     void UpdateImageStatus(const FileRecord* record) override;
+    void SetPictureLoading(bool loading) override;
 
     // Connects the real list and tree panes with each other and with the frame.
     void ConnectPanes(CSarvo_ThumbNailView* thumbnailView, CSarvo_SystemTreeView* treeView);
@@ -119,6 +120,7 @@ private:
     bool closePending = false;
     bool stoppingWorker = false;
     bool waitCursorShown = false;
+    bool pictureCursorShown = false;
     QTimer slideshowTimer; // 3000
     QTimer animationTimer; // 3001
 };

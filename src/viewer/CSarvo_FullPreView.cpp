@@ -173,11 +173,13 @@ void CSarvo_FullPreView::LayOut(bool alternativeNavigatorPlace) {
 
     const QImage image = doc->ViewImage();
     const bool animated = doc->HoldsAnimation();
+    // Laid out by the picture's own size: what is held may be a reduced decode of it.
+    const QSize natural = image.isNull() ? QSize() : doc->DisplaySize();
     // The scroll position belongs to one picture: another one (the placeholder included) is
     // placed afresh even when nobody cleared the flags.
-    if (image.size() != laidOutImage) {
+    if (natural != laidOutImage) {
         ClearLaidOut();
-        laidOutImage = image.size();
+        laidOutImage = natural;
     }
     canvas->SetImage(image);
 
@@ -191,13 +193,16 @@ void CSarvo_FullPreView::LayOut(bool alternativeNavigatorPlace) {
                         : mode == FitHeight   ? &fitHeightLaidOut
                         : mode == FitWidth    ? &fitWidthLaidOut
                                               : nullptr;
-        canvasRect = LayOutCanvas(mode, image.size(), size(), canvasRect, laidOut && *laidOut);
-        display = ::DisplaySize(mode, image.size(), size());
+        canvasRect = LayOutCanvas(mode, natural, size(), canvasRect, laidOut && *laidOut);
+        display = ::DisplaySize(mode, natural, size());
         if (laidOut)
             *laidOut = true;
+        // Shown larger than the reduced decode: the whole picture comes off the UI thread.
+        if (display.width() > image.width() || display.height() > image.height())
+            doc->NeedFullPicture();
         // At actual size the picture is copied 1:1; the one-pixel edge offsets of panning never
         // resample it.
-        canvas->SetUnscaled(mode == FitActualSize);
+        canvas->SetUnscaled(mode == FitActualSize && image.size() == natural);
         MoveCanvas();
         if (!animated && mode != FitWindow)
             ApplyNavigatorVisibility(mode);
@@ -384,6 +389,14 @@ void CSarvo_FullPreView::KeepCentre() {
         return;
     recentrePoint = QPointF(double(width() / 2 - canvasRect.left) / canvasRect.Width(),
                             double(height() / 2 - canvasRect.top) / canvasRect.Height());
+}
+
+QSize CSarvo_FullPreView::DecodeBox() const {
+    // Actual size shows every pixel; the fit modes show at most a screenful.
+    if (fitMode == FitActualSize)
+        return {};
+    const QScreen* target = window() ? window()->screen() : screen();
+    return target ? target->size() * target->devicePixelRatio() : QSize();
 }
 
 void CSarvo_FullPreView::ToggleFullView() {

@@ -31,6 +31,7 @@ public:
     void RequestLayout() override;
     bool IsFullView() const override { return fullView; }
     void ClearLayoutMemory() override;
+    QSize DecodeBox() const override;
 
     // Lays the picture out now. After leaving the full view with Esc, a pending first placement
     // of the navigation window takes the view's top-right instead.

@@ -46,6 +46,7 @@ protected:
         ScopedIni settings(ini);
         world.doc.startupPath = path;
         handler->Run();
+        world.doc.WaitForPicture();
     }
 
     QTemporaryDir tmp;
@@ -117,6 +118,7 @@ TEST_F(StartupPathTest, LaterOpensMoveTheSelectionOrShowThePath) {
 
     world.doc.startupPath = photos + "/b.jpg"; // same folder: the selection moves
     handler->Run();
+        world.doc.WaitForPicture();
     EXPECT_EQ(world.doc.currentName, "b.jpg");
     EXPECT_FALSE(frame->IsListMode());
     EXPECT_EQ(savedSettingsApplied, 1);
@@ -125,6 +127,7 @@ TEST_F(StartupPathTest, LaterOpensMoveTheSelectionOrShowThePath) {
     ASSERT_TRUE(WriteImage(elsewhere, 7, 9, "PNG"));
     world.doc.startupPath = elsewhere; // another folder: shown without listing
     handler->Run();
+        world.doc.WaitForPicture();
     EXPECT_EQ(world.doc.currentPath, elsewhere);
     EXPECT_EQ(world.doc.folderPath, photos);
     EXPECT_EQ(world.doc.DisplayImage().size(), QSize(7, 9));

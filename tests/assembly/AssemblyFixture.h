@@ -97,7 +97,15 @@ protected:
         if (beforeStart)
             beforeStart();
         assembly->Start(path);
-        QTest::qWait(1); // what the start-up leaves queued runs now
+        Settle();
+    }
+
+    // Lets what the last action queued run: the picture decoded off the UI thread arrives and
+    // is laid out.
+    void Settle() {
+        QTest::qWait(1);
+        EXPECT_TRUE(WaitFor([this] { return !Doc().PictureLoading(); }));
+        QTest::qWait(1);
     }
 
     CMainFrame* Frame() const { return assembly->Frame(); }
@@ -112,6 +120,7 @@ protected:
         if (!target)
             target = View()->IsFullView() ? static_cast<QWidget*>(View()) : Frame();
         QTest::keyClick(target, Qt::Key(key), modifiers);
+        Settle();
     }
 
     QTemporaryDir tmp;

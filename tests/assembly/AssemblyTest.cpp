@@ -79,6 +79,7 @@ TEST_F(AssemblyTest, ClickingAThumbnailShowsItInThePreview) {
     const QModelIndex c = ItemNamed(view, "c.jpg");
     ASSERT_TRUE(c.isValid());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(c).center());
+    Settle();
     EXPECT_EQ(ShownWidth(), 60);
     EXPECT_EQ(Status(0), "c.jpg");
     EXPECT_TRUE(Frame()->PreviewPane()->isVisible());
@@ -155,6 +156,7 @@ TEST_F(AssemblyTest, AStartUpPictureThatIsTheFirstItemOfAListingWithoutParentEnt
 TEST_F(AssemblyTest, WithClkMaxFalseAPictureOpensInTheFullViewOnTopOnceTheWindowIsShown) {
     Start(photos + "/a.jpg", "[MainOption]\nClkMax=FALSE\n");
     ASSERT_TRUE(WaitFor([&] { return View()->IsFullView(); }));
+    Settle();
     EXPECT_TRUE(Frame()->isVisible());
     EXPECT_TRUE(View()->isWindow());
     EXPECT_TRUE(View()->isVisible());
@@ -170,6 +172,7 @@ TEST_F(AssemblyTest, LaterOpensCompareFoldersExactly) {
     Start(desktop + "/Trip/a.jpg");
     ASSERT_EQ(ShownWidth(), 11);
     assembly->Open(desktop + "/trip/a.jpg");
+    Settle();
     EXPECT_EQ(ShownWidth(), 22);
     EXPECT_EQ(Doc().currentPath, desktop + "/trip/a.jpg");
 }
@@ -194,6 +197,7 @@ TEST_F(AssemblyTest, RecentFilesStandNumberedInTheFileMenu) {
     for (QAction* a : file->actions())
         if (a->text().startsWith("&2 "))
             a->trigger();
+    Settle();
     EXPECT_EQ(ShownWidth(), 40);
 }
 

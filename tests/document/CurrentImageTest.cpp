@@ -3,6 +3,7 @@
 
 #include "imaging/CxImage.h"
 
+#include <QTest>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
@@ -56,9 +57,11 @@ protected:
         return -1;
     }
 
+    // Selects an item and waits for its picture, which is decoded off the UI thread.
     void Select(const QString& name) {
         world.list.selected.insert(IndexOf(name));
         world.doc.ShowItem(IndexOf(name));
+        world.doc.WaitForPicture();
     }
 
     QTemporaryDir tmp;
@@ -168,6 +171,7 @@ TEST_F(CurrentImageTest, ShowPathThenReloadKeepsThatPicture) {
     EXPECT_EQ(world.doc.currentName, "a.jpg"); // the list is not touched
     EXPECT_EQ(world.doc.currentIndex, index);
     world.doc.ReloadCurrent();
+    world.doc.WaitForPicture();
     EXPECT_EQ(world.doc.DisplayImage().size(), QSize(16, 16));
     EXPECT_TRUE(world.frame.imageCommands);
 }
@@ -187,8 +191,10 @@ TEST_F(CurrentImageTest, BrokenPicturesDrawNothing) {
     ASSERT_TRUE(WriteBytes(root + "/broken.jpg", QByteArray("\xff\xd8\xff\xe0garbage", 12)));
     ASSERT_TRUE(WriteBytes(root + "/broken.gif", "GIF89a"));
     world.doc.ShowPath(root + "/broken.jpg");
+    world.doc.WaitForPicture();
     EXPECT_TRUE(world.doc.DisplayImage().isNull());
     world.doc.ShowPath(root + "/broken.gif");
+    world.doc.WaitForPicture();
     EXPECT_TRUE(world.doc.DisplayImage().isNull());
     world.doc.StepAnimation();
 }
@@ -201,15 +207,55 @@ TEST_F(CurrentImageTest, LargePhotosAreDecodedReducedForThePreviewOnly) {
     EXPECT_LT(world.doc.DisplayImage().width(), 3000);
     EXPECT_GE(world.doc.DisplayImage().width(), 1024);
     EXPECT_EQ(world.doc.DisplaySize(), QSize(3000, 2000));
-    // The large view asks for the full picture.
-    EXPECT_EQ(world.doc.ViewImage().size(), QSize(3000, 2000));
+    // A view showing it larger asks for the whole picture, once.
+    world.doc.NeedFullPicture();
+    world.doc.WaitForPicture();
     EXPECT_EQ(world.doc.DisplayImage().size(), QSize(3000, 2000));
+    world.doc.NeedFullPicture();
+    EXPECT_FALSE(world.doc.PictureLoading());
 
-    // Shown while the view is the target, it is decoded in full at once.
+    // Shown while the view is the target, it is decoded to cover the view's box (in full when
+    // the view shows every pixel).
     world.frame.listMode = false;
-    world.list.selected.clear();
+    for (const QSize box : {QSize(1280, 800), QSize()}) {
+        world.view.decodeBox = box;
+        world.list.selected.clear();
+        Select("a.jpg");
+        world.list.selected.clear();
+        Select("big.jpg");
+        const QSize held = world.doc.DisplayImage().size();
+        EXPECT_EQ(world.doc.DisplaySize(), QSize(3000, 2000));
+        if (box.isValid()) {
+            EXPECT_LT(held.width(), 3000);
+            EXPECT_GE(held.width(), 1200); // covers the picture fitted into the box
+        } else {
+            EXPECT_EQ(held, QSize(3000, 2000));
+        }
+    }
+}
+
+TEST_F(CurrentImageTest, PicturesArriveOffTheUiThreadAndTheLastOneAskedForIsShown) {
     Select("a.jpg");
+    // Stepping on quickly: the picture shown stays until the new one has arrived, and only the
+    // last one asked for is shown.
     world.list.selected.clear();
-    Select("big.jpg");
-    EXPECT_EQ(world.doc.DisplayImage().size(), QSize(3000, 2000));
+    world.list.selected.insert(IndexOf("b.png"));
+    world.doc.ShowItem(IndexOf("b.png"));
+    world.list.selected.clear();
+    world.list.selected.insert(IndexOf("anim.GIF"));
+    world.doc.ShowItem(IndexOf("anim.GIF"));
+    world.list.selected.clear();
+    world.list.selected.insert(IndexOf("b.png"));
+    world.doc.ShowItem(IndexOf("b.png"));
+    EXPECT_TRUE(world.doc.PictureLoading());
+    EXPECT_TRUE(world.frame.pictureLoading); // the wait cursor
+    EXPECT_EQ(world.doc.DisplayImage().size(), QSize(40, 30));
+    EXPECT_EQ(world.doc.currentName, "b.png");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !world.doc.PictureLoading(); }, 5000));
+    QTest::qWait(20); // a stale result, had one been delivered, would have arrived by now
+    EXPECT_EQ(world.doc.DisplayImage().size(), QSize(20, 10));
+    EXPECT_FALSE(world.doc.HoldsAnimation());
+    EXPECT_EQ(world.frame.timerPeriod, 0);
+    EXPECT_FALSE(world.frame.pictureLoading);
 }

@@ -114,6 +114,7 @@ TEST_F(MainFrameTest, EscapeReturnsToTheListAndReloadsThePicture) {
     world.doc.picture = QImage(); // as if released
     QTest::keyClick(frame->ImageViewPane(), Qt::Key_Escape);
     EXPECT_TRUE(frame->IsListMode());
+    world.doc.WaitForPicture();
     EXPECT_EQ(world.doc.DisplayImage().size(), QSize(77, 33));
 }
 

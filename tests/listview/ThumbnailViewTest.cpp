@@ -45,6 +45,7 @@ struct FakeImageView : IImageView {
     void RequestLayout() override {}
     bool IsFullView() const override { return fullView; }
     void ClearLayoutMemory() override {}
+    QSize DecodeBox() const override { return {}; }
 };
 
 class RecordingPrompter : public Prompter {

@@ -100,6 +100,8 @@ struct FakeView : IImageView {
     void RequestLayout() override { ++layouts; }
     bool IsFullView() const override { return fullView; }
     void ClearLayoutMemory() override { ++memoryClears; }
+    QSize decodeBox; // invalid: the whole picture
+    QSize DecodeBox() const override { return decodeBox; }
 };
 
 struct FakeFrame : IFramePane {
@@ -118,8 +120,11 @@ struct FakeFrame : IFramePane {
     void SetImageCommandsEnabled(bool on) override { imageCommands = on; }
     void UpdateImageStatus(const FileRecord* r) override {
         ++statusUpdates;
-        lastStatus = r;
+        if (r)
+            lastStatus = r;
     }
+    bool pictureLoading = false;
+    void SetPictureLoading(bool on) override { pictureLoading = on; }
 };
 
 // A document wired to a full set of fakes.

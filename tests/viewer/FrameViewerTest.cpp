@@ -43,6 +43,7 @@ protected:
         doc.currentPath = dir.filePath("1.png");
         doc.picture = QImage(800, 600, QImage::Format_RGB32);
         doc.picture.fill(Qt::darkGreen);
+        doc.pictureSize = doc.picture.size();
         frame->resize(1000, 700);
         frame->show();
     }
@@ -200,6 +201,7 @@ TEST_F(FrameViewer, NavigatorFollowsTheFrameModes) {
     // Hidden, neither keeps a copy of the picture; the large view shows it again.
     EXPECT_TRUE(view->Canvas()->Image().isNull());
     EXPECT_TRUE(nav->Canvas()->Image().isNull());
+    doc.WaitForPicture(); // the list mode shows the picture afresh
     frame->SwitchMode();
     EXPECT_EQ(view->Canvas()->Image().size(), QSize(8, 6));
 }

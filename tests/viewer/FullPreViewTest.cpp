@@ -92,6 +92,7 @@ TEST_F(ViewerTest, ANewPictureOrModeIsPlacedAfresh) {
     ASSERT_EQ(view->CanvasRect().topLeft(), QPoint(-1, -1));
     // The placeholder comes without a cleared layout memory: another size still starts afresh.
     world.doc.picture = HalfAndHalf(900, 900);
+    world.doc.pictureSize = world.doc.picture.size();
     view->LayOut();
     EXPECT_EQ(view->CanvasRect(), QRect(-250, -250, 900, 900));
     view->SetFitMode(FitHeight);
@@ -115,6 +116,7 @@ TEST_F(ViewerTest, GifsAreDrawnAtTheirOwnSizeInEveryMode) {
     ASSERT_TRUE(view->Navigator()->isVisible());
 
     world.doc.ShowPath(path);
+    world.doc.WaitForPicture();
     ASSERT_TRUE(world.doc.HoldsAnimation());
     for (int mode : {FitWindow, FitHeight, FitWidth, FitActualSize}) {
         view->SetFitMode(mode);

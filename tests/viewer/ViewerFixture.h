@@ -89,6 +89,7 @@ protected:
 
     void Show(const QImage& image) {
         world.doc.picture = image;
+        world.doc.pictureSize = image.size();
         world.doc.placeholderShown = false;
         view->ClearLayoutMemory();
         view->LayOut();
