@@ -1,5 +1,6 @@
 #include "app/CCorvanaApp.h"
 
+#include "app/InfoSwitches.h"
 #include "app/StartupPathHandler.h"
 #include "document/CCorvanaDoc.h"
 #include "frame/CMainFrame.h"
@@ -60,6 +61,9 @@ int CCorvanaApp::Run(int argc, char** argv) {
         RestoreAssociations(reg);
         return 1;
     }
+    // Answered without a display, like the uninstall switch.
+    if (InfoSwitches::Answer(arguments))
+        return 0;
 
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     QApplication app(argc, argv);

@@ -1,6 +1,7 @@
 // The document's shown picture: the selected item, an image named by path, or the placeholder.
 #include "document/CCorvanaDoc.h"
 
+#include "document/PlaceholderLocation.h"
 #include "imaging/CxImage.h"
 #include "imaging/ImageDecoder.h"
 #include "platform/PathNames.h"
@@ -24,7 +25,7 @@ bool HasGifExtension(const QString& path) {
 } // namespace
 
 QString CCorvanaDoc::PlaceholderPath() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/advertisement.jpg");
+    return PlaceholderLocation(QCoreApplication::applicationDirPath());
 }
 
 QImage CCorvanaDoc::DisplayImage() const {
