@@ -1,5 +1,6 @@
 #include "app/CCorvanaApp.h"
 
+#include "app/DesktopIdentity.h"
 #include "app/InfoSwitches.h"
 #include "app/StartupPathHandler.h"
 #include "document/CCorvanaDoc.h"
@@ -68,6 +69,7 @@ int CCorvanaApp::Run(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vimo"));
+    ApplyDesktopIdentity();
 
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Korean), QStringLiteral("qtbase"), QStringLiteral("_"),
