@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb xauth fonts-nanum
   librsvg2-bin desktop-file-utils appstream dpkg-dev file strace
+  qt6-wayland weston
 )
 
 missing=()
