@@ -10,6 +10,8 @@ PACKAGES=(
   libturbojpeg0-dev libexif-dev libgif-dev
   libgtest-dev libgmock-dev
   xvfb xauth fonts-nanum xdotool openbox imagemagick x11-utils
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file strace
+  qt6-wayland weston
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "app/CCorvanaApp.h"
 
+#include "app/DesktopIdentity.h"
+#include "app/InfoSwitches.h"
 #include "app/MainWindowAssembly.h"
 #include "frame/CMainFrame.h"
 #include "platform/CTVMyReg.h"
@@ -63,10 +65,14 @@ int CCorvanaApp::Run(int argc, char** argv) {
         RestoreAssociations(reg);
         return 1;
     }
+    // Answered without a display, like the uninstall switch.
+    if (InfoSwitches::Answer(arguments))
+        return 0;
 
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vimo"));
+    ApplyDesktopIdentity();
     InstallKoreanTranslation();
 
     // Qt has taken its own options out of the arguments by now.

@@ -64,7 +64,7 @@ public:
     bool HoldsAnimation() const { return animation != nullptr; }
     // Bits per pixel of what is shown (a GIF's own colour depth).
     int DisplayBpp() const;
-    // The placeholder picture beside the executable.
+    // The placeholder picture: beside the executable, installed, or built in.
     static QString PlaceholderPath();
 
     // Listing

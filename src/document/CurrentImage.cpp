@@ -2,6 +2,7 @@
 #include "document/CCorvanaDoc.h"
 
 #include "document/PictureLoader.h"
+#include "document/PlaceholderLocation.h"
 #include "imaging/CxImage.h"
 #include "imaging/ImageDecoder.h"
 #include "platform/PathNames.h"
@@ -25,7 +26,7 @@ bool HasGifExtension(const QString& path) {
 } // namespace
 
 QString CCorvanaDoc::PlaceholderPath() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/advertisement.jpg");
+    return PlaceholderLocation(QCoreApplication::applicationDirPath());
 }
 
 QImage CCorvanaDoc::DisplayImage() const {

@@ -11,6 +11,7 @@
 #include "viewer/ImageCanvas.h"
 #include "viewer/NavigatorGeometry.h"
 #include "viewer/ViewGeometry.h"
+#include "viewer/WindowPlacement.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -425,7 +426,12 @@ void CSarvo_FullPreView::ToggleFullView() {
         setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         setWindowTitle(texts::FullViewTitle.toString());
         setGeometry(area);
-        show();
+        // Wayland ignores the position and the stay-on-top hint: only the compositor's
+        // full-screen state covers the screen there.
+        if (CompositorPlacesWindows())
+            showFullScreen();
+        else
+            show();
         raise();
         activateWindow();
         setFocus();
@@ -434,6 +440,7 @@ void CSarvo_FullPreView::ToggleFullView() {
         fullView = false;
         const QScopedValueRollback<bool> moving(reparenting, true);
         hide();
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
         auto* splitter = qobject_cast<QSplitter*>(savedParent.data());
         if (splitter) {
             setParent(splitter, Qt::Widget);

@@ -6,9 +6,11 @@
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/ImageCanvas.h"
 #include "viewer/NavigatorGeometry.h"
+#include "viewer/WindowPlacement.h"
 
 #include <QMouseEvent>
 #include <QToolButton>
+#include <QWindow>
 
 CSarvo_SmallView::CSarvo_SmallView(CCorvanaDoc* doc, CSarvo_FullPreView* view, QWidget* parent)
     : CGlassDialog(ids::DialogNavigator, parent), doc(doc), view(view),
@@ -90,8 +92,13 @@ void CSarvo_SmallView::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
         if (pos.y() < kDragStrip) {
-            captionDrag = true;
-            grabOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+            // Wayland lets only the compositor move a window: it runs the drag itself.
+            if (CompositorPlacesWindows() && windowHandle() && windowHandle()->startSystemMove()) {
+                movedByUser = true;
+            } else {
+                captionDrag = true;
+                grabOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+            }
         } else {
             dragging = true;
             CentreViewOn(pos);

@@ -130,15 +130,28 @@ TEST_F(SettingsFile, PathIsRecomputedAtEveryCall) {
 TEST(IniLocation, OverrideThenExecutableFolderThenConfigFolder) {
     struct Case {
         const char* overridePath;
+        const char* executableFolder;
         bool writable;
         const char* expected;
     } cases[] = {
-        {"/tmp/t.ini", true, "/tmp/t.ini"},
-        {"/tmp/t.ini", false, "/tmp/t.ini"},
-        {"", true, "/opt/vimo/Vimo.ini"},
-        {"", false, "/home/u/.config/vimo/Vimo.ini"},
+        {"/tmp/t.ini", "/opt/vimo", true, "/tmp/t.ini"},
+        {"/tmp/t.ini", "/opt/vimo", false, "/tmp/t.ini"},
+        {"/tmp/t.ini", "/usr/bin", false, "/tmp/t.ini"},
+        // A build folder or a folder of its own keeps the INI beside the executable.
+        {"", "/opt/vimo", true, "/opt/vimo/Vimo.ini"},
+        {"", "/home/u/src/vimo/build", true, "/home/u/src/vimo/build/Vimo.ini"},
+        {"", "/opt/vimo", false, "/home/u/.config/vimo/Vimo.ini"},
+        // Installed: never beside the executable, even in a writable bin folder.
+        {"", "/usr/bin", false, "/home/u/.config/vimo/Vimo.ini"},
+        {"", "/usr/local/bin", true, "/home/u/.config/vimo/Vimo.ini"},
+        {"", "/home/u/.local/bin", true, "/home/u/.config/vimo/Vimo.ini"},
+        {"", "/home/u/.local/bin/", true, "/home/u/.config/vimo/Vimo.ini"},
+        // Only the folder's own name counts.
+        {"", "/opt/bin/vimo", true, "/opt/bin/vimo/Vimo.ini"},
+        {"", "/opt/sbin", true, "/opt/sbin/Vimo.ini"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IniLocation(c.overridePath, "/opt/vimo", c.writable, "/home/u/.config"),
-                  c.expected);
+        EXPECT_EQ(IniLocation(c.overridePath, c.executableFolder, c.writable, "/home/u/.config"),
+                  c.expected)
+            << c.executableFolder << " " << c.writable;
 }

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, validates the desktop files there, and starts the
+# installed program: it answers --version, finds its placeholder under <prefix>/share/vimo and
+# leaves no settings file in the bin folder.
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+fail=0
+expect_file() {
+  if [ ! -f "$prefix/$1" ]; then
+    echo "missing after install: $1"
+    fail=1
+  fi
+}
+expect_file bin/Vimo
+expect_file share/vimo/advertisement.jpg
+expect_file share/applications/kr.tessaly.Vimo.desktop
+expect_file share/metainfo/kr.tessaly.Vimo.metainfo.xml
+expect_file share/icons/hicolor/scalable/apps/kr.tessaly.Vimo.svg
+for size in 16 22 24 32 48 64 128 256; do
+  png=share/icons/hicolor/${size}x${size}/apps/kr.tessaly.Vimo.png
+  expect_file "$png"
+  if [ -f "$prefix/$png" ] && ! file "$prefix/$png" | grep -q "PNG image data, $size x $size,"; then
+    echo "not a $size px PNG: $png"
+    fail=1
+  fi
+done
+[ $fail -eq 0 ] || exit 1
+
+# Hints and warnings count as failures too.
+out=$(desktop-file-validate "$prefix/share/applications/kr.tessaly.Vimo.desktop" 2>&1) || {
+  echo "$out"; exit 1; }
+if [ -n "$out" ]; then echo "desktop-file-validate: $out"; exit 1; fi
+appstreamcli validate --no-net --strict "$prefix/share/metainfo/kr.tessaly.Vimo.metainfo.xml"
+
+grep -qx 'Exec=Vimo %F' "$prefix/share/applications/kr.tessaly.Vimo.desktop"
+grep -qx 'TryExec=Vimo' "$prefix/share/applications/kr.tessaly.Vimo.desktop"
+
+export XDG_CONFIG_HOME=$work/config VIMO_REGISTRY=$work/registry.reg
+unset VIMO_INI DISPLAY WAYLAND_DISPLAY
+version=$(env -u QT_QPA_PLATFORM "$prefix/bin/Vimo" --version)
+[[ $version =~ ^Vimo\ [0-9]+\.[0-9]+ ]] || { echo "unexpected --version: $version"; exit 1; }
+
+# Started on a folder, the program shows the placeholder; the trace shows where it was read.
+mkdir -p "$work/pictures/folder"
+QT_QPA_PLATFORM=offscreen timeout -s TERM 4 \
+  strace -f -qq -e trace=openat -o "$work/trace" "$prefix/bin/Vimo" "$work/pictures/folder" \
+  >/dev/null 2>&1 || true
+if ! grep -E "openat\(.*\"$prefix/share/vimo/advertisement.jpg\".* = [0-9]+$" "$work/trace" \
+  >/dev/null; then
+  echo "the installed program did not read $prefix/share/vimo/advertisement.jpg"
+  grep advertisement "$work/trace" || true
+  exit 1
+fi
+leftover=$(ls "$prefix/bin")
+if [ "$leftover" != Vimo ]; then
+  echo "files beside the installed executable: $leftover"
+  exit 1
+fi
+echo "install into a prefix: ok"
