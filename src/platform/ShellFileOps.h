@@ -3,8 +3,9 @@
 #include <QString>
 #include <functional>
 
-// Copy, move, delete and trash of single files and whole folder trees. Every operation either
+// Copy, move and delete of single files and whole folder trees. Every operation either
 // completes or leaves its source as it was; a failed copy removes the partial target it made.
+// The trash is the class Trash.
 class ShellFileOps {
 public:
     // Result codes; 0 is success.
@@ -22,6 +23,7 @@ public:
         DeleteFailed = 10,    // some entries could not be deleted
         TrashFailed = 11, // no usable trash for the path's file system, or the move into it failed
         Failed = 12,      // any other system error
+        NoSpace = 13,     // the target's file system is full; the partial target is removed
     };
 
     // Copies a file, symlink (as a link) or folder tree to the full new path `target`, keeping
@@ -32,18 +34,12 @@ public:
     static Result Move(const QString& source, const QString& target, bool overwrite = false);
     // Deletes a file, symlink (not what it points to) or folder tree permanently.
     static Result Delete(const QString& path);
-    // Moves a path into the freedesktop.org trash of its file system; `trashedPath` gets its new
-    // path in the trash's files/ folder.
+    // Trash::MoveToTrash, kept for the callers that still reach the trash through this class.
     static Result MoveToTrash(const QString& path, QString* trashedPath = nullptr);
     // One silent copy (or move when `move`) of source to target, creating missing parent folders
     // of the target; never replaces an existing target.
     static Result Transfer(const QString& source, const QString& target, bool move);
 
-    // The trash folder of the home file system: $XDG_DATA_HOME/Trash or ~/.local/share/Trash.
-    static QString HomeTrashPath();
-    // Mount point of the file system that holds the path (links resolved; a missing tail of the
-    // path is taken as lying in its nearest existing folder).
-    static QString MountPointOf(const QString& path);
     // True when both paths (or their nearest existing folders) are on the same device.
     static bool SameDevice(const QString& a, const QString& b);
 

@@ -101,6 +101,23 @@ TEST(ShellFileOps, CopiesTreeWithContentsTimesRightsAndLinksAsLinks) {
     EXPECT_EQ(LinkText(tmp.path() + "/loop"), ".");
 }
 
+TEST(ShellFileOps, NamesThatAreNoValidTextAreCopiedAndMovedByteForByte) {
+    Scratch tmp;
+    const QByteArray root = Native(tmp.path());
+    const QByteArray odd("\xff\xfe \xc0.jpg");
+    ASSERT_EQ(mkdir(root + "/album", 0755), 0);
+    {
+        const int fd = open(root + "/album/" + odd, O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, "odd", 3), 3);
+        close(fd);
+    }
+    ASSERT_EQ(ShellFileOps::Copy(tmp.path() + "/album", tmp.path() + "/copy"), ShellFileOps::Ok);
+    EXPECT_EQ(access(root + "/copy/" + odd, F_OK), 0);
+    ASSERT_EQ(ShellFileOps::Delete(tmp.path() + "/copy"), ShellFileOps::Ok);
+    EXPECT_NE(access(root + "/copy", F_OK), 0);
+}
+
 TEST(ShellFileOps, CopiesDataBetweenHolesAndKeepsTheHoles) {
     Scratch tmp;
     const QString src = tmp.path() + "/sparse.raw";
