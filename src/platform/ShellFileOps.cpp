@@ -1,5 +1,6 @@
 #include "platform/ShellFileOps.h"
 
+#include "platform/FileProgress.h"
 #include "platform/FileSystemCalls.h"
 #include "platform/NoReplaceRename.h"
 #include "platform/PathNames.h"
@@ -24,6 +25,32 @@ using Result = ShellFileOps::Result;
 using native::ErrorResult;
 using native::InjectedFault;
 
+// The progress of one operation; without a FileProgress it reports nothing and never stops.
+struct Job {
+    FileProgress* progress = nullptr;
+    bool Cancelled() const { return progress && progress->CancelRequested(); }
+    void Done(int items = 1) const {
+        if (progress)
+            for (int i = 0; i < items; ++i)
+                progress->ItemDone();
+    }
+};
+
+// Files, links and folders in a tree, the tree's top included; links are not followed.
+int CountTree(const Path& path) {
+    struct stat st;
+    if (lstat(path.constData(), &st) != 0)
+        return 0;
+    int count = 1;
+    if (S_ISDIR(st.st_mode)) {
+        std::vector<Path> names;
+        native::ListNames(path, names);
+        for (const Path& name : names)
+            count += CountTree(JoinNativePath(path, name));
+    }
+    return count;
+}
+
 // Renames without replacing an existing target, unless `replace`.
 int RenameInto(const Path& from, const Path& to, bool replace) {
     if (replace)
@@ -32,9 +59,12 @@ int RenameInto(const Path& from, const Path& to, bool replace) {
 }
 
 // Copies bytes [from, to) or up to the end of the file; `reached` is where it stopped.
-int CopyRange(int in, int out, off_t from, off_t to, off_t& reached, std::vector<char>& buf) {
+int CopyRange(int in, int out, off_t from, off_t to, off_t& reached, std::vector<char>& buf,
+              const Job& job) {
     reached = from;
     while (reached < to) {
+        if (job.Cancelled())
+            return ECANCELED;
         const size_t want = static_cast<size_t>(std::min<off_t>(buf.size(), to - reached));
         const ssize_t n = pread(in, buf.data(), want, reached);
         if (n < 0) {
@@ -52,7 +82,7 @@ int CopyRange(int in, int out, off_t from, off_t to, off_t& reached, std::vector
 }
 
 // Copies the data of a file, leaving its holes as holes.
-int CopyData(int in, int out) {
+int CopyData(int in, int out, const Job& job) {
     thread_local std::vector<char> buf(1 << 20);
     off_t pos = 0;
     for (;;) {
@@ -61,14 +91,14 @@ int CopyData(int in, int out) {
             if (errno == ENXIO)
                 break; // only a hole is left
             off_t reached = 0;
-            if (const int e = CopyRange(in, out, pos, LLONG_MAX, reached, buf))
+            if (const int e = CopyRange(in, out, pos, LLONG_MAX, reached, buf, job))
                 return e;
             break;
         }
         const off_t end = lseek(in, start, SEEK_HOLE);
         if (end < 0)
             return errno;
-        if (const int e = CopyRange(in, out, start, end, pos, buf))
+        if (const int e = CopyRange(in, out, start, end, pos, buf, job))
             return e;
         if (pos < end)
             break; // the file shrank meanwhile
@@ -93,7 +123,7 @@ void SetTimes(const Path& path, const struct stat& st, bool link) {
 
 // Regular file: data into a temporary sibling, then renamed into place, so no partial target
 // is ever visible and a replaced target stays whole until the copy is complete.
-Result CopyRegular(const Path& src, const Path& dst, bool replace) {
+Result CopyRegular(const Path& src, const Path& dst, bool replace, const Job& job) {
     const int in = open(src.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (in < 0)
         return ErrorResult(errno, ShellFileOps::CopyFailed);
@@ -111,7 +141,7 @@ Result CopyRegular(const Path& src, const Path& dst, bool replace) {
     }
     int e = InjectedFault(ShellFileOps::Step::CopyData, src);
     if (!e)
-        e = CopyData(in, out);
+        e = CopyData(in, out, job);
     if (!e && fchmod(out, st.st_mode & 01777) != 0)
         e = errno;
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
@@ -126,6 +156,8 @@ Result CopyRegular(const Path& src, const Path& dst, bool replace) {
         unlink(tmp.constData());
         if (e == EEXIST)
             return ShellFileOps::TargetExists;
+        if (e == ECANCELED)
+            return ShellFileOps::Cancelled;
         return e == ENOSPC || e == EDQUOT ? ShellFileOps::NoSpace : ShellFileOps::CopyFailed;
     }
     return ShellFileOps::Ok;
@@ -153,16 +185,20 @@ template <typename Make> Result PlaceNew(const Path& dst, bool replace, Make mak
 }
 
 Result CopyEntry(const Path& src, const struct stat& st, const Path& dst, bool replace,
-                 bool& created);
+                 bool& created, const Job& job);
+Result CopyOther(const Path& src, const struct stat& st, const Path& dst, bool replace,
+                 const Job& job);
 
 // Folder: made with owner-only rights while it fills, given the source's rights and times last.
-Result CopyDir(const Path& src, const struct stat& st, const Path& dst, bool& created) {
+Result CopyDir(const Path& src, const struct stat& st, const Path& dst, bool& created,
+               const Job& job) {
     if (mkdir(dst.constData(), S_IRWXU) != 0)
         return ErrorResult(errno, ShellFileOps::CopyFailed);
     created = true;
     std::vector<Path> names;
     if (const int e = native::ListNames(src, names))
         return ErrorResult(e, ShellFileOps::CopyFailed);
+    bool cancelled = false;
     for (const Path& name : names) {
         const Path child = JoinNativePath(src, name);
         struct stat cst;
@@ -172,21 +208,39 @@ Result CopyDir(const Path& src, const struct stat& st, const Path& dst, bool& cr
             return ErrorResult(errno, ShellFileOps::CopyFailed);
         }
         bool childCreated = false;
-        const Result r = CopyEntry(child, cst, JoinNativePath(dst, name), false, childCreated);
+        const Result r = CopyEntry(child, cst, JoinNativePath(dst, name), false, childCreated, job);
+        if (r == ShellFileOps::Cancelled) {
+            cancelled = true; // what is done stays, with the folder's own rights and times
+            break;
+        }
         if (r != ShellFileOps::Ok)
             return r == ShellFileOps::TargetExists ? ShellFileOps::CopyFailed : r;
     }
+    cancelled = cancelled || job.Cancelled();
     chmod(dst.constData(), st.st_mode & 07777);
     SetTimes(dst, st, false);
+    if (cancelled)
+        return ShellFileOps::Cancelled;
+    job.Done();
     return ShellFileOps::Ok;
 }
 
 Result CopyEntry(const Path& src, const struct stat& st, const Path& dst, bool replace,
-                 bool& created) {
-    if (S_ISREG(st.st_mode))
-        return CopyRegular(src, dst, replace);
+                 bool& created, const Job& job) {
+    if (job.Cancelled())
+        return ShellFileOps::Cancelled;
     if (S_ISDIR(st.st_mode))
-        return CopyDir(src, st, dst, created);
+        return CopyDir(src, st, dst, created, job);
+    const Result r = CopyOther(src, st, dst, replace, job);
+    if (r == ShellFileOps::Ok)
+        job.Done();
+    return r;
+}
+
+Result CopyOther(const Path& src, const struct stat& st, const Path& dst, bool replace,
+                 const Job& job) {
+    if (S_ISREG(st.st_mode))
+        return CopyRegular(src, dst, replace, job);
     if (S_ISLNK(st.st_mode)) {
         Path text;
         if (const int e = native::ReadLink(src, text))
@@ -211,12 +265,18 @@ Result CopyEntry(const Path& src, const struct stat& st, const Path& dst, bool r
 // Removes `name` in the folder `dirfd`, a folder with everything in it. Links are removed, never
 // followed. Goes on after errors and returns the first. `makeWritable` opens folders this
 // process made read-only itself.
-int RemoveAt(int dirfd, const char* name, bool makeWritable) {
+int RemoveAt(int dirfd, const char* name, bool makeWritable, const Job& job) {
+    if (job.Cancelled())
+        return ECANCELED;
     struct stat st;
     if (fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? 0 : errno;
-    if (!S_ISDIR(st.st_mode))
-        return unlinkat(dirfd, name, 0) == 0 || errno == ENOENT ? 0 : errno;
+    if (!S_ISDIR(st.st_mode)) {
+        if (unlinkat(dirfd, name, 0) != 0 && errno != ENOENT)
+            return errno;
+        job.Done();
+        return 0;
+    }
     if (makeWritable && (st.st_mode & S_IRWXU) != S_IRWXU)
         fchmodat(dirfd, name, (st.st_mode & 07777) | S_IRWXU, 0);
     int first = 0;
@@ -227,25 +287,33 @@ int RemoveAt(int dirfd, const char* name, bool makeWritable) {
         std::vector<Path> names;
         first = native::ListNames(d, names);
         for (const Path& child : names) {
-            const int e = RemoveAt(::dirfd(d), child.constData(), makeWritable);
+            const int e = RemoveAt(::dirfd(d), child.constData(), makeWritable, job);
             if (!first)
                 first = e;
+            if (e == ECANCELED)
+                break;
         }
         closedir(d);
     } else {
         first = errno;
         close(fd);
     }
-    if (unlinkat(dirfd, name, AT_REMOVEDIR) != 0 && !first)
-        first = errno;
+    if (first == ECANCELED)
+        return first;
+    if (unlinkat(dirfd, name, AT_REMOVEDIR) != 0) {
+        if (!first)
+            first = errno;
+    } else {
+        job.Done();
+    }
     return first;
 }
 
-int RemoveTree(const Path& path, bool makeWritable) {
+int RemoveTree(const Path& path, bool makeWritable, const Job& job = {}) {
     const int parent = open(NativeFolderPart(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0)
         return errno;
-    const int e = RemoveAt(parent, NativeEntryName(path).constData(), makeWritable);
+    const int e = RemoveAt(parent, NativeEntryName(path).constData(), makeWritable, job);
     close(parent);
     return e;
 }
@@ -345,37 +413,45 @@ Result PrepareTransfer(const QString& source, const QString& target, bool overwr
 } // namespace
 
 ShellFileOps::Result ShellFileOps::Copy(const QString& source, const QString& target,
-                                        bool overwrite) {
+                                        bool overwrite, FileProgress* progress) {
     Path src, dst;
     struct stat st;
     if (const Result r = PrepareTransfer(source, target, overwrite, src, dst, st); r != Ok)
         return r;
     bool created = false;
-    const Result r = CopyEntry(src, st, dst, overwrite, created);
-    if (r != Ok && created)
+    const Result r = CopyEntry(src, st, dst, overwrite, created, Job{progress});
+    // A cancelled folder copy keeps what it finished; a failed one leaves nothing.
+    if (r != Ok && r != Cancelled && created)
         RemoveTree(dst, true);
     return r;
 }
 
 ShellFileOps::Result ShellFileOps::Move(const QString& source, const QString& target,
-                                        bool overwrite) {
+                                        bool overwrite, FileProgress* progress) {
     Path src, dst;
     struct stat st;
     if (const Result r = PrepareTransfer(source, target, overwrite, src, dst, st); r != Ok)
         return r;
+    const Job job{progress};
+    if (job.Cancelled())
+        return Cancelled;
+    const int items = progress ? CountTree(src) : 0;
     int e = InjectedFault(Step::Rename, src);
     if (!e)
         e = RenameInto(src, dst, overwrite);
-    if (!e)
+    if (!e) {
+        job.Done(items);
         return Ok;
+    }
     if (e != EXDEV)
         return ErrorResult(e, Failed);
 
     // Another file system: copy all, make it durable and check it before the source goes.
     if (!SourceRemovable(src, st))
         return PermissionDenied;
+    // A cancelled move leaves the source whole and removes its partial target.
     bool created = false;
-    Result r = CopyEntry(src, st, dst, overwrite, created);
+    Result r = CopyEntry(src, st, dst, overwrite, created, job);
     if (r != Ok) {
         if (created)
             RemoveTree(dst, true);
@@ -392,7 +468,7 @@ ShellFileOps::Result ShellFileOps::Move(const QString& source, const QString& ta
     return RemoveTree(src, false) == 0 ? Ok : SourceNotRemoved;
 }
 
-ShellFileOps::Result ShellFileOps::Delete(const QString& path) {
+ShellFileOps::Result ShellFileOps::Delete(const QString& path, FileProgress* progress) {
     if (path.isEmpty())
         return SourceMissing;
     const Path p = native::Absolute(path);
@@ -401,14 +477,16 @@ ShellFileOps::Result ShellFileOps::Delete(const QString& path) {
         return SourceMissing;
     if (p == "/")
         return PermissionDenied;
-    const int e = RemoveTree(p, false);
+    const int e = RemoveTree(p, false, Job{progress});
     if (e == 0)
         return Ok;
+    if (e == ECANCELED)
+        return Cancelled;
     return ErrorResult(e, DeleteFailed) == PermissionDenied ? PermissionDenied : DeleteFailed;
 }
 
-ShellFileOps::Result ShellFileOps::Transfer(const QString& source, const QString& target,
-                                            bool move) {
+ShellFileOps::Result ShellFileOps::Transfer(const QString& source, const QString& target, bool move,
+                                            FileProgress* progress) {
     if (source.isEmpty())
         return SourceMissing;
     if (target.isEmpty())
@@ -421,10 +499,19 @@ ShellFileOps::Result ShellFileOps::Transfer(const QString& source, const QString
         RemoveEmptyFolders(made);
         return ErrorResult(e, Failed);
     }
-    const Result r = move ? Move(source, target) : Copy(source, target);
+    const Result r =
+        move ? Move(source, target, false, progress) : Copy(source, target, false, progress);
     if (r != Ok && r != SourceNotRemoved)
         RemoveEmptyFolders(made);
     return r;
+}
+
+int ShellFileOps::CountItems(const QStringList& paths) {
+    int count = 0;
+    for (const QString& path : paths)
+        if (!path.isEmpty())
+            count += CountTree(native::Absolute(path));
+    return count;
 }
 
 bool ShellFileOps::SameDevice(const QString& a, const QString& b) {
