@@ -58,13 +58,36 @@ int RenameInto(const Path& from, const Path& to, bool replace) {
     return RenameNoReplace(from, to);
 }
 
-// Copies bytes [from, to) or up to the end of the file; `reached` is where it stopped.
+// Copies bytes [from, to) or up to the end of the file; `reached` is where it stopped. The
+// kernel copies (and may share the blocks, where the file system can) unless it cannot do so
+// between these two files; then the bytes go through `buf`.
 int CopyRange(int in, int out, off_t from, off_t to, off_t& reached, std::vector<char>& buf,
               const Job& job) {
+    constexpr off_t kChunk = 8 << 20; // between two questions whether to stop
+    thread_local bool kernelHasIt = true;
+    bool kernelCopy = kernelHasIt;
     reached = from;
     while (reached < to) {
         if (job.Cancelled())
             return ECANCELED;
+        if (kernelCopy) {
+            loff_t inAt = reached, outAt = reached;
+            const ssize_t n = copy_file_range(in, &inAt, out, &outAt,
+                                              size_t(std::min<off_t>(kChunk, to - reached)), 0);
+            if (n > 0) {
+                reached += n;
+                continue;
+            }
+            if (n == 0)
+                break;
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
+                errno != EBADF)
+                return errno;
+            kernelHasIt = errno != ENOSYS;
+            kernelCopy = false;
+        }
         const size_t want = static_cast<size_t>(std::min<off_t>(buf.size(), to - reached));
         const ssize_t n = pread(in, buf.data(), want, reached);
         if (n < 0) {

@@ -398,7 +398,7 @@ TEST(ShellFileOps, CancelStopsTheFileBeingCopiedAndLeavesNothingHalfWritten) {
     Scratch tmp;
     const QString t = tmp.path();
     MakeAlbum(t + "/album");
-    ASSERT_TRUE(WriteFile(t + "/big.raw", QByteArray(3 << 20, 'b'))); // three blocks of data
+    ASSERT_TRUE(WriteFile(t + "/big.raw", QByteArray(20 << 20, 'b'))); // several blocks of data
 
     {
         // In the middle of a file: no target, no temporary file.
@@ -445,7 +445,7 @@ TEST(ShellFileOps, CancelStopsTheFileBeingCopiedAndLeavesNothingHalfWritten) {
         EXPECT_EQ(ShellFileOps::Move(t + "/big.raw", t + "/moved.raw", false, &progress),
                   ShellFileOps::Cancelled);
         EXPECT_FALSE(Exists(t + "/moved.raw"));
-        EXPECT_EQ(ReadFile(t + "/big.raw").size(), 3 << 20);
+        EXPECT_EQ(ReadFile(t + "/big.raw").size(), 20 << 20);
     }
     {
         // A delete stops between entries; what went stays gone, the rest stays.
