@@ -10,7 +10,7 @@ PACKAGES=(
   libturbojpeg0-dev libexif-dev libgif-dev
   libgtest-dev libgmock-dev
   xvfb xauth fonts-nanum
-  libjpeg-turbo-progs
+  libjpeg-turbo-progs trash-cli
 )
 
 missing=()

@@ -3,6 +3,8 @@
 #include "platform/FileTreeHelpers.h"
 
 #include <QDateTime>
+#include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -190,4 +192,29 @@ TEST_F(MoveToTrash, AFileOnAnotherMountGoesToThatMountsTrash) {
     EXPECT_FALSE(Exists(file));
     EXPECT_EQ(fields.value("Path"), QString::fromLatin1(QFile::encodeName(file)));
     EXPECT_FALSE(Exists(scratch.path() + "/data/Trash"));
+}
+
+TEST_F(MoveToTrash, TrashCliListsTrashedItemsWithTheirOriginalPaths) {
+    const QString tool = QStandardPaths::findExecutable("trash-list");
+    if (tool.isEmpty())
+        GTEST_SKIP() << "trash-cli is not installed";
+    const QStringList originals = {Pics() + "/사진 1.jpg", Pics() + "/a%20b #1.jpg",
+                                   Pics() + "/album"};
+    ASSERT_TRUE(WriteFile(originals[0], "one"));
+    ASSERT_TRUE(WriteFile(originals[1], "two"));
+    ASSERT_TRUE(MakeDir(originals[2]));
+    for (const QString& path : originals)
+        ASSERT_EQ(Trash::MoveToTrash(path), ShellFileOps::Ok) << path.toStdString();
+
+    QProcess list;
+    list.start(tool, {}); // sees HOME and XDG_DATA_HOME of the fixture
+    ASSERT_TRUE(list.waitForFinished(30000));
+    // Each line: "YYYY-MM-DD HH:MM:SS PATH".
+    QStringList listed;
+    for (const QString& line : QString::fromUtf8(list.readAllStandardOutput()).split('\n'))
+        if (line.size() > 20)
+            listed << line.mid(20);
+    for (const QString& path : originals)
+        EXPECT_TRUE(listed.contains(path))
+            << path.toStdString() << " not in " << listed.join(" | ").toStdString();
 }
