@@ -144,6 +144,13 @@ TEST(ImageRotation, FailuresLeaveTheOriginalAsItWas) {
         EXPECT_NE(e, 0);
         EXPECT_EQ(ReadAll(d + "/photo.jpg"), before);
     }
+    if (geteuid() != 0) {
+        // A folder that may not be written: no temporary file, nothing turned.
+        chmod(QFile::encodeName(d).constData(), 0555);
+        EXPECT_EQ(RotateImageFile(d + "/photo.jpg", true), RotationResult::WriteFailed);
+        chmod(QFile::encodeName(d).constData(), 0755);
+        EXPECT_EQ(ReadAll(d + "/photo.jpg"), before);
+    }
     // An empty result never replaces a picture.
     EXPECT_NE(ReplaceFileContent(d + "/photo.jpg", [](const QString&) { return true; }), 0);
     EXPECT_EQ(ReadAll(d + "/photo.jpg"), before);
