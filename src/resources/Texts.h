@@ -95,6 +95,7 @@ inline constexpr QStringView FolderIntoItself =
     u"폴더를 자기 자신 안으로 옮기거나 복사할 수 없습니다.";
 inline constexpr QStringView CopyNamePrefix = u"사본 - ";
 inline constexpr QStringView BackupFolderName = u"테살리 원본";
-inline constexpr QStringView RotateFailed = u"'%1' 이미지를 회전하지 못했습니다. 원본은 그대로입니다.";
+inline constexpr QStringView RotateFailed =
+    u"'%1' 이미지를 회전하지 못했습니다. 원본은 그대로입니다.";
 inline constexpr QStringView SaveFailed = u"문서를 저장하지 못했습니다.";
 } // namespace texts
