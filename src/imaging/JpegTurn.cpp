@@ -10,8 +10,10 @@
 #include <QImageReader>
 #include <QTransform>
 
+#include <algorithm>
 #include <array>
 #include <turbojpeg.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,13 +72,15 @@ bool SwapsSidesOp(int op) {
 
 // One marker segment in front of the frame: APPn or COM.
 struct Segment {
-    uchar marker;
+    uchar marker = 0;
     QByteArray payload;
+    qsizetype at = 0;   // where its marker starts in the stream
+    qsizetype size = 0; // marker, length and payload
 };
 
-// Splits a JPEG stream into its leading APPn and COM segments and the rest, which starts at
-// the first other marker. False when it does not start like a JPEG.
-bool SplitHead(const QByteArray& jpeg, std::vector<Segment>& head, QByteArray& rest) {
+// Reads a JPEG stream's leading APPn and COM segments; `restAt` is where the first other
+// marker starts. False when it does not start like a JPEG.
+bool ReadHead(const QByteArray& jpeg, std::vector<Segment>& head, qsizetype& restAt) {
     if (jpeg.size() < 4 || uchar(jpeg[0]) != 0xFF || uchar(jpeg[1]) != 0xD8)
         return false;
     qsizetype pos = 2;
@@ -93,24 +97,22 @@ bool SplitHead(const QByteArray& jpeg, std::vector<Segment>& head, QByteArray& r
         const int length = (uchar(jpeg[pos + 2]) << 8) | uchar(jpeg[pos + 3]);
         if (length < 2 || pos + 2 + length > jpeg.size())
             return false;
-        head.push_back({marker, jpeg.mid(pos + 4, length - 2)});
+        head.push_back({marker, jpeg.mid(pos + 4, length - 2), pos, 2 + length});
         pos += 2 + length;
     }
-    rest = jpeg.mid(pos);
-    return !rest.isEmpty();
+    restAt = pos;
+    return pos < jpeg.size();
 }
 
-QByteArray JoinHead(const std::vector<Segment>& head, const QByteArray& rest) {
-    QByteArray out("\xFF\xD8", 2);
-    for (const Segment& s : head) {
-        const int length = int(s.payload.size()) + 2;
-        out += char(0xFF);
-        out += char(s.marker);
-        out += char(length >> 8);
-        out += char(length & 0xFF);
-        out += s.payload;
-    }
-    return out + rest;
+QByteArray SegmentBytes(uchar marker, const QByteArray& payload) {
+    const int length = int(payload.size()) + 2;
+    QByteArray bytes;
+    bytes.reserve(length + 2);
+    bytes += char(0xFF);
+    bytes += char(marker);
+    bytes += char(length >> 8);
+    bytes += char(length & 0xFF);
+    return bytes + payload;
 }
 
 bool IsExif(const Segment& s) {
@@ -123,39 +125,54 @@ bool IsCodingSegment(const Segment& s) {
            (s.marker == 0xEE && s.payload.startsWith("Adobe"));
 }
 
-// `turned` with the original's metadata segments: its own coding segments first, then the
-// original's others with the EXIF block replaced by `exif` (dropped when `exif` is empty).
-QByteArray WithMetadata(const QByteArray& turned, const std::vector<Segment>& original,
-                        const QByteArray& exif, bool keepTurnedSegments) {
+// A transformed stream that carries every segment of its original already: only the EXIF
+// block changes, in place (dropped when `exif` is empty).
+QByteArray WithExif(QByteArray turned, const QByteArray& exif) {
     std::vector<Segment> head;
-    QByteArray rest;
-    if (!SplitHead(turned, head, rest))
+    qsizetype restAt = 0;
+    if (!ReadHead(turned, head, restAt))
         return {};
-    std::vector<Segment> out;
-    for (const Segment& s : head)
-        if (IsCodingSegment(s) || keepTurnedSegments)
-            if (!IsExif(s))
-                out.push_back(s);
-    if (keepTurnedSegments) {
-        // The transform copied every segment already: only the EXIF block changes.
-        auto at = out.begin();
-        while (at != out.end() && IsCodingSegment(*at))
-            ++at;
-        if (!exif.isEmpty())
-            out.insert(at, {0xE1, exif});
-        return JoinHead(out, rest);
+    qsizetype insertAt = 2;
+    for (const Segment& s : head) {
+        if (IsExif(s)) {
+            if (exif.isEmpty())
+                turned.remove(s.at, s.size);
+            else
+                turned.replace(s.at, s.size, SegmentBytes(0xE1, exif));
+            return turned;
+        }
+        if (IsCodingSegment(s) && s.at == insertAt)
+            insertAt = s.at + s.size;
     }
+    if (!exif.isEmpty())
+        turned.insert(insertAt, SegmentBytes(0xE1, exif));
+    return turned;
+}
+
+// A new encode with the original's metadata segments: its own coding segments first, then the
+// original's others with the EXIF block replaced by `exif` (dropped when `exif` is empty).
+QByteArray WithMetadata(const QByteArray& encoded, const std::vector<Segment>& original,
+                        const QByteArray& exif) {
+    std::vector<Segment> head;
+    qsizetype restAt = 0;
+    if (!ReadHead(encoded, head, restAt))
+        return {};
+    QByteArray out("\xFF\xD8", 2);
+    for (const Segment& s : head)
+        if (IsCodingSegment(s))
+            out += SegmentBytes(s.marker, s.payload);
     for (const Segment& s : original) {
         if (IsCodingSegment(s))
             continue;
         if (IsExif(s)) {
             if (!exif.isEmpty())
-                out.push_back({0xE1, exif});
+                out += SegmentBytes(0xE1, exif);
             continue;
         }
-        out.push_back(s);
+        out += SegmentBytes(s.marker, s.payload);
     }
-    return JoinHead(out, rest);
+    out.append(encoded.constData() + restAt, encoded.size() - restAt);
+    return out;
 }
 
 class TjHandle {
@@ -173,20 +190,37 @@ private:
     tjhandle m_handle;
 };
 
-QByteArray LosslessTransform(const QByteArray& jpeg, int op) {
+// The transformed stream; empty when the transform cannot turn the whole picture.
+QByteArray LosslessTransform(const QByteArray& jpeg, int op, QSize size, int subsampling) {
     TjHandle handle(tjInitTransform());
     if (!handle.get())
         return {};
     tjtransform transform{};
     transform.op = op;
     transform.options = TJXOPT_PERFECT;
+    const auto* source = reinterpret_cast<const unsigned char*>(jpeg.constData());
+    const auto sourceSize = static_cast<unsigned long>(jpeg.size());
+
+    // Written straight into a buffer of the worst-case size (with room for every copied
+    // segment): faster than the library's own growing buffer, and no copy afterwards.
+    const int side = std::max(size.width(), size.height());
+    const unsigned long worst = tjBufSize(side, side, subsampling);
+    if (worst != static_cast<unsigned long>(-1)) {
+        QByteArray turned(qsizetype(worst + sourceSize), Qt::Uninitialized);
+        auto* out = reinterpret_cast<unsigned char*>(turned.data());
+        unsigned long outSize = static_cast<unsigned long>(turned.size());
+        if (tjTransform(handle.get(), source, sourceSize, 1, &out, &outSize, &transform,
+                        TJFLAG_LIMITSCANS | TJFLAG_NOREALLOC) == 0) {
+            turned.resize(qsizetype(outSize));
+            return turned;
+        }
+    }
     unsigned char* out = nullptr;
     unsigned long outSize = 0;
-    const int result = tjTransform(
-        handle.get(), reinterpret_cast<const unsigned char*>(jpeg.constData()),
-        static_cast<unsigned long>(jpeg.size()), 1, &out, &outSize, &transform, TJFLAG_LIMITSCANS);
     QByteArray turned;
-    if (result == 0 && out)
+    if (tjTransform(handle.get(), source, sourceSize, 1, &out, &outSize, &transform,
+                    TJFLAG_LIMITSCANS) == 0 &&
+        out)
         turned = QByteArray(reinterpret_cast<const char*>(out), qsizetype(outSize));
     tjFree(out);
     return turned;
@@ -273,8 +307,8 @@ QImage ApplyJpegTransform(const QImage& image, int transform) {
 JpegTurn TurnJpeg(const QByteArray& jpeg, bool clockwise) {
     JpegTurn result;
     std::vector<Segment> head;
-    QByteArray rest;
-    if (!SplitHead(jpeg, head, rest) || !JpegHeader::WorthDecoding(jpeg))
+    qsizetype restAt = 0;
+    if (!ReadHead(jpeg, head, restAt) || !JpegHeader::WorthDecoding(jpeg))
         return result;
     QByteArray exifBlock;
     for (const Segment& s : head)
@@ -297,8 +331,9 @@ JpegTurn TurnJpeg(const QByteArray& jpeg, bool clockwise) {
             exif = exifBlock;
     }
 
-    if (const QByteArray turned = LosslessTransform(jpeg, op); !turned.isEmpty()) {
-        result.jpeg = WithMetadata(turned, head, exif, true);
+    if (QByteArray turned = LosslessTransform(jpeg, op, header.size, header.subsampling);
+        !turned.isEmpty()) {
+        result.jpeg = WithExif(std::move(turned), exif);
         result.lossless = !result.jpeg.isEmpty();
         return result;
     }
@@ -307,6 +342,6 @@ JpegTurn TurnJpeg(const QByteArray& jpeg, bool clockwise) {
         return result;
     const QByteArray encoded = Encode(ApplyJpegTransform(stored, op), SubsamplingOf(jpeg));
     if (!encoded.isEmpty())
-        result.jpeg = WithMetadata(encoded, head, exif, false);
+        result.jpeg = WithMetadata(encoded, head, exif);
     return result;
 }

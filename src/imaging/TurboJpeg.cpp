@@ -57,6 +57,7 @@ TurboJpeg::Header TurboJpeg::ReadHeader(const QByteArray& jpeg) {
     }
     header.size = QSize(width, height);
     header.supported = colorspace != TJCS_CMYK && colorspace != TJCS_YCCK;
+    header.subsampling = subsampling;
     return header;
 }
 
