@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth fonts-nanum xdotool openbox imagemagick x11-utils
   librsvg2-bin desktop-file-utils appstream dpkg-dev file strace
   qt6-wayland weston
+  libjpeg-turbo-progs trash-cli
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/FileRecord.h"
+#include "document/ImageRotation.h"
 #include "document/PaneInterfaces.h"
 
 #include <QImage>
@@ -35,6 +36,23 @@ public:
     // Copies or moves (when a cut is pending in the list or the tree) one path to another,
     // silently; 0 on success.
     int TransferFile(const QString& source, const QString& target);
+
+    // Image file edits: see ImageEdits.cpp.
+    struct RotationReport {
+        std::vector<int> turned;       // list indexes whose files were turned: redraw their cells
+        QStringList failed;            // paths that could not be turned (each left as it was)
+        bool backupFolderMade = false; // "테살리 원본" was made in the listed folder: add its item
+    };
+    // Turns the file of every selected image item, in list order; other items are skipped.
+    RotationReport RotateSelection(bool clockwise);
+    // Backs the file up (when ImageBackUp is on), turns it if list item `index` is an image,
+    // and shows that item again. Nothing is turned when the backup fails.
+    RotationResult RotateFile(const QString& path, int index, bool clockwise,
+                              bool* backupFolderMade = nullptr);
+    // Copies the file into "테살리 원본" of the listed folder; an earlier backup stays.
+    BackupResult BackUpFile(const QString& path);
+    // Save as: writes the image last shown to `target` in the format of its extension.
+    bool OnSaveDocument(const QString& target);
 
     // Current image: see CurrentImage.cpp.
     void ShowItem(int index);

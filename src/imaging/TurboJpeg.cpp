@@ -18,14 +18,25 @@ public:
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
     tjhandle get() const { return m_handle; }
+    // A header that fails to read leaves the decompressor mid-way, and every later call on it
+    // fails too: a fresh one takes its place.
+    void Renew() {
+        if (m_handle)
+            tjDestroy(m_handle);
+        m_handle = tjInitDecompress();
+    }
 
 private:
     tjhandle m_handle;
 };
 
-tjhandle Handle() {
+Decompressor& ThreadDecompressor() {
     thread_local Decompressor decompressor;
-    return decompressor.get();
+    return decompressor;
+}
+
+tjhandle Handle() {
+    return ThreadDecompressor().get();
 }
 
 // QImage::Format_RGB32 is 0xffRRGGBB per pixel in native byte order.
@@ -40,10 +51,13 @@ TurboJpeg::Header TurboJpeg::ReadHeader(const QByteArray& jpeg) {
     if (!handle || jpeg.isEmpty() ||
         tjDecompressHeader3(handle, reinterpret_cast<const unsigned char*>(jpeg.constData()),
                             static_cast<unsigned long>(jpeg.size()), &width, &height, &subsampling,
-                            &colorspace) != 0)
+                            &colorspace) != 0) {
+        ThreadDecompressor().Renew();
         return header;
+    }
     header.size = QSize(width, height);
     header.supported = colorspace != TJCS_CMYK && colorspace != TJCS_YCCK;
+    header.subsampling = subsampling;
     return header;
 }
 

@@ -15,6 +15,7 @@ public:
     struct Header {
         QSize size;
         bool supported = false; // a colour space this class decodes
+        int subsampling = -1;   // TJSAMP_*, -1 when unknown
     };
 
     static Header ReadHeader(const QByteArray& jpeg);

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
-// Copy, move, delete and trash of single files and whole folder trees. Every operation either
+class FileProgress;
+
+// Copy, move and delete of single files and whole folder trees. Every operation either
 // completes or leaves its source as it was; a failed copy removes the partial target it made.
+// The trash is the class Trash.
 class ShellFileOps {
 public:
     // Result codes; 0 is success.
@@ -22,28 +26,36 @@ public:
         DeleteFailed = 10,    // some entries could not be deleted
         TrashFailed = 11, // no usable trash for the path's file system, or the move into it failed
         Failed = 12,      // any other system error
+        NoSpace = 13,     // the target's file system is full; the partial target is removed
+        Cancelled = 14,   // stopped through FileProgress (see each operation for what stays)
     };
+
+    // Every operation below reports each finished item to `progress` and stops when it asks.
 
     // Copies a file, symlink (as a link) or folder tree to the full new path `target`, keeping
     // modification times and permissions. An existing target is replaced only when `overwrite`
-    // is set and both are non-folders.
-    static Result Copy(const QString& source, const QString& target, bool overwrite = false);
+    // is set and both are non-folders, through a temporary file. Cancelled: the file being
+    // copied leaves nothing behind; the entries finished before stay.
+    static Result Copy(const QString& source, const QString& target, bool overwrite = false,
+                       FileProgress* progress = nullptr);
     // Moves by rename; across file systems copies, verifies sizes, syncs, then deletes the source.
-    static Result Move(const QString& source, const QString& target, bool overwrite = false);
-    // Deletes a file, symlink (not what it points to) or folder tree permanently.
-    static Result Delete(const QString& path);
-    // Moves a path into the freedesktop.org trash of its file system; `trashedPath` gets its new
-    // path in the trash's files/ folder.
+    // Cancelled: the source stays whole and the partial target is removed.
+    static Result Move(const QString& source, const QString& target, bool overwrite = false,
+                       FileProgress* progress = nullptr);
+    // Deletes a file, symlink (not what it points to) or folder tree permanently. Cancelled:
+    // what was deleted stays deleted.
+    static Result Delete(const QString& path, FileProgress* progress = nullptr);
+    // Trash::MoveToTrash, kept for the callers that still reach the trash through this class.
     static Result MoveToTrash(const QString& path, QString* trashedPath = nullptr);
     // One silent copy (or move when `move`) of source to target, creating missing parent folders
     // of the target; never replaces an existing target.
-    static Result Transfer(const QString& source, const QString& target, bool move);
+    static Result Transfer(const QString& source, const QString& target, bool move,
+                           FileProgress* progress = nullptr);
 
-    // The trash folder of the home file system: $XDG_DATA_HOME/Trash or ~/.local/share/Trash.
-    static QString HomeTrashPath();
-    // Mount point of the file system that holds the path (links resolved; a missing tail of the
-    // path is taken as lying in its nearest existing folder).
-    static QString MountPointOf(const QString& path);
+    // The items (files, links and folders, links not followed) the operations on these paths
+    // go through: the count to announce to a FileProgress.
+    static int CountItems(const QStringList& paths);
+
     // True when both paths (or their nearest existing folders) are on the same device.
     static bool SameDevice(const QString& a, const QString& b);
 

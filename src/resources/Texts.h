@@ -82,3 +82,20 @@ inline constexpr QStringView ImageMenuNavigator = u"네비게이션 창 보기(&
 inline constexpr QStringView ImageMenuNavigatorHome = u"네비게이션 창 최초 위치로(&O)";
 inline constexpr QStringView NavigatorClose = u"X";
 } // namespace texts
+
+// File edits of the document: copies, renames, rotation, backups, save as
+namespace texts {
+inline constexpr QStringView FileError = u"'%1' 파일을 처리하지 못했습니다.\n%2";
+inline constexpr QStringView FileErrorNameExists = u"이미 있는 이름입니다";
+inline constexpr QStringView FileErrorPermission = u"권한이 없습니다";
+inline constexpr QStringView FileErrorDiskFull = u"디스크 공간이 부족합니다";
+inline constexpr QStringView FileErrorNotFound = u"파일을 찾을 수 없습니다";
+inline constexpr QStringView FileErrorUnknown = u"알 수 없는 오류";
+inline constexpr QStringView FolderIntoItself =
+    u"폴더를 자기 자신 안으로 옮기거나 복사할 수 없습니다.";
+inline constexpr QStringView CopyNamePrefix = u"사본 - ";
+inline constexpr QStringView BackupFolderName = u"테살리 원본";
+inline constexpr QStringView RotateFailed =
+    u"'%1' 이미지를 회전하지 못했습니다. 원본은 그대로입니다.";
+inline constexpr QStringView SaveFailed = u"문서를 저장하지 못했습니다.";
+} // namespace texts

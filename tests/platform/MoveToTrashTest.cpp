@@ -1,8 +1,10 @@
-#include "platform/ShellFileOps.h"
+#include "platform/Trash.h"
 
 #include "platform/FileTreeHelpers.h"
 
 #include <QDateTime>
+#include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -85,13 +87,13 @@ TEST_F(MoveToTrash, HomeTrashIsMadeWhereTheEnvironmentSaysAndGetsAnInfoFile) {
             dataHome.Unset();
         const QString trash = scratch.path() + c.expectedTrash;
         ASSERT_FALSE(Exists(trash));
-        EXPECT_EQ(ShellFileOps::HomeTrashPath(), trash);
+        EXPECT_EQ(Trash::HomeTrashPath(), trash);
 
         const QString file = Pics() + "/사진 1.jpg";
         ASSERT_TRUE(WriteFile(file, "picture"));
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         QString trashed;
-        ASSERT_EQ(ShellFileOps::MoveToTrash(file, &trashed), ShellFileOps::Ok);
+        ASSERT_EQ(Trash::MoveToTrash(file, &trashed), ShellFileOps::Ok);
         const QDateTime after = QDateTime::currentDateTime().addSecs(1);
 
         EXPECT_FALSE(Exists(file));
@@ -117,9 +119,9 @@ TEST_F(MoveToTrash, NamesInTheTrashAreUnique) {
     const QString trash = scratch.path() + "/data/Trash";
     QString first, second, folder, stale;
     ASSERT_TRUE(WriteFile(Pics() + "/a.jpg", "one"));
-    ASSERT_EQ(ShellFileOps::MoveToTrash(Pics() + "/a.jpg", &first), ShellFileOps::Ok);
+    ASSERT_EQ(Trash::MoveToTrash(Pics() + "/a.jpg", &first), ShellFileOps::Ok);
     ASSERT_TRUE(WriteFile(Pics() + "/a.jpg", "two"));
-    ASSERT_EQ(ShellFileOps::MoveToTrash(Pics() + "/a.jpg", &second), ShellFileOps::Ok);
+    ASSERT_EQ(Trash::MoveToTrash(Pics() + "/a.jpg", &second), ShellFileOps::Ok);
     EXPECT_EQ(first, trash + "/files/a.jpg");
     EXPECT_EQ(second, trash + "/files/a.jpg.2");
     EXPECT_EQ(ReadFile(first), "one");
@@ -130,7 +132,7 @@ TEST_F(MoveToTrash, NamesInTheTrashAreUnique) {
     // An entry in files/ without an info file is left alone.
     ASSERT_TRUE(WriteFile(trash + "/files/b.jpg", "leftover"));
     ASSERT_TRUE(WriteFile(Pics() + "/b.jpg", "new"));
-    ASSERT_EQ(ShellFileOps::MoveToTrash(Pics() + "/b.jpg", &stale), ShellFileOps::Ok);
+    ASSERT_EQ(Trash::MoveToTrash(Pics() + "/b.jpg", &stale), ShellFileOps::Ok);
     EXPECT_EQ(stale, trash + "/files/b.jpg.2");
     EXPECT_EQ(ReadFile(trash + "/files/b.jpg"), "leftover");
     EXPECT_FALSE(Exists(trash + "/info/b.jpg.trashinfo"));
@@ -138,9 +140,9 @@ TEST_F(MoveToTrash, NamesInTheTrashAreUnique) {
     // A folder goes whole.
     ASSERT_TRUE(MakeDir(Pics() + "/album"));
     ASSERT_TRUE(WriteFile(Pics() + "/album/c.jpg", "three"));
-    ASSERT_EQ(ShellFileOps::MoveToTrash(Pics() + "/album", &folder), ShellFileOps::Ok);
+    ASSERT_EQ(Trash::MoveToTrash(Pics() + "/album", &folder), ShellFileOps::Ok);
     EXPECT_EQ(ReadFile(folder + "/c.jpg"), "three");
-    EXPECT_EQ(ShellFileOps::MoveToTrash(Pics() + "/album"), ShellFileOps::SourceMissing);
+    EXPECT_EQ(Trash::MoveToTrash(Pics() + "/album"), ShellFileOps::SourceMissing);
 }
 
 TEST_F(MoveToTrash, ARenameThatFailsLeavesTheFileAndNoInfoFile) {
@@ -148,7 +150,7 @@ TEST_F(MoveToTrash, ARenameThatFailsLeavesTheFileAndNoInfoFile) {
     ASSERT_TRUE(WriteFile(Pics() + "/a.jpg", "keep"));
     for (const int error : {EXDEV, EACCES}) {
         ShellFileOps::SetFaultHook([error](ShellFileOps::Step, const QString&) { return error; });
-        EXPECT_NE(ShellFileOps::MoveToTrash(Pics() + "/a.jpg"), ShellFileOps::Ok);
+        EXPECT_NE(Trash::MoveToTrash(Pics() + "/a.jpg"), ShellFileOps::Ok);
         EXPECT_EQ(ReadFile(Pics() + "/a.jpg"), "keep");
         EXPECT_TRUE(
             QDir(trash + "/info").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
@@ -161,19 +163,19 @@ TEST_F(MoveToTrash, AFileOnAnotherMountGoesToThatMountsTrash) {
     Scratch shm(QStringLiteral("/dev/shm/vimo-test-XXXXXX"));
     if (!shm.isValid())
         GTEST_SKIP() << "no /dev/shm";
-    const QString topdir = ShellFileOps::MountPointOf(shm.path());
-    if (topdir == ShellFileOps::MountPointOf(scratch.path()))
+    const QString topdir = Trash::MountPointOf(shm.path());
+    if (topdir == Trash::MountPointOf(scratch.path()))
         GTEST_SKIP() << "/dev/shm is not another mount";
     if (Exists(topdir + "/.Trash"))
         GTEST_SKIP() << "the mount has a shared .Trash folder";
-    EXPECT_EQ(ShellFileOps::MountPointOf(shm.path() + "/not/there"), topdir);
+    EXPECT_EQ(Trash::MountPointOf(shm.path() + "/not/there"), topdir);
 
     const QString trash = topdir + "/.Trash-" + QString::number(getuid());
     const bool trashExisted = Exists(trash);
     const QString file = shm.path() + "/on-tmpfs.jpg";
     ASSERT_TRUE(WriteFile(file, "tmpfs"));
     QString trashed;
-    const auto result = ShellFileOps::MoveToTrash(file, &trashed);
+    const auto result = Trash::MoveToTrash(file, &trashed);
     const QString info = trash + "/info/" + QFileInfo(trashed).fileName() + ".trashinfo";
     const auto fields = InfoFields(info);
     // Clean up the shared mount's trash before checking anything else.
@@ -190,4 +192,29 @@ TEST_F(MoveToTrash, AFileOnAnotherMountGoesToThatMountsTrash) {
     EXPECT_FALSE(Exists(file));
     EXPECT_EQ(fields.value("Path"), QString::fromLatin1(QFile::encodeName(file)));
     EXPECT_FALSE(Exists(scratch.path() + "/data/Trash"));
+}
+
+TEST_F(MoveToTrash, TrashCliListsTrashedItemsWithTheirOriginalPaths) {
+    const QString tool = QStandardPaths::findExecutable("trash-list");
+    if (tool.isEmpty())
+        GTEST_SKIP() << "trash-cli is not installed";
+    const QStringList originals = {Pics() + "/사진 1.jpg", Pics() + "/a%20b #1.jpg",
+                                   Pics() + "/album"};
+    ASSERT_TRUE(WriteFile(originals[0], "one"));
+    ASSERT_TRUE(WriteFile(originals[1], "two"));
+    ASSERT_TRUE(MakeDir(originals[2]));
+    for (const QString& path : originals)
+        ASSERT_EQ(Trash::MoveToTrash(path), ShellFileOps::Ok) << path.toStdString();
+
+    QProcess list;
+    list.start(tool, {}); // sees HOME and XDG_DATA_HOME of the fixture
+    ASSERT_TRUE(list.waitForFinished(30000));
+    // Each line: "YYYY-MM-DD HH:MM:SS PATH".
+    QStringList listed;
+    for (const QString& line : QString::fromUtf8(list.readAllStandardOutput()).split('\n'))
+        if (line.size() > 20)
+            listed << line.mid(20);
+    for (const QString& path : originals)
+        EXPECT_TRUE(listed.contains(path))
+            << path.toStdString() << " not in " << listed.join(" | ").toStdString();
 }

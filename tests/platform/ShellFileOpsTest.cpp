@@ -1,8 +1,11 @@
 #include "platform/ShellFileOps.h"
 
+#include "platform/FileProgress.h"
+
 #include "platform/FileTreeHelpers.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -99,6 +102,23 @@ TEST(ShellFileOps, CopiesTreeWithContentsTimesRightsAndLinksAsLinks) {
     EXPECT_EQ(Lstat(tmp.path() + "/one.jpg").st_mtim.tv_sec, 1100000000);
     ASSERT_EQ(ShellFileOps::Copy(src + "/sub/loop", tmp.path() + "/loop"), ShellFileOps::Ok);
     EXPECT_EQ(LinkText(tmp.path() + "/loop"), ".");
+}
+
+TEST(ShellFileOps, NamesThatAreNoValidTextAreCopiedAndMovedByteForByte) {
+    Scratch tmp;
+    const QByteArray root = Native(tmp.path());
+    const QByteArray odd("\xff\xfe \xc0.jpg");
+    ASSERT_EQ(mkdir(root + "/album", 0755), 0);
+    {
+        const int fd = open(root + "/album/" + odd, O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, "odd", 3), 3);
+        close(fd);
+    }
+    ASSERT_EQ(ShellFileOps::Copy(tmp.path() + "/album", tmp.path() + "/copy"), ShellFileOps::Ok);
+    EXPECT_EQ(access(root + "/copy/" + odd, F_OK), 0);
+    ASSERT_EQ(ShellFileOps::Delete(tmp.path() + "/copy"), ShellFileOps::Ok);
+    EXPECT_NE(access(root + "/copy", F_OK), 0);
 }
 
 TEST(ShellFileOps, CopiesDataBetweenHolesAndKeepsTheHoles) {
@@ -319,4 +339,154 @@ TEST(ShellFileOps, DeleteRemovesTheTreeButNothingALinkPointsTo) {
     EXPECT_EQ(ReadFile(t + "/outside/keep.txt"), "keep");
     EXPECT_EQ(ShellFileOps::Delete(t + "/album"), ShellFileOps::SourceMissing);
     EXPECT_EQ(ShellFileOps::Delete(QString()), ShellFileOps::SourceMissing);
+}
+
+namespace {
+
+// Counts what an operation reports and asks it to stop once `stopAfterItems` items are done,
+// or on the `stopAtPoll`-th question.
+struct RecordingProgress : FileProgress {
+    int items = 0;
+    int polls = 0;
+    int stopAfterItems = -1;
+    int stopAtPoll = -1;
+    void SetItemCount(int) override {}
+    void ItemDone() override { ++items; }
+    bool CancelRequested() override {
+        ++polls;
+        return (stopAfterItems >= 0 && items >= stopAfterItems) ||
+               (stopAtPoll >= 0 && polls >= stopAtPoll);
+    }
+};
+
+QStringList TemporariesIn(const QString& root) {
+    QStringList found;
+    QDirIterator it(root, {".vimo-*"}, QDir::AllEntries | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+} // namespace
+
+TEST(ShellFileOps, ProgressCountsEveryItemOfCopyMoveAndDelete) {
+    Scratch tmp;
+    const QString t = tmp.path();
+    MakeAlbum(t + "/album");
+    const int items = ShellFileOps::CountItems({t + "/album"});
+    EXPECT_EQ(items, 8); // the folder, 3 folders below it, 2 files, 2 links
+    EXPECT_EQ(ShellFileOps::CountItems({t + "/album/photo.jpg", t + "/album/sub/loop", ""}), 2);
+
+    RecordingProgress copy, move, crossMove, remove;
+    ASSERT_EQ(ShellFileOps::Copy(t + "/album", t + "/copy", false, &copy), ShellFileOps::Ok);
+    ASSERT_EQ(ShellFileOps::Move(t + "/copy", t + "/moved", false, &move), ShellFileOps::Ok);
+    {
+        HookGuard hook(CrossDevice());
+        ASSERT_EQ(ShellFileOps::Move(t + "/moved", t + "/far", false, &crossMove),
+                  ShellFileOps::Ok);
+    }
+    ExpectAlbum(t + "/far");
+    ASSERT_EQ(ShellFileOps::Delete(t + "/far", &remove), ShellFileOps::Ok);
+    EXPECT_EQ(copy.items, items);
+    EXPECT_EQ(move.items, items);
+    EXPECT_EQ(crossMove.items, items);
+    EXPECT_EQ(remove.items, items);
+}
+
+TEST(ShellFileOps, CancelStopsTheFileBeingCopiedAndLeavesNothingHalfWritten) {
+    Scratch tmp;
+    const QString t = tmp.path();
+    MakeAlbum(t + "/album");
+    ASSERT_TRUE(WriteFile(t + "/big.raw", QByteArray(20 << 20, 'b'))); // several blocks of data
+
+    {
+        // In the middle of a file: no target, no temporary file.
+        RecordingProgress progress;
+        progress.stopAtPoll = 3;
+        EXPECT_EQ(ShellFileOps::Copy(t + "/big.raw", t + "/copy.raw", false, &progress),
+                  ShellFileOps::Cancelled);
+        EXPECT_FALSE(Exists(t + "/copy.raw"));
+        // A replacement stopped half-way keeps the old file.
+        ASSERT_TRUE(WriteFile(t + "/old.raw", "old"));
+        progress.polls = 0;
+        EXPECT_EQ(ShellFileOps::Copy(t + "/big.raw", t + "/old.raw", true, &progress),
+                  ShellFileOps::Cancelled);
+        EXPECT_EQ(ReadFile(t + "/old.raw"), "old");
+    }
+    {
+        // A folder copy keeps the entries it finished, each whole.
+        RecordingProgress progress;
+        progress.stopAfterItems = 3;
+        EXPECT_EQ(ShellFileOps::Copy(t + "/album", t + "/copy", false, &progress),
+                  ShellFileOps::Cancelled);
+        EXPECT_EQ(progress.items, 3);
+        EXPECT_TRUE(Exists(t + "/copy"));
+        if (Exists(t + "/copy/photo.jpg")) {
+            EXPECT_EQ(ReadFile(t + "/copy/photo.jpg"), "jpeg bytes");
+        }
+        if (Exists(t + "/copy/sub/deep/사진 1.png")) {
+            EXPECT_EQ(ReadFile(t + "/copy/sub/deep/사진 1.png"), QByteArray(300000, 'x'));
+        }
+    }
+    {
+        // A move across file systems: the source stays whole, the partial target goes.
+        HookGuard hook(CrossDevice());
+        for (const int stop : {1, 4, 7}) {
+            RecordingProgress progress;
+            progress.stopAfterItems = stop;
+            EXPECT_EQ(ShellFileOps::Move(t + "/album", t + "/moved", false, &progress),
+                      ShellFileOps::Cancelled);
+            EXPECT_FALSE(Exists(t + "/moved")) << stop;
+            ExpectAlbum(t + "/album");
+        }
+        RecordingProgress progress;
+        progress.stopAtPoll = 3;
+        EXPECT_EQ(ShellFileOps::Move(t + "/big.raw", t + "/moved.raw", false, &progress),
+                  ShellFileOps::Cancelled);
+        EXPECT_FALSE(Exists(t + "/moved.raw"));
+        EXPECT_EQ(ReadFile(t + "/big.raw").size(), 20 << 20);
+    }
+    {
+        // A delete stops between entries; what went stays gone, the rest stays.
+        RecordingProgress progress;
+        progress.stopAfterItems = 2;
+        EXPECT_EQ(ShellFileOps::Delete(t + "/album", &progress), ShellFileOps::Cancelled);
+        EXPECT_EQ(progress.items, 2);
+        EXPECT_TRUE(Exists(t + "/album"));
+    }
+    EXPECT_TRUE(TemporariesIn(t).isEmpty()) << TemporariesIn(t).join(", ").toStdString();
+}
+
+TEST(ShellFileOps, ACopyOntoTheSameFileNeverTruncatesIt) {
+    Scratch tmp;
+    const QString t = tmp.path();
+    ASSERT_TRUE(MakeDir(t + "/a"));
+    ASSERT_TRUE(WriteFile(t + "/a/f.txt", "precious"));
+    ASSERT_TRUE(MakeLink(t + "/a", t + "/through-link"));
+    ASSERT_EQ(link(Native(t + "/a/f.txt"), Native(t + "/hard.txt")), 0);
+    for (const char* target : {"/through-link/f.txt", "/hard.txt"})
+        for (const bool overwrite : {false, true}) {
+            EXPECT_EQ(ShellFileOps::Copy(t + "/a/f.txt", t + target, overwrite),
+                      ShellFileOps::SameFile)
+                << target;
+            EXPECT_EQ(ShellFileOps::Move(t + "/a/f.txt", t + target, overwrite),
+                      ShellFileOps::SameFile)
+                << target;
+        }
+    EXPECT_EQ(ReadFile(t + "/a/f.txt"), "precious");
+    // A folder into itself, also through a link, is refused as such.
+    EXPECT_EQ(ShellFileOps::Copy(t + "/a", t + "/through-link/inner"), ShellFileOps::IntoItself);
+    EXPECT_EQ(ShellFileOps::Move(t + "/a", t + "/a/inner"), ShellFileOps::IntoItself);
+}
+
+TEST(ShellFileOps, AFullDiskIsReportedAsSuchAndKeepsTheReplacedFile) {
+    Scratch tmp;
+    const QString t = tmp.path();
+    ASSERT_TRUE(WriteFile(t + "/new.jpg", "new"));
+    ASSERT_TRUE(WriteFile(t + "/old.jpg", "old"));
+    HookGuard hook([](Step step, const QString&) { return step == Step::CopyData ? ENOSPC : 0; });
+    EXPECT_EQ(ShellFileOps::Copy(t + "/new.jpg", t + "/old.jpg", true), ShellFileOps::NoSpace);
+    EXPECT_EQ(ReadFile(t + "/old.jpg"), "old");
+    EXPECT_TRUE(LeftoverTemporaries(t).isEmpty());
 }

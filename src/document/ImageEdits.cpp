@@ -1,0 +1,53 @@
+#include "document/CCorvanaDoc.h"
+
+#include "platform/PathNames.h"
+#include "settings/Settings.h"
+
+RotationResult CCorvanaDoc::RotateFile(const QString& path, int index, bool clockwise,
+                                       bool* backupFolderMade) {
+    RotationResult result = RotationResult::Ok;
+    bool backupOk = true;
+    if (Settings::ImageBackUp()) {
+        const BackupResult backup = BackUpFile(path);
+        backupOk = backup.ok;
+        if (backupFolderMade)
+            *backupFolderMade = *backupFolderMade || backup.folderCreated;
+    }
+    const FileRecord* record = panes.list ? panes.list->RecordAt(index) : nullptr;
+    if (!backupOk)
+        result = RotationResult::BackupFailed;
+    else if (record && record->IsImage())
+        result = RotateImageFile(path, clockwise);
+    else
+        result = RotationResult::NotAnImage;
+    ShowItem(index);
+    return result;
+}
+
+CCorvanaDoc::RotationReport CCorvanaDoc::RotateSelection(bool clockwise) {
+    RotationReport report;
+    if (!panes.list)
+        return report;
+    for (const int index : panes.list->SelectedIndexes()) {
+        const FileRecord* record = panes.list->RecordAt(index);
+        if (!record || !record->IsImage())
+            continue;
+        // No picture of the document keeps the file open or shows its old state.
+        ReleasePicture();
+        const RotationResult r =
+            RotateFile(record->path, index, clockwise, &report.backupFolderMade);
+        if (r == RotationResult::Ok)
+            report.turned.push_back(index);
+        else
+            report.failed << record->path;
+    }
+    return report;
+}
+
+BackupResult CCorvanaDoc::BackUpFile(const QString& path) {
+    return BackUpImageFile(folderPath, path);
+}
+
+bool CCorvanaDoc::OnSaveDocument(const QString& target) {
+    return SaveImageAs(JoinPath(folderPath, currentName), target);
+}

@@ -1,0 +1,106 @@
+#include "document/ImageRotation.h"
+
+#include "document/FileReplacement.h"
+#include "imaging/CxImage.h"
+#include "imaging/JpegHeader.h"
+#include "imaging/JpegTurn.h"
+#include "platform/PathNames.h"
+#include "platform/ShellFileOps.h"
+#include "resources/Texts.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+// A JPEG file larger than this is not turned (no photo comes near it).
+constexpr qint64 kMaxJpegBytes = 1024LL * 1024 * 1024;
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() &&
+           f.flush();
+}
+
+// The type a picture is written back in: its own format, whatever its name says.
+int ContentType(const QString& path) {
+    const int byContent =
+        CxImage::GetTypeIdFromName(QString::fromLatin1(QImageReader::imageFormat(path)));
+    if (byContent != CxImage::Unknown)
+        return byContent;
+    return CxImage::GetTypeIdFromName(QFileInfo(path).suffix());
+}
+
+} // namespace
+
+RotationResult RotateImageFile(const QString& path, bool clockwise) {
+    const QString real = QFileInfo(path).canonicalFilePath();
+    QFile file(real);
+    if (real.isEmpty() || !QFileInfo(real).isFile() || !file.open(QIODevice::ReadOnly))
+        return RotationResult::NotAnImage;
+
+    if (JpegHeader::HasSignature(file.peek(3))) {
+        if (file.size() > kMaxJpegBytes)
+            return RotationResult::NotAnImage;
+        const JpegTurn turn = TurnJpeg(file.readAll(), clockwise);
+        if (turn.jpeg.isEmpty())
+            return RotationResult::NotAnImage;
+        file.close();
+        return ReplaceFileContent(
+                   real, [&](const QString& temp) { return WriteBytes(temp, turn.jpeg); }) == 0
+                   ? RotationResult::Ok
+                   : RotationResult::WriteFailed;
+    }
+    file.close();
+
+    CxImage image;
+    image.SetRetreiveAllFrames(true);
+    const int type = ContentType(real);
+    if (type == CxImage::Unknown || !image.Load(real, type))
+        return RotationResult::NotAnImage;
+    if (!(clockwise ? image.RotateRight() : image.RotateLeft()))
+        return RotationResult::NotAnImage;
+    return ReplaceFileContent(real, [&](const QString& temp) { return image.Save(temp, type); }) ==
+                   0
+               ? RotationResult::Ok
+               : RotationResult::WriteFailed;
+}
+
+QString BackupFolderPath(const QString& folder) {
+    return JoinPath(folder, texts::BackupFolderName.toString());
+}
+
+BackupResult BackUpImageFile(const QString& folder, const QString& path) {
+    BackupResult result;
+    const QString backupFolder = BackupFolderPath(folder);
+    if (mkdir(QFile::encodeName(backupFolder).constData(), 0777) == 0)
+        result.folderCreated = true;
+    else if (errno != EEXIST || !QFileInfo(backupFolder).isDir())
+        return result;
+
+    const QString source = QFileInfo(path).canonicalFilePath();
+    const QString target = JoinPath(backupFolder, EntryName(path));
+    const ShellFileOps::Result copied = ShellFileOps::Copy(source, target, false);
+    if (copied == ShellFileOps::TargetExists) {
+        // The first backup stays: later turns never replace it.
+        result.ok = QFileInfo(target).isFile();
+        return result;
+    }
+    result.ok = copied == ShellFileOps::Ok && QFileInfo(target).size() == QFileInfo(source).size();
+    return result;
+}
+
+bool SaveImageAs(const QString& source, const QString& target) {
+    const int type = CxImage::GetTypeIdFromName(QFileInfo(target).suffix());
+    if (type == CxImage::Unknown)
+        return false;
+    CxImage image;
+    image.SetRetreiveAllFrames(true);
+    if (!image.Load(source, CxImage::GetTypeIdFromName(QFileInfo(source).suffix())))
+        return false;
+    return image.Save(target, type);
+}

@@ -1,0 +1,347 @@
+#include "imaging/JpegTurn.h"
+
+#include "imaging/ExifInfo.h"
+#include "imaging/ExifRewrite.h"
+#include "imaging/JpegHeader.h"
+#include "imaging/Orientation.h"
+#include "imaging/TurboJpeg.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QTransform>
+
+#include <algorithm>
+#include <array>
+#include <turbojpeg.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The eight transforms as matrices on centred pixel coordinates (x right, y down).
+struct Matrix {
+    int a, b, c, d; // (x, y) -> (a x + b y, c x + d y)
+    Matrix operator*(const Matrix& o) const {
+        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d};
+    }
+    bool operator==(const Matrix&) const = default;
+};
+
+const std::array<Matrix, TJ_NUMXOP>& Matrices() {
+    static const std::array<Matrix, TJ_NUMXOP> m = [] {
+        std::array<Matrix, TJ_NUMXOP> t{};
+        t[TJXOP_NONE] = {1, 0, 0, 1};
+        t[TJXOP_HFLIP] = {-1, 0, 0, 1};
+        t[TJXOP_VFLIP] = {1, 0, 0, -1};
+        t[TJXOP_TRANSPOSE] = {0, 1, 1, 0};
+        t[TJXOP_TRANSVERSE] = {0, -1, -1, 0};
+        t[TJXOP_ROT90] = {0, -1, 1, 0};
+        t[TJXOP_ROT180] = {-1, 0, 0, -1};
+        t[TJXOP_ROT270] = {0, 1, -1, 0};
+        return t;
+    }();
+    return m;
+}
+
+// The transform that stands a picture stored with this EXIF orientation upright.
+int UprightTransform(int orientation) {
+    switch (orientation) {
+    case 2:
+        return TJXOP_HFLIP;
+    case 3:
+        return TJXOP_ROT180;
+    case 4:
+        return TJXOP_VFLIP;
+    case 5:
+        return TJXOP_TRANSPOSE;
+    case 6:
+        return TJXOP_ROT90;
+    case 7:
+        return TJXOP_TRANSVERSE;
+    case 8:
+        return TJXOP_ROT270;
+    default:
+        return TJXOP_NONE;
+    }
+}
+
+bool SwapsSidesOp(int op) {
+    return op == TJXOP_TRANSPOSE || op == TJXOP_TRANSVERSE || op == TJXOP_ROT90 ||
+           op == TJXOP_ROT270;
+}
+
+// One marker segment in front of the frame: APPn or COM.
+struct Segment {
+    uchar marker = 0;
+    QByteArray payload;
+    qsizetype at = 0;   // where its marker starts in the stream
+    qsizetype size = 0; // marker, length and payload
+};
+
+// Reads a JPEG stream's leading APPn and COM segments; `restAt` is where the first other
+// marker starts. False when it does not start like a JPEG.
+bool ReadHead(const QByteArray& jpeg, std::vector<Segment>& head, qsizetype& restAt) {
+    if (jpeg.size() < 4 || uchar(jpeg[0]) != 0xFF || uchar(jpeg[1]) != 0xD8)
+        return false;
+    qsizetype pos = 2;
+    while (pos + 4 <= jpeg.size()) {
+        if (uchar(jpeg[pos]) != 0xFF)
+            return false;
+        const uchar marker = uchar(jpeg[pos + 1]);
+        if (marker == 0xFF) {
+            ++pos; // fill byte
+            continue;
+        }
+        if (!((marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE))
+            break;
+        const int length = (uchar(jpeg[pos + 2]) << 8) | uchar(jpeg[pos + 3]);
+        if (length < 2 || pos + 2 + length > jpeg.size())
+            return false;
+        head.push_back({marker, jpeg.mid(pos + 4, length - 2), pos, 2 + length});
+        pos += 2 + length;
+    }
+    restAt = pos;
+    return pos < jpeg.size();
+}
+
+QByteArray SegmentBytes(uchar marker, const QByteArray& payload) {
+    const int length = int(payload.size()) + 2;
+    QByteArray bytes;
+    bytes.reserve(length + 2);
+    bytes += char(0xFF);
+    bytes += char(marker);
+    bytes += char(length >> 8);
+    bytes += char(length & 0xFF);
+    return bytes + payload;
+}
+
+bool IsExif(const Segment& s) {
+    return s.marker == 0xE1 && s.payload.startsWith(QByteArray("Exif\0\0", 6));
+}
+
+// The segments that describe the coding itself, which a new encode writes for itself.
+bool IsCodingSegment(const Segment& s) {
+    return (s.marker == 0xE0 && s.payload.startsWith(QByteArray("JFIF\0", 5))) ||
+           (s.marker == 0xEE && s.payload.startsWith("Adobe"));
+}
+
+// A transformed stream that carries every segment of its original already: only the EXIF
+// block changes, in place (dropped when `exif` is empty).
+QByteArray WithExif(QByteArray turned, const QByteArray& exif) {
+    std::vector<Segment> head;
+    qsizetype restAt = 0;
+    if (!ReadHead(turned, head, restAt))
+        return {};
+    qsizetype insertAt = 2;
+    for (const Segment& s : head) {
+        if (IsExif(s)) {
+            if (exif.isEmpty())
+                turned.remove(s.at, s.size);
+            else
+                turned.replace(s.at, s.size, SegmentBytes(0xE1, exif));
+            return turned;
+        }
+        if (IsCodingSegment(s) && s.at == insertAt)
+            insertAt = s.at + s.size;
+    }
+    if (!exif.isEmpty())
+        turned.insert(insertAt, SegmentBytes(0xE1, exif));
+    return turned;
+}
+
+// A new encode with the original's metadata segments: its own coding segments first, then the
+// original's others with the EXIF block replaced by `exif` (dropped when `exif` is empty).
+QByteArray WithMetadata(const QByteArray& encoded, const std::vector<Segment>& original,
+                        const QByteArray& exif) {
+    std::vector<Segment> head;
+    qsizetype restAt = 0;
+    if (!ReadHead(encoded, head, restAt))
+        return {};
+    QByteArray out("\xFF\xD8", 2);
+    for (const Segment& s : head)
+        if (IsCodingSegment(s))
+            out += SegmentBytes(s.marker, s.payload);
+    for (const Segment& s : original) {
+        if (IsCodingSegment(s))
+            continue;
+        if (IsExif(s)) {
+            if (!exif.isEmpty())
+                out += SegmentBytes(0xE1, exif);
+            continue;
+        }
+        out += SegmentBytes(s.marker, s.payload);
+    }
+    out.append(encoded.constData() + restAt, encoded.size() - restAt);
+    return out;
+}
+
+class TjHandle {
+public:
+    explicit TjHandle(tjhandle h) : m_handle(h) {}
+    ~TjHandle() {
+        if (m_handle)
+            tjDestroy(m_handle);
+    }
+    TjHandle(const TjHandle&) = delete;
+    TjHandle& operator=(const TjHandle&) = delete;
+    tjhandle get() const { return m_handle; }
+
+private:
+    tjhandle m_handle;
+};
+
+// The transformed stream; empty when the transform cannot turn the whole picture.
+QByteArray LosslessTransform(const QByteArray& jpeg, int op, QSize size, int subsampling) {
+    TjHandle handle(tjInitTransform());
+    if (!handle.get())
+        return {};
+    tjtransform transform{};
+    transform.op = op;
+    transform.options = TJXOPT_PERFECT;
+    const auto* source = reinterpret_cast<const unsigned char*>(jpeg.constData());
+    const auto sourceSize = static_cast<unsigned long>(jpeg.size());
+
+    // Written straight into a buffer of the worst-case size (with room for every copied
+    // segment): faster than the library's own growing buffer, and no copy afterwards.
+    const int side = std::max(size.width(), size.height());
+    const unsigned long worst = tjBufSize(side, side, subsampling);
+    if (worst != static_cast<unsigned long>(-1)) {
+        QByteArray turned(qsizetype(worst + sourceSize), Qt::Uninitialized);
+        auto* out = reinterpret_cast<unsigned char*>(turned.data());
+        unsigned long outSize = static_cast<unsigned long>(turned.size());
+        if (tjTransform(handle.get(), source, sourceSize, 1, &out, &outSize, &transform,
+                        TJFLAG_LIMITSCANS | TJFLAG_NOREALLOC) == 0) {
+            turned.resize(qsizetype(outSize));
+            return turned;
+        }
+    }
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    QByteArray turned;
+    if (tjTransform(handle.get(), source, sourceSize, 1, &out, &outSize, &transform,
+                    TJFLAG_LIMITSCANS) == 0 &&
+        out)
+        turned = QByteArray(reinterpret_cast<const char*>(out), qsizetype(outSize));
+    tjFree(out);
+    return turned;
+}
+
+QImage DecodeStored(const QByteArray& jpeg) {
+    QImage image = TurboJpeg::Decode(jpeg);
+    if (!image.isNull())
+        return image;
+    // CMYK and other colour spaces TurboJpeg leaves to Qt; the stored orientation is wanted.
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setAutoTransform(false);
+    return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray Encode(const QImage& image, int subsampling) {
+    TjHandle handle(tjInitCompress());
+    if (!handle.get() || image.isNull())
+        return {};
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    constexpr int pixelFormat = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TJPF_BGRX : TJPF_XRGB;
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    const int result =
+        tjCompress2(handle.get(), rgb.constBits(), rgb.width(), int(rgb.bytesPerLine()),
+                    rgb.height(), pixelFormat, &out, &outSize, subsampling, TurnedJpegQuality, 0);
+    QByteArray encoded;
+    if (result == 0 && out)
+        encoded = QByteArray(reinterpret_cast<const char*>(out), qsizetype(outSize));
+    tjFree(out);
+    return encoded;
+}
+
+int SubsamplingOf(const QByteArray& jpeg) {
+    TjHandle handle(tjInitDecompress());
+    int width = 0, height = 0, subsampling = TJSAMP_420, colorspace = 0;
+    if (!handle.get() ||
+        tjDecompressHeader3(handle.get(), reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                            static_cast<unsigned long>(jpeg.size()), &width, &height, &subsampling,
+                            &colorspace) != 0)
+        return TJSAMP_420;
+    // A subsampling the encoder has no name for, or a colour space it does not write.
+    if (subsampling < 0 || subsampling >= TJ_NUMSAMP || colorspace == TJCS_CMYK ||
+        colorspace == TJCS_YCCK)
+        return TJSAMP_420;
+    return subsampling;
+}
+
+} // namespace
+
+int JpegTurnTransform(int orientation, bool clockwise) {
+    const auto& m = Matrices();
+    const Matrix total =
+        m[clockwise ? TJXOP_ROT90 : TJXOP_ROT270] * m[UprightTransform(orientation)];
+    for (int op = 0; op < TJ_NUMXOP; ++op)
+        if (m[op] == total)
+            return op;
+    return TJXOP_NONE; // unreachable: the eight form a group
+}
+
+QImage ApplyJpegTransform(const QImage& image, int transform) {
+    switch (transform) {
+    case TJXOP_HFLIP:
+        return image.mirrored(true, false);
+    case TJXOP_VFLIP:
+        return image.mirrored(false, true);
+    case TJXOP_TRANSPOSE:
+        return image.transformed(QTransform().rotate(90)).mirrored(true, false);
+    case TJXOP_TRANSVERSE:
+        return image.transformed(QTransform().rotate(90)).mirrored(false, true);
+    case TJXOP_ROT90:
+        return image.transformed(QTransform().rotate(90));
+    case TJXOP_ROT180:
+        return image.mirrored(true, true);
+    case TJXOP_ROT270:
+        return image.transformed(QTransform().rotate(270));
+    default:
+        return image;
+    }
+}
+
+JpegTurn TurnJpeg(const QByteArray& jpeg, bool clockwise) {
+    JpegTurn result;
+    std::vector<Segment> head;
+    qsizetype restAt = 0;
+    if (!ReadHead(jpeg, head, restAt) || !JpegHeader::WorthDecoding(jpeg))
+        return result;
+    QByteArray exifBlock;
+    for (const Segment& s : head)
+        if (IsExif(s)) {
+            exifBlock = s.payload;
+            break;
+        }
+    const int orientation = ExifInfo::Parse(exifBlock).orientation;
+    const int op = JpegTurnTransform(orientation, clockwise);
+    const TurboJpeg::Header header = TurboJpeg::ReadHeader(jpeg);
+    if (header.size.isEmpty())
+        return result;
+    const QSize turnedSize = SwapsSidesOp(op) ? header.size.transposed() : header.size;
+    QByteArray exif;
+    if (!exifBlock.isEmpty()) {
+        exif = ExifForTransformedPicture(
+            exifBlock, turnedSize, [op](const QImage& t) { return ApplyJpegTransform(t, op); });
+        // A block libexif cannot rewrite is kept only where it turns nothing itself.
+        if (exif.isEmpty() && orientation == 1)
+            exif = exifBlock;
+    }
+
+    if (QByteArray turned = LosslessTransform(jpeg, op, header.size, header.subsampling);
+        !turned.isEmpty()) {
+        result.jpeg = WithExif(std::move(turned), exif);
+        result.lossless = !result.jpeg.isEmpty();
+        return result;
+    }
+    const QImage stored = DecodeStored(jpeg);
+    if (stored.isNull())
+        return result;
+    const QByteArray encoded = Encode(ApplyJpegTransform(stored, op), SubsamplingOf(jpeg));
+    if (!encoded.isEmpty())
+        result.jpeg = WithMetadata(encoded, head, exif);
+    return result;
+}

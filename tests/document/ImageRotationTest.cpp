@@ -1,0 +1,231 @@
+#include "document/ImageRotation.h"
+#include "document/FileReplacement.h"
+
+#include "imaging/GifCodec.h"
+#include "support/FakePanes.h"
+#include "support/Fixtures.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace fixtures;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// 64 x 48, with a corner mark so that a turn shows.
+bool WritePhoto(const QString& path, const char* format = "JPG") {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 200));
+    QPainter(&image).fillRect(0, 0, 16, 16, Qt::white);
+    return image.save(path, format, 95);
+}
+
+QSize SizeOf(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    return reader.size();
+}
+
+struct stat Stat(const QString& path, bool follow = true) {
+    struct stat st {};
+    const QByteArray p = QFile::encodeName(path);
+    if ((follow ? stat(p.constData(), &st) : lstat(p.constData(), &st)) != 0)
+        st.st_mode = 0;
+    return st;
+}
+
+QStringList Leftovers(const QString& folder) {
+    return QDir(folder).entryList({".vimo-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+TEST(ImageRotation, TurnsInPlaceKeepingNamePermissionsLinksAndInodes) {
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    ASSERT_TRUE(QDir(d).mkdir("real"));
+
+    // A hidden, read-only file stays hidden and read-only.
+    ASSERT_TRUE(WritePhoto(d + "/.hidden.jpg"));
+    chmod(QFile::encodeName(d + "/.hidden.jpg").constData(), 0444);
+    // A link: the file it points to turns, the link stays a link.
+    ASSERT_TRUE(WritePhoto(d + "/real/target.jpg"));
+    ASSERT_TRUE(QFile::link(d + "/real/target.jpg", d + "/link.jpg"));
+    // Two hard links to one file: both see the turn, the inode stays.
+    ASSERT_TRUE(WritePhoto(d + "/first.jpg"));
+    ASSERT_EQ(link(QFile::encodeName(d + "/first.jpg").constData(),
+                   QFile::encodeName(d + "/second.jpg").constData()),
+              0);
+    const ino_t inode = Stat(d + "/first.jpg").st_ino;
+
+    for (const char* name : {"/.hidden.jpg", "/link.jpg", "/first.jpg"})
+        EXPECT_EQ(RotateImageFile(d + name, true), RotationResult::Ok) << name;
+
+    EXPECT_EQ(SizeOf(d + "/.hidden.jpg"), QSize(48, 64));
+    EXPECT_EQ(Stat(d + "/.hidden.jpg").st_mode & 07777, 0444u);
+    EXPECT_TRUE(S_ISLNK(Stat(d + "/link.jpg", false).st_mode));
+    EXPECT_EQ(SizeOf(d + "/real/target.jpg"), QSize(48, 64));
+    EXPECT_EQ(SizeOf(d + "/second.jpg"), QSize(48, 64));
+    EXPECT_EQ(Stat(d + "/second.jpg").st_ino, inode);
+    EXPECT_EQ(Stat(d + "/first.jpg").st_nlink, 2u);
+    EXPECT_TRUE(Leftovers(d).isEmpty());
+    EXPECT_TRUE(Leftovers(d + "/real").isEmpty());
+
+    // Other formats are written back in their own format.
+    ASSERT_TRUE(WritePhoto(d + "/p.png", "PNG"));
+    EXPECT_EQ(RotateImageFile(d + "/p.png", false), RotationResult::Ok);
+    EXPECT_EQ(QImageReader(d + "/p.png").format(), "png");
+    EXPECT_EQ(SizeOf(d + "/p.png"), QSize(48, 64));
+    EXPECT_EQ(QImage(d + "/p.png").pixel(0, 63), qRgb(255, 255, 255)); // the mark went down-left
+}
+
+TEST(ImageRotation, AnAnimatedGifKeepsEveryFrameDelayAndDisposal) {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("anim.gif");
+    const QList<QRgb> palette = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    std::vector<GifFrame> frames(3);
+    const int delays[] = {10, 20, 30};
+    const int disposals[] = {GifFrame::Keep, GifFrame::RestoreBackground,
+                             GifFrame::RestorePrevious};
+    for (int i = 0; i < 3; ++i) {
+        frames[i].rect = i == 0 ? QRect(0, 0, 40, 30) : QRect(5 * i, 2 * i, 8, 6);
+        frames[i].palette = palette;
+        frames[i].indices = QByteArray(frames[i].rect.width() * frames[i].rect.height(), char(i));
+        frames[i].delay = delays[i];
+        frames[i].disposal = disposals[i];
+    }
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(GifCodec::Write(GifAnimation(QSize(40, 30), frames, 3, 0), f));
+    }
+    ASSERT_EQ(RotateImageFile(path, true), RotationResult::Ok);
+    const std::optional<GifAnimation> turned = GifCodec::Read(ReadAll(path));
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->Screen(), QSize(30, 40));
+    ASSERT_EQ(turned->Frames().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(turned->Frames()[i].delay, delays[i]);
+        EXPECT_EQ(turned->Frames()[i].disposal, disposals[i]);
+    }
+    EXPECT_EQ(turned->Frames()[1].rect.size(), QSize(6, 8));
+}
+
+TEST(ImageRotation, FailuresLeaveTheOriginalAsItWas) {
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    ASSERT_TRUE(WriteBytes(d + "/fake.jpg", QByteArray("\xFF\xD8\xFF") + QByteArray(500, 'x')));
+    ASSERT_TRUE(WriteBytes(d + "/notes.txt", "just text"));
+    EXPECT_EQ(RotateImageFile(d + "/fake.jpg", true), RotationResult::NotAnImage);
+    EXPECT_EQ(RotateImageFile(d + "/notes.txt", true), RotationResult::NotAnImage);
+    EXPECT_EQ(RotateImageFile(d + "/missing.jpg", true), RotationResult::NotAnImage);
+    EXPECT_EQ(ReadAll(d + "/notes.txt"), "just text");
+
+    // A writer that fails, after writing part or nothing: the file keeps its bytes.
+    ASSERT_TRUE(WritePhoto(d + "/photo.jpg"));
+    const QByteArray before = ReadAll(d + "/photo.jpg");
+    for (const bool partly : {false, true}) {
+        const int e = ReplaceFileContent(d + "/photo.jpg", [&](const QString& temp) {
+            if (partly)
+                WriteBytes(temp, "half a pic");
+            return false;
+        });
+        EXPECT_NE(e, 0);
+        EXPECT_EQ(ReadAll(d + "/photo.jpg"), before);
+    }
+    if (geteuid() != 0) {
+        // A folder that may not be written: no temporary file, nothing turned.
+        chmod(QFile::encodeName(d).constData(), 0555);
+        EXPECT_EQ(RotateImageFile(d + "/photo.jpg", true), RotationResult::WriteFailed);
+        chmod(QFile::encodeName(d).constData(), 0755);
+        EXPECT_EQ(ReadAll(d + "/photo.jpg"), before);
+    }
+    // An empty result never replaces a picture.
+    EXPECT_NE(ReplaceFileContent(d + "/photo.jpg", [](const QString&) { return true; }), 0);
+    EXPECT_EQ(ReadAll(d + "/photo.jpg"), before);
+    EXPECT_TRUE(Leftovers(d).isEmpty());
+}
+
+TEST(ImageRotation, TurningTwiceKeepsTheFirstBackupAndNoBackupWhenSwitchedOff) {
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    ASSERT_TRUE(WritePhoto(d + "/a.jpg"));
+    ASSERT_TRUE(WritePhoto(d + "/b.jpg"));
+    ASSERT_TRUE(WriteBytes(d + "/notes.txt", "text"));
+    ASSERT_TRUE(QDir(d).mkdir("sub"));
+    const QByteArray original = ReadAll(d + "/a.jpg");
+    const QString backups = d + "/테살리 원본";
+
+    FakeWorld world;
+    {
+        ScopedIni ini("[MainOption]\nImageBackUp=FALSE\n");
+        world.doc.ListFolder(d);
+        for (int i = 0; i < world.list.ItemCount(); ++i)
+            world.list.selected.insert(i);
+        const auto report = world.doc.RotateSelection(true);
+        EXPECT_EQ(report.turned.size(), 2u); // a.jpg and b.jpg; "..", sub and notes.txt skipped
+        EXPECT_FALSE(report.backupFolderMade);
+        EXPECT_FALSE(QFileInfo::exists(backups));
+        EXPECT_EQ(ReadAll(d + "/notes.txt"), "text");
+    }
+    ScopedIni ini; // ImageBackUp is on by default
+    world.doc.ListFolder(d);
+    const QByteArray turnedOnce = ReadAll(d + "/a.jpg");
+    for (int i = 0; i < world.list.ItemCount(); ++i)
+        if (world.list.items[i]->name == "a.jpg")
+            world.list.selected = {i};
+    const auto first = world.doc.RotateSelection(false);
+    EXPECT_EQ(first.turned.size(), 1u);
+    EXPECT_TRUE(first.backupFolderMade);
+    const auto second = world.doc.RotateSelection(false);
+    EXPECT_EQ(second.turned.size(), 1u);
+    EXPECT_FALSE(second.backupFolderMade);
+    EXPECT_EQ(ReadAll(backups + "/a.jpg"), turnedOnce);
+    EXPECT_NE(ReadAll(d + "/a.jpg"), turnedOnce);
+    EXPECT_FALSE(QFileInfo::exists(backups + "/b.jpg"));
+    EXPECT_NE(original, turnedOnce);
+
+    // A backup that cannot be made stops the turn: a file stands where the folder should be.
+    QTemporaryDir other;
+    ASSERT_TRUE(WritePhoto(other.filePath("c.jpg")));
+    ASSERT_TRUE(WriteBytes(other.filePath("테살리 원본"), "in the way"));
+    const QByteArray c = ReadAll(other.filePath("c.jpg"));
+    world.doc.ListFolder(other.path());
+    world.list.selected.clear();
+    for (int i = 0; i < world.list.ItemCount(); ++i)
+        if (world.list.items[i]->name == "c.jpg")
+            world.list.selected = {i};
+    const auto refused = world.doc.RotateSelection(true);
+    EXPECT_TRUE(refused.turned.empty());
+    EXPECT_EQ(refused.failed, QStringList{other.filePath("c.jpg")});
+    EXPECT_EQ(ReadAll(other.filePath("c.jpg")), c);
+}
+
+TEST(ImageRotation, SaveAsWritesTheExtensionsFormatOrNothing) {
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    ASSERT_TRUE(WritePhoto(d + "/photo.jpg"));
+    EXPECT_TRUE(SaveImageAs(d + "/photo.jpg", d + "/copy.png"));
+    EXPECT_EQ(QImageReader(d + "/copy.png").format(), "png");
+    EXPECT_TRUE(SaveImageAs(d + "/photo.jpg", d + "/copy.bmp"));
+    EXPECT_EQ(QImageReader(d + "/copy.bmp").format(), "bmp");
+    EXPECT_FALSE(SaveImageAs(d + "/photo.jpg", d + "/copy.xyz"));
+    EXPECT_FALSE(SaveImageAs(d + "/photo.jpg", d + "/noextension"));
+    EXPECT_FALSE(QFileInfo::exists(d + "/copy.xyz"));
+    EXPECT_FALSE(QFileInfo::exists(d + "/noextension"));
+    ASSERT_TRUE(WriteBytes(d + "/kept.png", "old"));
+    EXPECT_FALSE(SaveImageAs(d + "/missing.jpg", d + "/kept.png"));
+    EXPECT_EQ(ReadAll(d + "/kept.png"), "old");
+    EXPECT_TRUE(Leftovers(d).isEmpty());
+}
