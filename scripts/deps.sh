@@ -10,6 +10,7 @@ PACKAGES=(
   libturbojpeg0-dev libexif-dev libgif-dev
   libgtest-dev libgmock-dev
   xvfb xauth fonts-nanum xdotool openbox imagemagick x11-utils
+  xdg-utils
 )
 
 missing=()

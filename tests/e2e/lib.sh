@@ -10,6 +10,7 @@ WORK=$(mktemp -d)
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data \
     XDG_CACHE_HOME=$WORK/cache XDG_RUNTIME_DIR=$WORK/run
 export VIMO_INI=$WORK/Vimo.ini VIMO_REGISTRY=$WORK/registry.reg
+unset XDG_CURRENT_DESKTOP
 mkdir -p "$HOME/Desktop" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 PHOTOS=$HOME/Desktop/photos
@@ -32,6 +33,33 @@ fail() {
 
 # One-colour photos, so the screen tells which one is shown.
 photo() { convert -size "${3:-400x300}" "xc:$2" "$PHOTOS/$1"; }
+
+TYPES="jpg:JPG:image/jpeg bmp:BMP:image/bmp gif:GIF:image/gif png:PNG:image/png tif:TIF:image/tiff"
+
+# Every file type Vimo's, in the registry store and on the desktop (its entry the default of each
+# MIME type), as after an association; otherwise the start-up check asks at every start.
+types_ours() {
+    local t ext progid mime
+    printf 'REGEDIT4\n\n' >"$VIMO_REGISTRY"
+    mkdir -p "$XDG_DATA_HOME/applications"
+    printf '[Desktop Entry]\nType=Application\nName=Vimo\nExec=%s %%F\nMimeType=image/jpeg;\n' \
+        "$VIMO" >"$XDG_DATA_HOME/applications/kr.tessaly.Vimo.desktop"
+    printf '[Default Applications]\n' >"$XDG_CONFIG_HOME/mimeapps.list"
+    for t in $TYPES; do
+        IFS=: read -r ext progid mime <<<"$t"
+        printf '[HKEY_CLASSES_ROOT\\.%s]\n@="Vimo.%s"\n"TessalySave"=""\n"TessalySave:mimeapps.list"=""\n\n' \
+            "$ext" "$progid" >>"$VIMO_REGISTRY"
+        printf '%s=kr.tessaly.Vimo.desktop;\n' "$mime" >>"$XDG_CONFIG_HOME/mimeapps.list"
+    done
+}
+
+# No file type Vimo's: a desktop where nothing was ever associated.
+types_not_ours() {
+    rm -f "$VIMO_REGISTRY" "$XDG_CONFIG_HOME/mimeapps.list" \
+        "$XDG_DATA_HOME/applications/kr.tessaly.Vimo.desktop"
+}
+
+types_ours
 
 if [ "$WM" = openbox ]; then
     openbox >/dev/null 2>&1 &
