@@ -5,6 +5,7 @@
 #include "app/MainWindowAssembly.h"
 #include "frame/CMainFrame.h"
 #include "platform/CTVMyReg.h"
+#include "settings/DesktopDefaults.h"
 #include "settings/FileAssociation.h"
 
 #include <QApplication>
@@ -62,7 +63,8 @@ int CCorvanaApp::Run(int argc, char** argv) {
     if (IsUninstallSwitch(CommandTail(arguments))) {
         // No window and no display connection: an uninstaller runs this on any machine.
         CTVMyReg reg;
-        RestoreAssociations(reg);
+        DesktopDefaults desktop;
+        RestoreAssociations(reg, desktop);
         return 1;
     }
     // Answered without a display, like the uninstall switch.

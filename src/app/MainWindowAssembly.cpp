@@ -5,7 +5,10 @@
 #include "app/StartupPathHandler.h"
 #include "frame/CMainFrame.h"
 #include "listview/CSarvo_ThumbNailView.h"
+#include "platform/CTVMyReg.h"
 #include "platform/RecentFileList.h"
+#include "settings/DesktopDefaults.h"
+#include "settings/FileAssociation.h"
 #include "tree/CSarvo_SystemTreeView.h"
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_PreView.h"
@@ -44,20 +47,28 @@ void MainWindowAssembly::Start(const QString& startupPath) {
     startup->Run();
     list->OnInitialUpdate();
     frame->show();
-    if (startup->fullViewWanted)
-        EnterFullViewWhenShown();
+    // Once the main window is mapped: the full view entered before would come up under it on a
+    // display without a window manager, and would cover the check's dialog, so it comes last.
+    QTimer::singleShot(0, frame, [this, fullView = startup->fullViewWanted] {
+        CheckJpgAssociation();
+        if (fullView && frame)
+            EnterFullView();
+    });
 }
 
-void MainWindowAssembly::EnterFullViewWhenShown() {
-    // Entered after the main window is mapped, or that window would come up over the full view
-    // on a display without a window manager.
-    QTimer::singleShot(0, frame, [this] {
-        CSarvo_FullPreView* view = frame->ImageViewPane();
-        if (!view->IsFullView())
-            view->ToggleFullView();
-        view->raise();
-        view->activateWindow();
-    });
+void MainWindowAssembly::CheckJpgAssociation() {
+    CTVMyReg reg;
+    DesktopDefaults desktop;
+    if (frame && !IsJpgAssociated(reg, desktop))
+        frame->OpenOptions(true);
+}
+
+void MainWindowAssembly::EnterFullView() {
+    CSarvo_FullPreView* view = frame->ImageViewPane();
+    if (!view->IsFullView())
+        view->ToggleFullView();
+    view->raise();
+    view->activateWindow();
 }
 
 void MainWindowAssembly::Open(const QString& path) {

@@ -22,9 +22,12 @@ public:
     MainWindowAssembly(const MainWindowAssembly&) = delete;
     MainWindowAssembly& operator=(const MainWindowAssembly&) = delete;
 
-    // Acts on the start-up path (empty: the desktop), shows the main window, and enters the full
-    // view once the window is shown when the settings ask for it.
+    // Acts on the start-up path (empty: the desktop), shows the main window; once it is shown,
+    // runs the association check, then enters the full view when the settings ask for it.
     void Start(const QString& startupPath);
+    // The start-up association check: while .jpg is not this program's, in the registry and on
+    // the desktop, the options dialog opens on its association page with every type checked.
+    void CheckJpgAssociation();
     // A path opened later: File > Open, the recent files.
     void Open(const QString& path);
 
@@ -35,7 +38,7 @@ public:
     CSarvo_SystemTreeView* Tree() const { return tree; }
 
 private:
-    void EnterFullViewWhenShown();
+    void EnterFullView();
 
     CCorvanaDoc doc;
     QPointer<CMainFrame> frame;

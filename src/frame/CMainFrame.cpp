@@ -6,6 +6,7 @@
 #include "frame/StatusTexts.h"
 #include "listview/CColorStatusBar.h"
 #include "listview/CSarvo_ThumbNailView.h"
+#include "options/COptionDialog.h"
 #include "platform/RecentFileList.h"
 #include "platform/UpdaterLauncher.h"
 #include "resources/CommandIds.h"
@@ -39,9 +40,8 @@ namespace {
 const QList<int> kWaitingCommands = {
     ids::NewFolder,        ids::FileSaveAs,        ids::Rename,
     ids::BatchRename,      ids::RotateClockwise,   ids::RotateCounterClockwise,
-    ids::SelectAll,        ids::InvertSelection,   ids::Options,
-    ids::ListRotatePlus90, ids::ListRotateMinus90, ids::ViewRotatePlus90,
-    ids::ViewRotateMinus90};
+    ids::SelectAll,        ids::InvertSelection,   ids::ListRotatePlus90,
+    ids::ListRotateMinus90, ids::ViewRotatePlus90, ids::ViewRotateMinus90};
 
 // Framework commands without a handler here.
 const QList<int> kAlwaysDisabled = {ids::FilePrint, ids::FilePrintPreview, ids::FilePrintSetup,
@@ -410,6 +410,17 @@ void CMainFrame::ToggleSetting(int id) {
     UpdateCommandStates();
 }
 
+void CMainFrame::OpenOptions(bool associationPageFirst) {
+    COptionDialog dialog(this, associationPageFirst);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (listMode)
+        Relist();
+    else
+        imageView->LoadFitMode();
+    UpdateCommandStates();
+}
+
 void CMainFrame::RunCommand(int id) {
     if (kListCommands.contains(id)) {
         Q_EMIT ListCommand(id);
@@ -492,6 +503,9 @@ void CMainFrame::RunCommand(int id) {
         break;
     case ids::AppAbout:
         ShowAbout();
+        break;
+    case ids::Options:
+        OpenOptions(false);
         break;
     case ids::Updater:
         LaunchUpdater();

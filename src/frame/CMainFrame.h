@@ -54,6 +54,9 @@ public:
     void RunCommand(int id);
     // Recomputes every command's enabled and checked state.
     void UpdateCommandStates();
+    // The options dialog, modal; after OK the list is listed again in list mode and the large
+    // view re-reads its fit mode. associationPageFirst: the start-up association check's way.
+    void OpenOptions(bool associationPageFirst);
 
     CColorStatusBar* StatusBar() const { return statusBarWidget; }
     CSarvo_PreView* PreviewPane() const { return previewView; }

@@ -57,3 +57,7 @@ void CTVMyReg::DeleteKeyTree(RegistryStore::Root root, const QString& subkey) {
         return;
     Store().DeleteTree(root, subkey);
 }
+
+QStringList CTVMyReg::ValueNames(RegistryStore::Root root, const QString& subkey) {
+    return Store().ValueNames(root, subkey);
+}

@@ -12,7 +12,8 @@ public:
     // A given registry file (tests).
     explicit CTVMyReg(QString registryFile);
 
-    // Text of a value ("" for the key's default value); empty when not found. Creates a missing key.
+    // Text of a value ("" for the key's default value); empty when not found. Creates a missing
+    // key.
     QString ReadValue(RegistryStore::Root root, const QString& subkey, const QString& name);
     // Writes a string value (at most 259 characters kept); the type is ignored.
     void WriteValue(RegistryStore::Root root, const QString& subkey, const QString& name, int type,
@@ -21,6 +22,8 @@ public:
     bool DeleteValue(RegistryStore::Root root, const QString& subkey, const QString& name);
     // Deletes a key with all its subkeys; a missing key does nothing.
     void DeleteKeyTree(RegistryStore::Root root, const QString& subkey);
+    // Names of the key's values in stored order; empty when the key is missing.
+    QStringList ValueNames(RegistryStore::Root root, const QString& subkey);
 
 private:
     RegistryStore Store() const;

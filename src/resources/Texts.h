@@ -99,3 +99,59 @@ inline constexpr QStringView RotateFailed =
     u"'%1' 이미지를 회전하지 못했습니다. 원본은 그대로입니다.";
 inline constexpr QStringView SaveFailed = u"문서를 저장하지 못했습니다.";
 } // namespace texts
+
+// Options dialog 142 and its pages 145, 146, 130, 131
+namespace texts {
+inline constexpr QStringView OptionsCaption = u"테살리 VIMO 환경 설정";
+inline constexpr QStringView OptionsOk = u"확 인";
+inline constexpr QStringView OptionsCancel = u"취 소";
+inline constexpr QStringView TabMain = u"탐색기";
+inline constexpr QStringView TabFileTypes = u"파  일";
+inline constexpr QStringView TabView = u"보  기";
+inline constexpr QStringView TabGeneral = u"일  반";
+inline constexpr QStringView OptionsNotSaved =
+    u"설정 파일에 쓸 수 없어 설정을 저장하지 못했습니다.\n%1";
+
+inline constexpr QStringView MainQuickLaunch = u"간편 실행  설정";
+inline constexpr QStringView MainShellDoubleClick = u"탐색기 내 더블 클릭 시";
+inline constexpr QStringView MainLargeView = u"크게 보기";
+inline constexpr QStringView MainFullView = u"전체 보기";
+inline constexpr QStringView MainShellView = u"마우스 미리보기 기능 사용";
+inline constexpr QStringView MainFileHandling = u"파일 권한 설정";
+inline constexpr QStringView MainImageFileView = u"이미지 파일만 표시";
+inline constexpr QStringView MainHideFile = u"숨김파일 보이기";
+inline constexpr QStringView MainDeleteFile = u"묻지 않고 파일삭제(파일만 적용, 휴지통 보관 X)";
+inline constexpr QStringView MainThumbDBClk = u"목록보기 항목 더블 클릭시 전체 보기 실행";
+inline constexpr QStringView MainBackupGroup = u"이미지 변경 시 백업 설정";
+inline constexpr QStringView MainBackup = u"이미지 변경 시 하위 폴더에 백업";
+inline constexpr QStringView MainOverwrite = u"백업 없이 덮어 쓰기";
+
+inline constexpr QStringView ViewIntervalGroup = u"연속 보기 시간 설정";
+inline constexpr QStringView ViewInterval = u"시간 간격";
+inline constexpr QStringView ViewSeconds = u"초";
+inline constexpr QStringView ViewDefaultGroup = u"기본 보기 설정";
+inline constexpr QStringView ViewActualSize = u"원본 크기 보기";
+inline constexpr QStringView ViewFitWindow = u"화면비율에 맞추기";
+inline constexpr QStringView ViewFitHeight = u"높이에 맞추기";
+inline constexpr QStringView ViewFitWidth = u"넓이에 맞추기";
+inline constexpr QStringView SaveLastSetting = u"마지막 설정 저장";
+
+inline constexpr QStringView GeneralStyleGroup = u"목록보기 설정";
+inline constexpr QStringView GeneralThumbnails = u"이미지 보기";
+inline constexpr QStringView GeneralIcons = u"아이콘 보기";
+inline constexpr QStringView GeneralSimple = u"간단히 보기";
+inline constexpr QStringView GeneralDetails = u"리스트 보기";
+inline constexpr QStringView GeneralSortGroup = u"목록정렬 설정";
+inline constexpr QStringView GeneralSortName = u"이름";
+inline constexpr QStringView GeneralSortSize = u"크기";
+inline constexpr QStringView GeneralSortType = u"파일 종류";
+inline constexpr QStringView GeneralSortDate = u"수정 날짜";
+inline constexpr QStringView GeneralDescending = u"내림 차순";
+inline constexpr QStringView GeneralAscending = u"오름 차순";
+
+inline constexpr QStringView FileTypeIntro = u"테살리 Vimo를";
+inline constexpr QStringView FileTypeIntro2 = u"다음확장자의 기본 이미지 뷰어로 설정합니다.";
+inline constexpr QStringView FileTypeGroup = u"확장자 명";
+inline constexpr QStringView FileTypeSelectAll = u"모두 선택";
+inline constexpr QStringView FileTypeClearAll = u"모두 해제";
+} // namespace texts

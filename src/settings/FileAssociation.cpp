@@ -1,6 +1,7 @@
 #include "settings/FileAssociation.h"
 
 #include "platform/CTVMyReg.h"
+#include "settings/DesktopDefaults.h"
 
 namespace {
 
@@ -9,6 +10,8 @@ constexpr auto classesRoot = RegistryStore::Root::ClassesRoot;
 // CTVMyReg ignores the type; this is REG_SZ's number.
 constexpr int stringType = 1;
 const QString saveValue = QStringLiteral("TessalySave");
+// Followed by a list's file name: the line that list had before the type became ours.
+const QString desktopSavePrefix = QStringLiteral("TessalySave:");
 
 QString ExtensionOf(int type) {
     return table[type].extension.toString();
@@ -16,6 +19,10 @@ QString ExtensionOf(int type) {
 
 QString ProgIdOf(int type) {
     return table[type].progId.toString();
+}
+
+QString MimeTypeOf(int type) {
+    return table[type].mimeType.toString();
 }
 
 QString Folder(const QString& exeFolder) {
@@ -26,10 +33,43 @@ QString Folder(const QString& exeFolder) {
     return folder;
 }
 
+bool IsRegistryOurs(CTVMyReg& reg, int type) {
+    // Ours only when the letter case matches too.
+    return reg.ReadValue(classesRoot, ExtensionOf(type), QString()) == ProgIdOf(type);
+}
+
+void TakeDesktopDefault(CTVMyReg& reg, DesktopDefaults& desktop, int type) {
+    desktop.EnsureEntry();
+    // Lines that already named us are not replaced, so our own entry is never kept as the one
+    // to put back.
+    for (const DesktopDefaults::Replaced& r : desktop.TakeDefault(MimeTypeOf(type)))
+        reg.WriteValue(classesRoot, ExtensionOf(type), desktopSavePrefix + r.list, stringType,
+                       r.previous);
+}
+
+// Puts back every line kept for the type and forgets it.
+void ReleaseDesktopDefault(CTVMyReg& reg, DesktopDefaults& desktop, int type) {
+    const QString extension = ExtensionOf(type);
+    for (const QString& name : reg.ValueNames(classesRoot, extension)) {
+        if (!name.startsWith(desktopSavePrefix, Qt::CaseInsensitive))
+            continue;
+        const QString list = name.mid(desktopSavePrefix.size());
+        desktop.PutBack(MimeTypeOf(type), {list, reg.ReadValue(classesRoot, extension, name)});
+        reg.DeleteValue(classesRoot, extension, name);
+    }
+}
+
+bool AnyTypeOurs(const DesktopDefaults& desktop) {
+    for (int type = 0; type < filetypes::Count; ++type)
+        if (desktop.IsOurs(MimeTypeOf(type)))
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString OpenCommand(const QString& exeFolder) {
-    return Folder(exeFolder) + QStringLiteral("/Vimo   \"%1\"");
+    return Folder(exeFolder) + QStringLiteral("/Vimo.exe   \"%1\"");
 }
 
 void RegisterProgIds(CTVMyReg& reg, const QString& exeFolder) {
@@ -46,14 +86,15 @@ void RegisterProgIds(CTVMyReg& reg, const QString& exeFolder) {
     }
 }
 
-AssociationState LoadAssociationState(CTVMyReg& reg) {
+AssociationState LoadAssociationState(CTVMyReg& reg, const DesktopDefaults& desktop) {
     AssociationState state;
     for (int type = 0; type < filetypes::Count; ++type) {
         AssociationState::Type& entry = state.types[type];
         entry.currentValue = reg.ReadValue(classesRoot, ExtensionOf(type), QString());
         entry.otherValue = reg.ReadValue(classesRoot, ExtensionOf(type), saveValue);
-        // Ours only when the letter case matches too.
-        entry.checked = entry.currentValue == ProgIdOf(type);
+        // Ours only when the letter case matches too, and only when a double-click on the
+        // desktop really opens this program.
+        entry.checked = entry.currentValue == ProgIdOf(type) && desktop.IsOurs(MimeTypeOf(type));
         if (!entry.checked)
             entry.otherValue = ProgIdOf(type);
         entry.changed = false;
@@ -85,22 +126,37 @@ void ClearAllTypes(AssociationState& state) {
     }
 }
 
-void ApplyAssociations(CTVMyReg& reg, const AssociationState& state) {
+void ApplyAssociations(CTVMyReg& reg, DesktopDefaults& desktop, const AssociationState& state) {
+    bool released = false;
     for (int type = 0; type < filetypes::Count; ++type) {
         const AssociationState::Type& entry = state.types[type];
         if (!entry.changed)
             continue;
-        reg.WriteValue(classesRoot, ExtensionOf(type), saveValue, stringType, entry.currentValue);
-        reg.WriteValue(classesRoot, ExtensionOf(type), QString(), stringType, entry.otherValue);
+        // A record that is already ours (only the desktop had another default) keeps the
+        // previous owner it remembers: our own ProgID is never saved as the one to put back.
+        if (!entry.checked || entry.currentValue != ProgIdOf(type)) {
+            reg.WriteValue(classesRoot, ExtensionOf(type), saveValue, stringType,
+                           entry.currentValue);
+            reg.WriteValue(classesRoot, ExtensionOf(type), QString(), stringType, entry.otherValue);
+        }
+        if (entry.checked) {
+            TakeDesktopDefault(reg, desktop, type);
+        } else {
+            ReleaseDesktopDefault(reg, desktop, type);
+            released = true;
+        }
     }
+    // With no type left ours, the entry written for the association would still be offered
+    // by the desktop as a viewer of these types.
+    if (released && !AnyTypeOurs(desktop))
+        desktop.RemoveEntry();
 }
 
-bool IsJpgAssociated(CTVMyReg& reg) {
-    return reg.ReadValue(classesRoot, ExtensionOf(filetypes::Jpg), QString()) ==
-           ProgIdOf(filetypes::Jpg);
+bool IsJpgAssociated(CTVMyReg& reg, const DesktopDefaults& desktop) {
+    return IsRegistryOurs(reg, filetypes::Jpg) && desktop.IsOurs(MimeTypeOf(filetypes::Jpg));
 }
 
-void RestoreAssociations(CTVMyReg& reg) {
+void RestoreAssociations(CTVMyReg& reg, DesktopDefaults& desktop) {
     for (int type : filetypes::restoreOrder) {
         const QString extension = ExtensionOf(type);
         if (reg.ReadValue(classesRoot, extension, QString()) == ProgIdOf(type)) {
@@ -108,7 +164,9 @@ void RestoreAssociations(CTVMyReg& reg) {
             reg.WriteValue(classesRoot, extension, QString(), stringType, previous);
         }
         reg.DeleteValue(classesRoot, extension, saveValue);
+        ReleaseDesktopDefault(reg, desktop, type);
     }
     for (int type : filetypes::removeOrder)
         reg.DeleteKeyTree(classesRoot, ProgIdOf(type));
+    desktop.RemoveEntry();
 }

@@ -13,6 +13,7 @@ struct FileType {
     QStringView description; // the ProgID key's default value
     int iconIndex;           // index into the icon library
     QStringView label;       // the association page's check box text
+    QStringView mimeType;    // what the desktop calls the type
 };
 
 namespace filetypes {
@@ -21,11 +22,11 @@ namespace filetypes {
 enum Index : int { Jpg, Bmp, Gif, Png, Tif, Count };
 
 inline constexpr std::array<FileType, Count> table{{
-    {u".jpg", u"Vimo.JPG", texts::FileTypeJpg, 2, u"jpg"},
-    {u".bmp", u"Vimo.BMP", texts::FileTypeBmp, 4, u"bmp"},
-    {u".gif", u"Vimo.GIF", texts::FileTypeGif, 3, u"gif"},
-    {u".png", u"Vimo.PNG", texts::FileTypePng, 1, u"png"},
-    {u".tif", u"Vimo.TIF", texts::FileTypeTif, 0, u"tif"},
+    {u".jpg", u"Vimo.JPG", texts::FileTypeJpg, 2, u"jpg", u"image/jpeg"},
+    {u".bmp", u"Vimo.BMP", texts::FileTypeBmp, 4, u"bmp", u"image/bmp"},
+    {u".gif", u"Vimo.GIF", texts::FileTypeGif, 3, u"gif", u"image/gif"},
+    {u".png", u"Vimo.PNG", texts::FileTypePng, 1, u"png", u"image/png"},
+    {u".tif", u"Vimo.TIF", texts::FileTypeTif, 0, u"tif", u"image/tiff"},
 }};
 
 // The order the ProgID records are written in.

@@ -40,16 +40,16 @@ QString ReadText(IniKey key, const QString& fallback) {
     return Ini().Read(key.section, key.key, fallback);
 }
 
-void WriteText(IniKey key, const QString& value) {
-    Ini().Write(key.section, key.key, value);
+bool WriteText(IniKey key, const QString& value) {
+    return Ini().Write(key.section, key.key, value);
 }
 
 bool ReadBool(IniKey key, bool fallback) {
     return ReadText(key, fallback ? trueText : falseText) == trueText;
 }
 
-void WriteBool(IniKey key, bool value) {
-    WriteText(key, value ? trueText : falseText);
+bool WriteBool(IniKey key, bool value) {
+    return WriteText(key, value ? trueText : falseText);
 }
 
 int Atoi(QStringView text) {
@@ -74,8 +74,8 @@ int ReadInt(IniKey key, int fallback) {
     return Atoi(ReadText(key, QString::number(fallback)));
 }
 
-void WriteInt(IniKey key, int value) {
-    WriteText(key, QString::number(value));
+bool WriteInt(IniKey key, int value) {
+    return WriteText(key, QString::number(value));
 }
 
 void Toggle(IniKey key) {

@@ -13,13 +13,14 @@ namespace Settings {
 QString Path();
 
 QString ReadText(IniKey key, const QString& fallback);
-void WriteText(IniKey key, const QString& value);
+// Each write is false when the file could not be written (it then keeps its old content).
+bool WriteText(IniKey key, const QString& value);
 // Exact, case-sensitive comparison with "TRUE".
 bool ReadBool(IniKey key, bool fallback);
-void WriteBool(IniKey key, bool value);
+bool WriteBool(IniKey key, bool value);
 // atoi semantics: leading blanks, optional sign, leading digits; no digits reads as 0.
 int ReadInt(IniKey key, int fallback);
-void WriteInt(IniKey key, int value);
+bool WriteInt(IniKey key, int value);
 // C's atoi: leading blanks, an optional sign, the leading digits; 0 without digits. Out-of-range
 // numbers saturate.
 int Atoi(QStringView text);

@@ -1,4 +1,5 @@
 #include "platform/RegistryStore.h"
+#include "support/DesktopFixture.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -8,7 +9,8 @@ namespace {
 
 constexpr auto hkcr = RegistryStore::Root::ClassesRoot;
 
-// Runs the real executable as an uninstaller would, on a machine without a display.
+// Runs the real executable as an uninstaller would, on a machine without a display, with the
+// desktop folders of the ScopedDesktop in use.
 void RunVimo(QProcess& process, const QTemporaryDir& dir, const QString& registry,
              const QStringList& arguments) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -16,7 +18,6 @@ void RunVimo(QProcess& process, const QTemporaryDir& dir, const QString& registr
         env.remove(name);
     env.insert("VIMO_REGISTRY", registry);
     env.insert("VIMO_INI", dir.filePath("Vimo.ini"));
-    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
     process.setProcessEnvironment(env);
     process.start(VIMO_EXE, arguments);
 }
@@ -24,6 +25,7 @@ void RunVimo(QProcess& process, const QTemporaryDir& dir, const QString& registr
 } // namespace
 
 TEST(Uninstall, QuotedSwitchRestoresPreviousOwnersWithoutADisplay) {
+    fixtures::ScopedDesktop home;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString registry = dir.filePath("registry.reg");
@@ -62,6 +64,7 @@ TEST(Uninstall, QuotedSwitchRestoresPreviousOwnersWithoutADisplay) {
 }
 
 TEST(Uninstall, AnythingMayFollowTheSwitchInAnyCase) {
+    fixtures::ScopedDesktop home;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString registry = dir.filePath("registry.reg");
@@ -75,4 +78,33 @@ TEST(Uninstall, AnythingMayFollowTheSwitchInAnyCase) {
     EXPECT_EQ(vimo.exitCode(), 1);
     EXPECT_EQ(store.Value(hkcr, ".gif", ""), "Old.GIF");
     EXPECT_EQ(store.Value(hkcr, ".gif", "TessalySave"), std::nullopt);
+}
+
+// After the switch a double-click opens what it opened before the association, as the desktop's
+// own client tells, and the desktop entry written for the association is gone.
+TEST(Uninstall, TheDesktopsDefaultsGoBack) {
+    fixtures::ScopedDesktop home;
+    home.InstallApp("eog.desktop");
+    home.WriteList("[Default Applications]\nimage/jpeg=eog.desktop;\n");
+    const QByteArray listBefore = home.ListBytes();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString registry = dir.filePath("registry.reg");
+    fixtures::ScopedDesktop::MakeAllTypesOurs(registry);
+    const QString entry = home.folders.dataHome + "/applications/kr.tessaly.Vimo.desktop";
+    ASSERT_TRUE(QFile::exists(entry));
+    if (!home.XdgMimeDefault("image/jpeg").startsWith("(no")) {
+        EXPECT_EQ(home.XdgMimeDefault("image/jpeg"), "kr.tessaly.Vimo.desktop");
+    }
+
+    QProcess vimo;
+    RunVimo(vimo, dir, registry, {"\"/UNINSTALL\""});
+    ASSERT_TRUE(vimo.waitForFinished(30000));
+    EXPECT_EQ(vimo.exitCode(), 1);
+    EXPECT_EQ(home.ListBytes(), listBefore);
+    EXPECT_FALSE(QFile::exists(entry));
+    if (!home.XdgMimeDefault("image/jpeg").startsWith("(no")) {
+        EXPECT_EQ(home.XdgMimeDefault("image/jpeg"), "eog.desktop");
+        EXPECT_EQ(home.XdgMimeDefault("image/png"), "");
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/DesktopFixture.h"
 #include "support/Fixtures.h"
 
 #include "app/MainWindowAssembly.h"
@@ -86,9 +87,26 @@ protected:
     // beforeStart runs in between.
     void Start(const QString& path, const QByteArray& iniText = {},
                const std::function<void()>& beforeStart = {}) {
+        // Each scoped variable restores what it found, so the old one goes before the new one.
+        assembly.reset();
+        desktopHome.reset();
+        registry.reset();
+        ini.reset();
         ini = std::make_unique<fixtures::ScopedIni>(iniText);
         registry = std::make_unique<fixtures::ScopedEnv>(
             "VIMO_REGISTRY", QFile::encodeName(tmp.filePath("registry.reg")));
+        desktopHome = std::make_unique<fixtures::ScopedDesktop>();
+        // The start-up check would ask at every start otherwise; its own tests say so.
+        if (typesOurs)
+            fixtures::ScopedDesktop::MakeAllTypesOurs(tmp.filePath("registry.reg"));
+        Build(path, beforeStart);
+    }
+    // A second start of the program with the settings, registry and desktop of the first.
+    void Restart(const QString& path) {
+        assembly.reset();
+        Build(path, {});
+    }
+    void Build(const QString& path, const std::function<void()>& beforeStart) {
         const QByteArray mounts = mountInfo;
         const QString none = tmp.filePath("none");
         auto shell = std::make_shared<ShellNamespace>(
@@ -128,6 +146,9 @@ protected:
     QByteArray mountInfo;
     std::unique_ptr<fixtures::ScopedIni> ini;
     std::unique_ptr<fixtures::ScopedEnv> registry;
+    std::unique_ptr<fixtures::ScopedDesktop> desktopHome;
+    // Whether Start begins with every file type this program's, in the registry and desktop.
+    bool typesOurs = true;
     std::unique_ptr<MainWindowAssembly> assembly;
 };
 

@@ -227,6 +227,10 @@ TEST(AssemblyProcess, ClosingTheMainWindowDuringTheFullViewEndsTheProcess) {
         QTemporaryDir dir;
         ASSERT_TRUE(WriteImage(dir.filePath("a.jpg"), 40, 30));
         fixtures::ScopedIni ini("[MainOption]\nClkMax=FALSE\n");
+        // The types are ours, so the start-up check does not ask.
+        fixtures::ScopedDesktop home;
+        fixtures::ScopedEnv registry("VIMO_REGISTRY", QFile::encodeName(dir.filePath("reg.reg")));
+        fixtures::ScopedDesktop::MakeAllTypesOurs(dir.filePath("reg.reg"));
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [&] {
             for (QWidget* w : QApplication::topLevelWidgets()) {

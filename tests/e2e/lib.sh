@@ -10,6 +10,7 @@ WORK=$(mktemp -d)
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data \
     XDG_CACHE_HOME=$WORK/cache XDG_RUNTIME_DIR=$WORK/run
 export VIMO_INI=$WORK/Vimo.ini VIMO_REGISTRY=$WORK/registry.reg
+unset XDG_CURRENT_DESKTOP
 mkdir -p "$HOME/Desktop" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 PHOTOS=$HOME/Desktop/photos
@@ -32,6 +33,10 @@ fail() {
 
 # One-colour photos, so the screen tells which one is shown.
 photo() { convert -size "${3:-400x300}" "xc:$2" "$PHOTOS/$1"; }
+
+source "$(dirname "${BASH_SOURCE[0]}")/associations.sh"
+
+types_ours
 
 if [ "$WM" = openbox ]; then
     openbox >/dev/null 2>&1 &

@@ -1,6 +1,7 @@
 #include "settings/FileAssociation.h"
 #include "platform/CTVMyReg.h"
 #include "platform/RegistryStore.h"
+#include "support/DesktopFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,16 +29,24 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // Our entry as the desktop's default for the type, as an earlier association left it.
+    void DesktopChoosesUs(const QString& mimeType) {
+        desktop.EnsureEntry();
+        desktop.TakeDefault(mimeType);
+    }
+
     QTemporaryDir dir;
     RegistryStore store{dir.filePath("registry.reg")};
     CTVMyReg reg{store.File()};
+    fixtures::ScopedDesktop home;
+    DesktopDefaults desktop{home.folders, "/bin/true"};
 };
 
 } // namespace
 
-TEST_F(Associations, ProgIdRecordsNameVimoBesideTheGivenFolder) {
+TEST_F(Associations, ProgIdRecordsNameVimoExeBesideTheGivenFolder) {
     RegisterProgIds(reg, "/opt/vimo");
-    EXPECT_EQ(Default("Vimo.JPG\\Shell\\Open\\Command"), "/opt/vimo/Vimo   \"%1\"");
+    EXPECT_EQ(Default("Vimo.JPG\\Shell\\Open\\Command"), "/opt/vimo/Vimo.exe   \"%1\"");
     EXPECT_EQ(Default("Vimo.JPG\\DefaultIcon"), "/opt/vimo/VimoIcon.dll,2");
     EXPECT_EQ(Default("Vimo.JPG"), "테살리 Vimo jpg 파일");
     EXPECT_EQ(Default("Vimo.TIF"), "테살리 Vimo tip 파일");
@@ -48,8 +57,8 @@ TEST_F(Associations, ProgIdRecordsNameVimoBesideTheGivenFolder) {
     EXPECT_EQ(store.SubKeys(hkcr, ""),
               (QStringList{"Vimo.JPG", "Vimo.GIF", "Vimo.BMP", "Vimo.PNG", "Vimo.TIF"}));
 
-    EXPECT_EQ(OpenCommand("/opt/vimo/"), "/opt/vimo/Vimo   \"%1\"");
-    EXPECT_EQ(OpenCommand("/"), "/Vimo   \"%1\"");
+    EXPECT_EQ(OpenCommand("/opt/vimo/"), "/opt/vimo/Vimo.exe   \"%1\"");
+    EXPECT_EQ(OpenCommand("/"), "/Vimo.exe   \"%1\"");
 }
 
 TEST_F(Associations, LoadingChecksOnlyExactOwnership) {
@@ -58,8 +67,10 @@ TEST_F(Associations, LoadingChecksOnlyExactOwnership) {
     store.SetValue(hkcr, ".bmp", "", "OldBmp");
     store.SetValue(hkcr, ".bmp", "TessalySave", "Vimo.BMP");
     store.SetValue(hkcr, ".png", "", "vimo.png"); // another case is another owner
+    DesktopChoosesUs("image/jpeg");
+    DesktopChoosesUs("image/png");
 
-    const AssociationState state = LoadAssociationState(reg);
+    const AssociationState state = LoadAssociationState(reg, desktop);
     struct Expect {
         filetypes::Index type;
         bool checked;
@@ -85,32 +96,32 @@ TEST_F(Associations, LoadingChecksOnlyExactOwnership) {
 TEST_F(Associations, CheckingAndClearingSwapsOwnerAndSave) {
     store.SetValue(hkcr, ".jpg", "", "X");
 
-    AssociationState state = LoadAssociationState(reg);
+    AssociationState state = LoadAssociationState(reg, desktop);
     EXPECT_FALSE(state.types[Jpg].checked);
     ClickType(state, Jpg);
-    ApplyAssociations(reg, state);
+    ApplyAssociations(reg, desktop, state);
     EXPECT_EQ(Default(".jpg"), "Vimo.JPG");
     EXPECT_EQ(Saved(".jpg"), "X");
-    EXPECT_TRUE(IsJpgAssociated(reg));
+    EXPECT_TRUE(IsJpgAssociated(reg, desktop));
 
-    state = LoadAssociationState(reg);
+    state = LoadAssociationState(reg, desktop);
     EXPECT_TRUE(state.types[Jpg].checked);
     ClickType(state, Jpg);
-    ApplyAssociations(reg, state);
+    ApplyAssociations(reg, desktop, state);
     EXPECT_EQ(Default(".jpg"), "X");
     EXPECT_EQ(Saved(".jpg"), "Vimo.JPG");
-    EXPECT_FALSE(IsJpgAssociated(reg));
+    EXPECT_FALSE(IsJpgAssociated(reg, desktop));
 }
 
 TEST_F(Associations, ABoxBackWhereItStartedWritesNothing) {
     store.SetValue(hkcr, ".jpg", "", "X");
-    AssociationState state = LoadAssociationState(reg);
+    AssociationState state = LoadAssociationState(reg, desktop);
     const QByteArray before = FileBytes();
     ClickType(state, Jpg);
     ClickType(state, Jpg);
     SelectAllTypes(state);
     ClearAllTypes(state);
-    ApplyAssociations(reg, state);
+    ApplyAssociations(reg, desktop, state);
     EXPECT_EQ(FileBytes(), before);
 }
 
@@ -134,13 +145,13 @@ TEST_F(Associations, SelectAllAndClearAllFlipOnlyBoxesThatMove) {
 }
 
 TEST_F(Associations, NoPreviousOwnerRestoresAnEmptyDefault) {
-    AssociationState state = LoadAssociationState(reg);
+    AssociationState state = LoadAssociationState(reg, desktop);
     ClickType(state, Gif);
-    ApplyAssociations(reg, state);
+    ApplyAssociations(reg, desktop, state);
     EXPECT_EQ(Default(".gif"), "Vimo.GIF");
     EXPECT_EQ(Saved(".gif"), "");
 
-    RestoreAssociations(reg);
+    RestoreAssociations(reg, desktop);
     EXPECT_EQ(Default(".gif"), "");
     EXPECT_EQ(Saved(".gif"), "(none)");
 }
@@ -152,9 +163,10 @@ TEST_F(Associations, StartUpCheckWantsExactlyVimoJPG) {
     } cases[] = {{"Vimo.JPG", true}, {"vimo.jpg", false}, {"X", false}, {nullptr, false}};
     for (const Case& c : cases) {
         store.DeleteTree(hkcr, ".jpg");
+        DesktopChoosesUs("image/jpeg");
         if (c.value)
             store.SetValue(hkcr, ".jpg", "", c.value);
-        EXPECT_EQ(IsJpgAssociated(reg), c.associated) << (c.value ? c.value : "(missing)");
+        EXPECT_EQ(IsJpgAssociated(reg, desktop), c.associated) << (c.value ? c.value : "(missing)");
     }
 }
 
@@ -169,7 +181,7 @@ TEST_F(Associations, RestorePutsPreviousOwnersBackAndRemovesOurRecords) {
     store.SetValue(hkcr, "Vimo.JPG\\Extra\\Deeper\\Deepest", "x", "y");
     store.SetValue(hkcr, "Other.JPG\\Shell", "", "kept");
 
-    RestoreAssociations(reg);
+    RestoreAssociations(reg, desktop);
 
     EXPECT_EQ(Default(".jpg"), "ACDSee.JPG");
     EXPECT_EQ(Default(".png"), "VIMO.PNG");
@@ -179,4 +191,104 @@ TEST_F(Associations, RestorePutsPreviousOwnersBackAndRemovesOurRecords) {
     for (const char* progId : {"Vimo.JPG", "Vimo.BMP", "Vimo.GIF", "Vimo.PNG", "Vimo.TIF"})
         EXPECT_FALSE(store.KeyExists(hkcr, progId)) << progId;
     EXPECT_EQ(Default("Other.JPG\\Shell"), "kept");
+}
+
+// The registry record and the desktop's default disagree: the type shows unchecked, and
+// checking it makes both ours while the one to put back stays a program that is not us.
+TEST_F(Associations, ATypeOnlyHalfOursShowsUncheckedAndCheckingItKeepsTheRealPreviousOwners) {
+    home.InstallApp("eog.desktop");
+    home.InstallApp("gimp.desktop");
+    struct Case {
+        const char* name;
+        const char* registryDefault;
+        const char* registrySave;
+        const char* desktopLine; // the user's list before
+        const char* expectedSave;
+        const char* expectedDesktopSave;
+    } cases[] = {
+        // The user chose another program in the desktop after associating.
+        {"desktop changed", "Vimo.JPG", "ACDSee.JPG", "eog.desktop", "ACDSee.JPG", "eog.desktop"},
+        // The registry record was changed while the desktop still opens us.
+        {"registry changed", "X", nullptr, "kr.tessaly.Vimo.desktop;", "X", "gimp.desktop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.DeleteTree(hkcr, ".jpg");
+        store.SetValue(hkcr, ".jpg", "", c.registryDefault);
+        if (c.registrySave)
+            store.SetValue(hkcr, ".jpg", "TessalySave", c.registrySave);
+        store.SetValue(hkcr, ".jpg", "TessalySave:mimeapps.list", "gimp.desktop");
+        home.WriteList("[Default Applications]\nimage/jpeg=" + QByteArray(c.desktopLine) + "\n");
+        desktop.EnsureEntry();
+        EXPECT_FALSE(IsJpgAssociated(reg, desktop));
+
+        AssociationState state = LoadAssociationState(reg, desktop);
+        EXPECT_FALSE(state.types[Jpg].checked);
+        ClickType(state, Jpg);
+        ApplyAssociations(reg, desktop, state);
+        EXPECT_TRUE(IsJpgAssociated(reg, desktop));
+        EXPECT_EQ(Default(".jpg"), "Vimo.JPG");
+        EXPECT_EQ(Saved(".jpg"), c.expectedSave);
+        EXPECT_EQ(store.Value(hkcr, ".jpg", "TessalySave:mimeapps.list"), c.expectedDesktopSave);
+        EXPECT_TRUE(LoadAssociationState(reg, desktop).types[Jpg].checked);
+    }
+}
+
+// What the desktop's own client answers: ours after OK, the previous program after the type is
+// released on the page, and after the uninstall restore; with no previous program, none.
+TEST_F(Associations, TheDesktopsClientSeesTheAssociationComeAndGo) {
+    if (home.XdgMimeDefault("image/jpeg").startsWith("(no"))
+        GTEST_SKIP() << "xdg-mime is not installed";
+    home.InstallApp("eog.desktop");
+    home.WriteList("[Added Associations]\nimage/jpeg=eog.desktop;\n\n"
+                   "[Default Applications]\nimage/jpeg=eog.desktop\n");
+    const QByteArray listBefore = home.ListBytes();
+    const QString ours = "kr.tessaly.Vimo.desktop";
+    auto apply = [&](auto change) {
+        AssociationState state = LoadAssociationState(reg, desktop);
+        change(state);
+        ApplyAssociations(reg, desktop, state);
+    };
+
+    apply([](AssociationState& s) { SelectAllTypes(s); });
+    EXPECT_EQ(home.XdgMimeDefault("image/jpeg"), ours);
+    EXPECT_EQ(home.XdgMimeDefault("image/png"), ours);
+    EXPECT_TRUE(QFile::exists(desktop.UserEntryPath()));
+
+    apply([](AssociationState& s) { ClickType(s, Jpg); });
+    EXPECT_EQ(home.XdgMimeDefault("image/jpeg"), "eog.desktop");
+    EXPECT_EQ(home.XdgMimeDefault("image/png"), ours);
+    EXPECT_EQ(Saved(".jpg"), "Vimo.JPG");
+    EXPECT_TRUE(QFile::exists(desktop.UserEntryPath()));
+
+    apply([](AssociationState& s) { ClickType(s, Jpg); });
+    EXPECT_EQ(home.XdgMimeDefault("image/jpeg"), ours);
+    RestoreAssociations(reg, desktop);
+    EXPECT_EQ(home.XdgMimeDefault("image/jpeg"), "eog.desktop");
+    EXPECT_EQ(home.XdgMimeDefault("image/png"), "");
+    // The user's list exactly as it was.
+    EXPECT_EQ(home.ListBytes(), listBefore);
+    EXPECT_FALSE(QFile::exists(desktop.UserEntryPath()));
+    // Only the default values are left: nothing kept for a restore.
+    for (const char* ext : {".jpg", ".bmp", ".gif", ".png", ".tif"})
+        EXPECT_EQ(store.ValueNames(hkcr, ext), QStringList{""}) << ext;
+}
+
+// Releasing every type takes away the entry written for the association, so the desktop stops
+// offering this program for the types.
+TEST_F(Associations, ReleasingTheLastTypeRemovesTheUserEntry) {
+    AssociationState state = LoadAssociationState(reg, desktop);
+    ClickType(state, Gif);
+    ClickType(state, Png);
+    ApplyAssociations(reg, desktop, state);
+    ASSERT_TRUE(QFile::exists(desktop.UserEntryPath()));
+    state = LoadAssociationState(reg, desktop);
+    ClickType(state, Gif);
+    ApplyAssociations(reg, desktop, state);
+    EXPECT_TRUE(QFile::exists(desktop.UserEntryPath()));
+    state = LoadAssociationState(reg, desktop);
+    ClickType(state, Png);
+    ApplyAssociations(reg, desktop, state);
+    EXPECT_FALSE(QFile::exists(desktop.UserEntryPath()));
+    EXPECT_EQ(home.ListBytes(), "[Default Applications]\n");
 }

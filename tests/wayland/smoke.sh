@@ -46,6 +46,13 @@ export WAYLAND_DISPLAY=$socket
 unset DISPLAY
 
 mkdir "$work/photos" "$work/shots"
+# Every file type ours already: the start-up association question would cover the photo.
+VIMO=$vimo VIMO_REGISTRY=$work/registry.reg XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+export XDG_CONFIG_HOME XDG_DATA_HOME
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+# shellcheck source=../e2e/associations.sh
+source "$(dirname "$0")/../e2e/associations.sh"
+types_ours
 "$check" photo "$work/photos/photo.jpg" || { echo "cannot write the test photo"; exit 1; }
 
 # Starts the program with the INI text $2 and waits until each half of the photo covers the
@@ -53,8 +60,7 @@ mkdir "$work/photos" "$work/shots"
 show_photo() {
   local name=$1 ini=$2 share=$3 result="no screenshot" shot
   printf '%s' "$ini" >"$work/Vimo.ini"
-  QT_QPA_PLATFORM=wayland VIMO_INI=$work/Vimo.ini VIMO_REGISTRY=$work/registry.reg \
-    XDG_CONFIG_HOME=$work/config "$vimo" "$work/photos/photo.jpg" >"$work/vimo.log" 2>&1 &
+  QT_QPA_PLATFORM=wayland VIMO_INI=$work/Vimo.ini VIMO_REGISTRY=$VIMO_REGISTRY "$vimo" "$work/photos/photo.jpg" >"$work/vimo.log" 2>&1 &
   vimo_pid=$!
   # The screenshooter writes into the current folder.
   cd "$work/shots" || exit 1
