@@ -1,0 +1,131 @@
+// Holds the Right key down through a folder of photos in the large view of the real assembly
+// (offscreen, 1280 x 800, fit to the window) and measures how responsive the window stays: a
+// 5 ms heartbeat timer on the UI thread records every stall, and the time from the last step to
+// its picture being shown is taken. Prints `last step to shown ms: N`, then `max stall ms: N`.
+#include "app/CCorvanaApp.h"
+#include "app/MainWindowAssembly.h"
+#include "listview/CColorStatusBar.h"
+#include "viewer/CSarvo_FullPreView.h"
+#include "viewer/ImageCanvas.h"
+#include "viewer/ViewGeometry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// Waits in the event loop until the condition holds; false after the time is up.
+bool WaitFor(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: vimo-bench-stepping FOLDER\n");
+        return 2;
+    }
+    // Settings and associations of this run only: nothing asks at start-up.
+    QTemporaryDir scratch;
+    qputenv("VIMO_INI", QFile::encodeName(scratch.filePath("Vimo.ini")));
+    qputenv("VIMO_REGISTRY", QFile::encodeName(scratch.filePath("registry.reg")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.filePath("config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch.filePath("data")));
+    QApplication app(argc, argv);
+    CCorvanaApp::InstallKoreanTranslation();
+
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QStringList photos = QDir(folder).entryList({"*.jpg", "*.JPG", "*.jpeg"}, QDir::Files);
+    if (photos.isEmpty()) {
+        std::fprintf(stderr, "no photos in %s\n", qPrintable(folder));
+        return 2;
+    }
+
+    MainWindowAssembly assembly;
+    // The start-up association question would wait for a person: answer it unasked.
+    QTimer dismiss;
+    QObject::connect(&dismiss, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    dismiss.start(20);
+
+    assembly.Start(folder + "/" + photos.first());
+    CMainFrame* frame = assembly.Frame();
+    frame->resize(1280, 800);
+    CSarvo_FullPreView* view = frame->ImageViewPane();
+    view->SetFitMode(FitWindow);
+    CCorvanaDoc& doc = assembly.Document();
+    if (!WaitFor([&] { return !assembly.List()->IsWorkerRunning() && !doc.PictureLoading(); },
+                 600000)) {
+        std::fprintf(stderr, "the thumbnails did not finish\n");
+        return 1;
+    }
+    std::printf("photos: %lld, view %dx%d\n", static_cast<long long>(photos.size()), view->width(),
+                view->height());
+
+    // The heartbeat: a stall is the gap between two beats beyond their 5 ms period.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastBeat = clock.elapsed();
+    qint64 maxStall = 0;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        maxStall = std::max(maxStall, now - lastBeat - 5);
+        lastBeat = now;
+    });
+    heartbeat.start(5);
+
+    // The held-down key: one Right every 30 ms until the last photo was asked for.
+    int steps = 0;
+    qint64 lastStep = 0;
+    QTimer key;
+    key.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&key, &QTimer::timeout, [&] {
+        if (steps >= photos.size() - 1) {
+            key.stop();
+            return;
+        }
+        QTest::keyClick(view, Qt::Key_Right);
+        ++steps;
+        lastStep = clock.elapsed();
+    });
+    key.start(30);
+
+    const QString last = photos.last();
+    auto lastShown = [&] {
+        return !key.isActive() && !doc.PictureLoading() && doc.currentPath.endsWith("/" + last) &&
+               view->Canvas()->Image().cacheKey() == doc.ViewImage().cacheKey() &&
+               !doc.ViewImage().isNull();
+    };
+    if (!WaitFor(lastShown, 120000)) {
+        std::fprintf(stderr, "the last photo was not shown\n");
+        return 1;
+    }
+    const qint64 shown = clock.elapsed() - lastStep;
+    // A few more beats, so a stall at the very end counts too.
+    WaitFor([&] { return clock.elapsed() > lastStep + shown + 50; }, 1000);
+    heartbeat.stop();
+
+    std::printf("steps: %d\n", steps);
+    std::printf("last step to shown ms: %lld\n", static_cast<long long>(shown));
+    std::printf("max stall ms: %lld\n", static_cast<long long>(maxStall));
+    return 0;
+}
