@@ -41,7 +41,9 @@ QString ReadText(IniKey key, const QString& fallback) {
 }
 
 void WriteText(IniKey key, const QString& value) {
-    Ini().Write(key.section, key.key, value);
+    // A write that failed (the file locked too long by another copy) is tried once more.
+    if (!Ini().Write(key.section, key.key, value))
+        Ini().Write(key.section, key.key, value);
 }
 
 bool ReadBool(IniKey key, bool fallback) {
