@@ -422,6 +422,33 @@ bool RegistryStore::SetValue(Root root, const QString& subkey, const QString& na
     });
 }
 
+bool RegistryStore::UpdateValues(Root root, const QString& subkey, const ValuesChange& compute) {
+    const QStringList path = SplitPath(subkey);
+    return Change(file, [&](Document& doc) {
+        const Key* existing = FindKey(doc, root, path);
+        const QList<NamedValue> current =
+            existing ? QList<NamedValue>(existing->values.begin(), existing->values.end())
+                     : QList<NamedValue>();
+        const QList<NamedValue> wanted = compute(current);
+        if (wanted.isEmpty())
+            return Outcome::Unchanged;
+        Key* key = FindOrCreateKey(doc, root, path);
+        if (!key)
+            return Outcome::Failed;
+        bool changed = !existing;
+        for (const NamedValue& value : wanted) {
+            const qsizetype nul = value.data.indexOf(QChar(0));
+            const QString data = nul < 0 ? value.data : value.data.left(nul);
+            const NamedValue* old = ValueNamed(*key, value.name);
+            if (old && old->data == data)
+                continue;
+            SetValueIn(*key, value.name, data);
+            changed = true;
+        }
+        return changed ? Outcome::Changed : Outcome::Unchanged;
+    });
+}
+
 bool RegistryStore::DeleteValue(Root root, const QString& subkey, const QString& name) {
     const QStringList path = SplitPath(subkey);
     return Change(file, [&](Document& doc) {
