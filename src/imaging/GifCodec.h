@@ -21,7 +21,8 @@ public:
 
     // Decodes the first `decodeFrames` frames (all when negative) and counts the others. A file
     // cut short keeps the frames read before the cut (the last one partly); nullopt when not even
-    // one frame header could be read, or the screen is beyond the decoder's limits.
+    // one frame header could be read, or the part of the screen the frames cover is beyond the
+    // decoder's limits. A zero screen reaches as far as the frames do.
     static std::optional<GifAnimation> Read(const QByteArray& bytes, int decodeFrames = -1);
 
     // Writes every decoded frame with its delay, disposal and transparency, and the repeat count.

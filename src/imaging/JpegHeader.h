@@ -30,7 +30,7 @@ struct JpegHeader {
     static int CountScans(const QByteArray& jpeg, int limit = MaxScans);
 
     // False for a whole JPEG stream whose decoding would cost far more than its bytes can
-    // hold: too many scans, or a Huffman-coded picture with less than a bit for every block
+    // hold: too many scans, or less than a bit for every block, whatever the entropy coding
     // (a few hundred bytes claiming hundreds of megapixels).
     static bool WorthDecoding(const QByteArray& jpeg);
 };
