@@ -14,7 +14,8 @@ struct JpegHeader {
     int frameMarker = 0; // C0 to CF: the coding process
     QByteArray exif;     // the first APP1 payload that starts with "Exif\0\0"
 
-    bool IsValid() const { return !size.isEmpty() && components > 0; }
+    // Decoders take one to four colour components (grey, YCbCr, CMYK).
+    bool IsValid() const { return !size.isEmpty() && components >= 1 && components <= 4; }
 
     // The first bytes of a JPEG stream (SOI and the next marker's lead byte).
     static bool HasSignature(const QByteArray& head);
