@@ -108,6 +108,16 @@ TEST_F(HostileImages, AZeroGifScreenTakesTheFramesExtentOnly) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Frames().front().rect, QRect(60000, 3000, 1, 1));
     EXPECT_EQ(saved->Area(), QRect(60000, 3000, 1, 1));
+
+    // Found by fuzzing: a frame reaching past the largest screen a GIF can state is cut there.
+    QByteArray tall = hostile::GifStart(0, 0);
+    tall += QByteArray("\x2C", 1) + hostile::Le(7680, 2) + hostile::Le(30464, 2) +
+            hostile::Le(2, 2) + hostile::Le(65313, 2) + QByteArray(1, '\0') +
+            QByteArray("\x02\x02\x44\x01\x00;", 6);
+    auto cut = LoadForDisplay(Put("tall.gif", tall));
+    ASSERT_EQ(cut->GetNumFrames(), 1);
+    EXPECT_EQ(QSize(cut->GetWidth(), cut->GetHeight()), QSize(2, 65535 - 30464));
+    EXPECT_EQ(cut->Image().pixel(0, 0), kBlack);
 }
 
 TEST_F(HostileImages, FramesSpreadOverALargeCanvasAreNotCopiedPerFrame) {
