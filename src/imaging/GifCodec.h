@@ -15,7 +15,11 @@ class GifCodec {
 public:
     // Decoded indices and palettes a file may hold in memory; a file claiming more is read only
     // up to that point.
+#ifndef VIMO_FUZZ_LIMITS
     static constexpr qint64 MaxDecodedBytes = 1024LL * 1024 * 1024;
+#else
+    static constexpr qint64 MaxDecodedBytes = 32LL * 1024 * 1024;
+#endif
 
     static bool HasSignature(const QByteArray& head);
 
