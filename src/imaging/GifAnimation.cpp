@@ -23,10 +23,6 @@ QByteArray RotateRaster(const QByteArray& src, int w, int h, bool clockwise) {
     return dst;
 }
 
-} // namespace
-
-namespace {
-
 // Frames the spare canvas may lag behind before it is brought up to date by one whole copy
 // rather than rectangle by rectangle.
 constexpr int kMaxCatchUpFrames = 64;

@@ -244,8 +244,10 @@ bool GifCodec::Write(const GifAnimation& animation, QIODevice& device) {
             break;
         GifFrame f = frame;
         if (f.rect.isEmpty()) {
-            // giflib cannot write an empty image: one transparent pixel keeps the frame.
-            f.rect = QRect(0, 0, 1, 1);
+            // giflib cannot write an empty image: one transparent pixel keeps the frame. It goes
+            // where the other frames are, so the picture read back is no larger.
+            f.rect = QRect(animation.Area().isEmpty() ? QPoint(0, 0) : animation.Area().topLeft(),
+                           QSize(1, 1));
             f.indices = QByteArray(1, '\0');
             f.transparent = 0;
             if (f.palette.isEmpty())

@@ -120,6 +120,26 @@ TEST_F(HostileImages, AZeroGifScreenTakesTheFramesExtentOnly) {
     EXPECT_EQ(cut->Image().pixel(0, 0), kBlack);
 }
 
+TEST_F(HostileImages, AnEmptyFrameSavedLeavesThePictureItsSize) {
+    // Found by fuzzing: the pixel that stands for an empty frame in the file went to the
+    // screen's corner, and the picture read back stretched from there to the other frames.
+    std::vector<GifFrame> frames(2);
+    frames[0].rect = QRect(3900, 10, 40, 30);
+    frames[0].palette = {kBlack};
+    frames[0].indices = QByteArray(40 * 30, '\0');
+    frames[1].rect = QRect(5, 0, 0, 0);
+    const GifAnimation animation(QSize(4000, 100), std::move(frames), 2, 0);
+    ASSERT_EQ(animation.Area(), QRect(3900, 10, 40, 30));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(GifCodec::Write(animation, buffer));
+    const std::optional<GifAnimation> back = GifCodec::Read(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->FrameCount(), 2);
+    EXPECT_EQ(back->Area(), QRect(3900, 10, 40, 30));
+}
+
 TEST_F(HostileImages, FramesSpreadOverALargeCanvasAreNotCopiedPerFrame) {
     // A dot in two far corners makes a 4000 x 4000 picture (64 MB); the 600 dots after them
     // must cost their own pixels only, not a copy of the picture each.
