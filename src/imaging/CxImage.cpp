@@ -233,6 +233,10 @@ CxImage* CxImage::GetFrame(int k) {
 void CxImage::Copy(const CxImage& source, bool pixels, bool, bool alpha) {
     if (&source == this || !pixels)
         return;
+    // One of this image's own frames: the picture shown so far is let go first, so that the
+    // animation can draw the next frame over it instead of beside it.
+    if (m_animation && source.m_animation == m_animation)
+        m_pixels = QImage();
     QImage image = source.Pixels();
     if (!alpha && image.hasAlphaChannel())
         image = image.convertToFormat(QImage::Format_RGB32);
@@ -243,13 +247,13 @@ void CxImage::Copy(const CxImage& source, bool pixels, bool, bool alpha) {
 int CxImage::GetWidth() const {
     if (!m_pixels.isNull())
         return m_pixels.width();
-    return m_animation ? m_animation->Screen().width() : 0;
+    return m_animation ? m_animation->Area().width() : 0;
 }
 
 int CxImage::GetHeight() const {
     if (!m_pixels.isNull())
         return m_pixels.height();
-    return m_animation ? m_animation->Screen().height() : 0;
+    return m_animation ? m_animation->Area().height() : 0;
 }
 
 bool CxImage::Draw(QPainter& painter, const QRect& rect, const QRect* clip, bool smooth) const {

@@ -68,6 +68,7 @@ public:
     // holds stay as they are, so an animation can show its frames one after another.
     void Copy(const CxImage& source, bool pixels = true, bool selection = true, bool alpha = true);
 
+    // The picture's size; for a GIF, the part of its screen that the frames cover.
     int GetWidth() const;
     int GetHeight() const;
     int GetBpp() const { return m_bpp; }

@@ -23,12 +23,25 @@ QByteArray RotateRaster(const QByteArray& src, int w, int h, bool clockwise) {
     return dst;
 }
 
+// Frames the spare canvas may lag behind before it is brought up to date by one whole copy
+// rather than rectangle by rectangle.
+constexpr int kMaxCatchUpFrames = 64;
+
+void CopyRect(const QImage& from, QImage& to, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::memcpy(reinterpret_cast<QRgb*>(to.scanLine(y)) + area.left(),
+                    reinterpret_cast<const QRgb*>(from.constScanLine(y)) + area.left(),
+                    size_t(area.width()) * sizeof(QRgb));
+}
+
 } // namespace
 
 GifAnimation::GifAnimation(QSize screen, std::vector<GifFrame> frames, int frameCount,
-                           int loopCount)
+                           int loopCount, QRect area)
     : m_screen(screen), m_frames(std::move(frames)),
-      m_frameCount(std::max(frameCount, int(m_frames.size()))), m_loopCount(loopCount) {}
+      m_frameCount(std::max(frameCount, int(m_frames.size()))), m_loopCount(loopCount) {
+    m_area = area.isNull() ? CoveredArea(m_screen, m_frames) : area & QRect(QPoint(0, 0), m_screen);
+}
 
 GifAnimation::GifAnimation(GifAnimation&& other) noexcept {
     *this = std::move(other);
@@ -36,6 +49,7 @@ GifAnimation::GifAnimation(GifAnimation&& other) noexcept {
 
 GifAnimation& GifAnimation::operator=(GifAnimation&& other) noexcept {
     m_screen = other.m_screen;
+    m_area = other.m_area;
     m_frames = std::move(other.m_frames);
     m_frameCount = other.m_frameCount;
     m_loopCount = other.m_loopCount;
@@ -44,19 +58,28 @@ GifAnimation& GifAnimation::operator=(GifAnimation&& other) noexcept {
     return *this;
 }
 
-void GifAnimation::Reset() {
-    m_canvas = QImage();
-    m_beforeLast = QImage();
-    m_canvasFrame = -1;
-    m_cache.clear();
+QRect GifAnimation::CoveredArea(QSize screen, const std::vector<GifFrame>& frames) {
+    const QRect whole(QPoint(0, 0), screen);
+    QRect area;
+    for (const GifFrame& f : frames)
+        area |= f.rect & whole;
+    return area;
 }
 
-QRect GifAnimation::OnScreen(const GifFrame& frame) const {
-    return frame.rect & QRect(QPoint(0, 0), m_screen);
+void GifAnimation::Reset() {
+    m_canvas = QImage();
+    m_spare = QImage();
+    m_beforeLast = QImage();
+    m_canvasFrame = -1;
+    m_spareFrame = -1;
+}
+
+QRect GifAnimation::OnCanvas(const GifFrame& frame) const {
+    return (frame.rect & m_area).translated(-m_area.topLeft());
 }
 
 void GifAnimation::Draw(const GifFrame& frame) {
-    const QRect area = OnScreen(frame);
+    const QRect area = OnCanvas(frame);
     if (area.isEmpty() ||
         frame.indices.size() < qsizetype(frame.rect.width()) * frame.rect.height())
         return;
@@ -67,10 +90,11 @@ void GifAnimation::Draw(const GifFrame& frame) {
     if (frame.transparent >= 0 && frame.transparent < 256)
         colours[frame.transparent] = 0;
     const auto* indices = reinterpret_cast<const uchar*>(frame.indices.constData());
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const uchar* src = indices + qsizetype(y - frame.rect.top()) * frame.rect.width() +
-                           (area.left() - frame.rect.left());
-        auto* dst = reinterpret_cast<QRgb*>(m_canvas.scanLine(y)) + area.left();
+    const int left = area.left() + m_area.left() - frame.rect.left();
+    const int top = area.top() + m_area.top() - frame.rect.top();
+    for (int y = 0; y < area.height(); ++y) {
+        const uchar* src = indices + qsizetype(top + y) * frame.rect.width() + left;
+        auto* dst = reinterpret_cast<QRgb*>(m_canvas.scanLine(area.top() + y)) + area.left();
         for (int x = 0; x < area.width(); ++x) {
             const QRgb c = colours[src[x]];
             if (c)
@@ -80,14 +104,15 @@ void GifAnimation::Draw(const GifFrame& frame) {
 }
 
 void GifAnimation::Dispose(const GifFrame& frame) {
+    const QRect area = OnCanvas(frame);
+    if (area.isEmpty())
+        return;
     if (frame.disposal == GifFrame::RestoreBackground) {
         // Viewers clear to transparent rather than to the background colour.
-        const QRect area = OnScreen(frame);
         for (int y = area.top(); y <= area.bottom(); ++y)
             std::fill_n(reinterpret_cast<QRgb*>(m_canvas.scanLine(y)) + area.left(), area.width(),
                         QRgb(0));
     } else if (frame.disposal == GifFrame::RestorePrevious && !m_beforeLast.isNull()) {
-        const QRect area = OnScreen(frame);
         if (m_beforeLast.size() != area.size())
             return;
         for (int y = 0; y < area.height(); ++y)
@@ -96,33 +121,81 @@ void GifAnimation::Dispose(const GifFrame& frame) {
     }
 }
 
+// A cleared canvas before frame 0, in a buffer nobody else holds.
+bool GifAnimation::Restart() {
+    if (m_canvas.isNull() || !m_canvas.isDetached()) {
+        if (!m_spare.isNull() && m_spare.isDetached()) {
+            std::swap(m_canvas, m_spare);
+            m_spareFrame = m_canvasFrame;
+        } else {
+            if (!m_canvas.isNull()) {
+                m_spare = m_canvas;
+                m_spareFrame = m_canvasFrame;
+            }
+            m_canvas = QImage(m_area.size(), QImage::Format_ARGB32_Premultiplied);
+            if (m_canvas.isNull()) {
+                Reset();
+                return false;
+            }
+        }
+    }
+    m_canvas.fill(0);
+    m_beforeLast = QImage();
+    m_canvasFrame = -1;
+    return true;
+}
+
+// Makes the canvas one that drawing does not copy: when a picture handed out still holds it,
+// drawing goes on in the spare canvas, brought up to the same state first.
+bool GifAnimation::MakeCanvasWritable() {
+    if (m_canvas.isDetached())
+        return true;
+    if (m_spare.isNull() || !m_spare.isDetached()) {
+        // Both held: this costs one copy, and from then on the two take turns.
+        QImage copy = m_canvas.copy();
+        if (copy.isNull())
+            return false;
+        m_spare = m_canvas;
+        m_spareFrame = m_canvasFrame;
+        m_canvas = copy;
+        return true;
+    }
+    const int from = m_spareFrame;
+    if (from < 0 || from > m_canvasFrame || m_canvasFrame - from > kMaxCatchUpFrames) {
+        std::memcpy(m_spare.bits(), m_canvas.constBits(), size_t(m_canvas.sizeInBytes()));
+    } else {
+        // Only the rectangles of the frames since then differ (their drawing and disposal).
+        for (int f = from; f <= m_canvasFrame; ++f)
+            CopyRect(m_canvas, m_spare, OnCanvas(m_frames[f]));
+    }
+    std::swap(m_canvas, m_spare);
+    m_spareFrame = m_canvasFrame;
+    return true;
+}
+
 QImage GifAnimation::Composite(int k) {
-    if (k < 0 || k >= int(m_frames.size()) || m_screen.isEmpty())
+    if (k < 0 || k >= int(m_frames.size()) || m_area.isEmpty())
         return {};
-    if (const QImage* cached = m_cache.object(k))
-        return *cached;
+    if (k == m_canvasFrame && !m_canvas.isNull())
+        return m_canvas;
     if (m_canvasFrame < 0 || m_canvasFrame > k || m_canvas.isNull()) {
-        m_canvas = QImage(m_screen, QImage::Format_ARGB32_Premultiplied);
-        if (m_canvas.isNull())
+        if (!Restart())
             return {};
-        m_canvas.fill(0);
-        m_beforeLast = QImage();
-        m_canvasFrame = -1;
+    } else if (!MakeCanvasWritable()) {
+        return {};
     }
     while (m_canvasFrame < k) {
         if (m_canvasFrame >= 0)
             Dispose(m_frames[m_canvasFrame]);
         const GifFrame& next = m_frames[++m_canvasFrame];
-        // Only the frame's area changes, so only that is kept; a copy of the whole canvas per
-        // frame makes small frames on a large screen slow and doubles the memory.
-        const QRect area = OnScreen(next);
+        // Only the frame's area changes, so only that is kept.
+        const QRect area = OnCanvas(next);
         m_beforeLast = next.disposal == GifFrame::RestorePrevious && !area.isEmpty()
                            ? m_canvas.copy(area)
                            : QImage();
         Draw(next);
     }
-    // Shared with the canvas until the canvas moves on to the next frame.
-    m_cache.insert(k, new QImage(m_canvas), m_canvas.sizeInBytes());
+    // Shared with the canvas; drawing the next frame leaves it as it is.
     return m_canvas;
 }
 
@@ -133,6 +206,9 @@ void GifAnimation::RotateRight() {
         // (x, y) goes to (H - 1 - y, x).
         f.rect = QRect(m_screen.height() - (r.top() + r.height()), r.left(), r.height(), r.width());
     }
+    const QRect a = m_area;
+    if (!a.isEmpty())
+        m_area = QRect(m_screen.height() - (a.top() + a.height()), a.left(), a.height(), a.width());
     m_screen.transpose();
     Reset();
 }
@@ -144,6 +220,9 @@ void GifAnimation::RotateLeft() {
         // (x, y) goes to (y, W - 1 - x).
         f.rect = QRect(r.top(), m_screen.width() - (r.left() + r.width()), r.height(), r.width());
     }
+    const QRect a = m_area;
+    if (!a.isEmpty())
+        m_area = QRect(a.top(), m_screen.width() - (a.left() + a.width()), a.height(), a.width());
     m_screen.transpose();
     Reset();
 }

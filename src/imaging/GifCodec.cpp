@@ -13,6 +13,9 @@
 
 namespace {
 
+// The largest screen side a GIF can state.
+constexpr int kMaxScreenSide = 65535;
+
 struct MemorySource {
     const uchar* data;
     qint64 size;
@@ -111,9 +114,10 @@ std::optional<GifAnimation> GifCodec::Read(const QByteArray& bytes, int decodeFr
     if (!gif)
         return std::nullopt;
 
+    // The screen may be huge or zero; what costs memory is the part the frames cover, checked
+    // against the limits below.
     QSize screen(gif->SWidth, gif->SHeight);
-    if (!screen.isEmpty() && !ImageDecoder::IsSaneSize(screen))
-        return std::nullopt;
+    QRect covered; // every frame's rectangle, decoded or not
     const QList<QRgb> globalPalette = ToPalette(gif->SColorMap);
     std::vector<GifFrame> frames;
     int frameCount = 0;
@@ -156,6 +160,7 @@ std::optional<GifAnimation> GifCodec::Read(const QByteArray& bytes, int decodeFr
             }
             const GifImageDesc& desc = gif->Image;
             const qint64 area = qint64(desc.Width) * desc.Height;
+            covered |= QRect(desc.Left, desc.Top, desc.Width, desc.Height);
             QList<QRgb> palette = desc.ColorMap ? ToPalette(desc.ColorMap) : globalPalette;
             budget -= area + palette.size() * qint64(sizeof(QRgb));
             if (budget < 0 || area > ImageDecoder::MaxPixels) {
@@ -202,23 +207,23 @@ std::optional<GifAnimation> GifCodec::Read(const QByteArray& bytes, int decodeFr
     if (frameCount == 0)
         return std::nullopt;
     if (screen.isEmpty()) {
-        // A zero screen size: take the area the frames cover.
-        QRect bounds;
-        for (const GifFrame& f : frames)
-            bounds |= QRect(QPoint(0, 0), f.rect.bottomRight() + QPoint(1, 1));
-        screen = bounds.size();
-        if (!ImageDecoder::IsSaneSize(screen))
-            return std::nullopt;
+        // A zero screen size: the screen reaches as far as the frames do (as far as a screen
+        // can), and the pictures show the frames' extent only.
+        screen = QSize(std::min(covered.right() + 1, kMaxScreenSide),
+                       std::min(covered.bottom() + 1, kMaxScreenSide));
     }
+    const QRect area = covered & QRect(QPoint(0, 0), screen);
+    if (!area.isEmpty() && !ImageDecoder::IsSaneSize(area.size()))
+        return std::nullopt;
     for (GifFrame& f : frames)
         CropToScreen(f, screen);
-    return GifAnimation(screen, std::move(frames), frameCount, loopCount);
+    return GifAnimation(screen, std::move(frames), frameCount, loopCount, area);
 }
 
 bool GifCodec::Write(const GifAnimation& animation, QIODevice& device) {
     const QSize screen = animation.Screen();
-    if (screen.isEmpty() || animation.Frames().empty() || screen.width() > 65535 ||
-        screen.height() > 65535)
+    if (screen.isEmpty() || animation.Frames().empty() || screen.width() > kMaxScreenSide ||
+        screen.height() > kMaxScreenSide)
         return false;
     int error = 0;
     GifFileType* gif = EGifOpen(&device, WriteToDevice, &error);
@@ -239,8 +244,10 @@ bool GifCodec::Write(const GifAnimation& animation, QIODevice& device) {
             break;
         GifFrame f = frame;
         if (f.rect.isEmpty()) {
-            // giflib cannot write an empty image: one transparent pixel keeps the frame.
-            f.rect = QRect(0, 0, 1, 1);
+            // giflib cannot write an empty image: one transparent pixel keeps the frame. It goes
+            // where the other frames are, so the picture read back is no larger.
+            f.rect = QRect(animation.Area().isEmpty() ? QPoint(0, 0) : animation.Area().topLeft(),
+                           QSize(1, 1));
             f.indices = QByteArray(1, '\0');
             f.transparent = 0;
             if (f.palette.isEmpty())

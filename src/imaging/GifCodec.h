@@ -15,13 +15,18 @@ class GifCodec {
 public:
     // Decoded indices and palettes a file may hold in memory; a file claiming more is read only
     // up to that point.
+#ifndef VIMO_FUZZ_LIMITS
     static constexpr qint64 MaxDecodedBytes = 1024LL * 1024 * 1024;
+#else
+    static constexpr qint64 MaxDecodedBytes = 32LL * 1024 * 1024;
+#endif
 
     static bool HasSignature(const QByteArray& head);
 
     // Decodes the first `decodeFrames` frames (all when negative) and counts the others. A file
     // cut short keeps the frames read before the cut (the last one partly); nullopt when not even
-    // one frame header could be read, or the screen is beyond the decoder's limits.
+    // one frame header could be read, or the part of the screen the frames cover is beyond the
+    // decoder's limits. A zero screen reaches as far as the frames do.
     static std::optional<GifAnimation> Read(const QByteArray& bytes, int decodeFrames = -1);
 
     // Writes every decoded frame with its delay, disposal and transparency, and the repeat count.

@@ -1,6 +1,7 @@
 #include "imaging/ImageDecoder.h"
 
 #include "imaging/ExifInfo.h"
+#include "imaging/GifCodec.h"
 #include "imaging/ImageGeometry.h"
 #include "imaging/JpegHeader.h"
 #include "imaging/Orientation.h"
@@ -11,12 +12,18 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <mutex>
+
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace {
 
 // Larger JPEG files are left to Qt, which streams them instead of reading them whole.
 constexpr qint64 kMaxJpegFileBytes = 512LL * 1024 * 1024;
+// A GIF file larger than this is not read into memory.
+constexpr qint64 kMaxGifFileBytes = 512LL * 1024 * 1024;
 
 // An EXIF thumbnail with other proportions than the photo has bars drawn into it.
 bool SameProportions(QSize a, QSize b) {
@@ -25,14 +32,49 @@ bool SameProportions(QSize a, QSize b) {
     return std::abs(ra - rb) <= 0.02 * rb;
 }
 
+// In place where Qt can (same depth, e.g. ARGB32 to premultiplied): a copy of a picture of
+// hundreds of megapixels would double its cost.
 QImage ToDisplayFormat(QImage image) {
     if (image.isNull())
         return image;
     const QImage::Format format = image.format();
     if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied)
         return image;
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                         : QImage::Format_RGB32);
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                            : QImage::Format_RGB32);
+    return image;
+}
+
+int Side(int side) {
+    return side == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
+                                                   : std::abs(side);
+}
+
+// The stored size the reader reports, with positive sides (a top-down BMP has a negative
+// height); invalid when the reader does not tell.
+QSize StoredSize(QImageReader& reader) {
+    const QSize size = reader.size();
+    if (size == QSize())
+        return size;
+    return QSize(Side(size.width()), Side(size.height()));
+}
+
+bool IsGifFile(QIODevice& device) {
+    return GifCodec::HasSignature(device.peek(6));
+}
+
+// GIFs through our own decoder: the first frame on the part of the screen the frames cover, so
+// a huge screen with small frames costs little.
+QImage ReadGif(QIODevice& device, QSize* naturalSize) {
+    if (device.size() > kMaxGifFileBytes)
+        return {};
+    std::optional<GifAnimation> animation = GifCodec::Read(device.readAll(), 1);
+    if (!animation)
+        return {};
+    const QImage image = animation->Composite(0);
+    if (naturalSize && !image.isNull())
+        *naturalSize = image.size();
+    return image;
 }
 
 bool IsJpegFile(QFile& file) {
@@ -55,7 +97,18 @@ bool SwapsSides(QImageIOHandler::Transformations t) {
     return t.testFlag(QImageIOHandler::TransformationRotate90);
 }
 
-// Qt's reading for everything TurboJPEG does not take; `scaleTo` is in stored orientation.
+// Pictures this large are decoded one at a time in the whole process: the view's picture and a
+// thumbnail of another huge file decoded at once would double the peak memory.
+constexpr qint64 kHugeDecodeBytes = qint64(256) << 20;
+
+std::unique_lock<std::mutex> HugeDecodeLock(QSize size) {
+    static std::mutex mutex;
+    if (!size.isValid() || qint64(size.width()) * size.height() * 4 < kHugeDecodeBytes)
+        return {};
+    return std::unique_lock<std::mutex>(mutex);
+}
+
+// Everything TurboJPEG does not take: GIFs through our codec, the rest through Qt's readers.
 QImage ReadWithQt(QIODevice& device, QSize fitBox, QSize* naturalSize) {
     if (device.peek(2) == "\xFF\xD8" && device.size() <= kMaxJpegFileBytes) {
         // Qt's JPEG reader takes any "FF D8" start and has no limits of its own on the cost.
@@ -65,11 +118,13 @@ QImage ReadWithQt(QIODevice& device, QSize fitBox, QSize* naturalSize) {
         if (!JpegHeader::WorthDecoding(data))
             return {};
     }
+    if (IsGifFile(device))
+        return ReadGif(device, naturalSize);
     QImageReader reader(&device);
     PrepareReader(reader);
     if (!reader.canRead())
         return {};
-    const QSize stored = reader.size();
+    const QSize stored = StoredSize(reader);
     if (stored.isValid() && !ImageDecoder::IsSaneSize(stored))
         return {};
     const bool swap = SwapsSides(reader.transformation());
@@ -89,7 +144,11 @@ QImage ReadWithQt(QIODevice& device, QSize fitBox, QSize* naturalSize) {
                 reader.setScaledSize(target);
         }
     }
+    const auto huge = HugeDecodeLock(stored);
     QImage image = ToDisplayFormat(reader.read());
+    // A reader that did not tell its size beforehand is held to the limits afterwards.
+    if (!stored.isValid() && !image.isNull() && !ImageDecoder::IsSaneSize(image.size()))
+        return {};
     if (naturalSize && !stored.isValid() && !image.isNull())
         *naturalSize = image.size();
     return image;
@@ -123,7 +182,7 @@ bool ImageDecoder::Probe(const QString& path) {
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     // A signature alone is not enough: the header must give a size within the limits.
-    return reader.canRead() && ImageDecoder::IsSaneSize(reader.size());
+    return reader.canRead() && ImageDecoder::IsSaneSize(StoredSize(reader));
 }
 
 QImage ImageDecoder::Decode(const QString& path) {
@@ -140,6 +199,7 @@ QImage ImageDecoder::Decode(const QString& path) {
         if (header.IsValid()) {
             if (!IsSaneSize(header.size))
                 return {};
+            const auto huge = HugeDecodeLock(header.size);
             const QImage image = TurboJpeg::Decode(data);
             if (!image.isNull())
                 return ApplyOrientation(image, ExifInfo::Parse(header.exif).orientation);
@@ -166,7 +226,7 @@ QSize ImageDecoder::NaturalSize(const QString& path) {
     }
     QImageReader reader(&file);
     PrepareReader(reader);
-    const QSize stored = reader.canRead() ? reader.size() : QSize();
+    const QSize stored = reader.canRead() ? StoredSize(reader) : QSize();
     if (!IsSaneSize(stored))
         return {};
     return SwapsSides(reader.transformation()) ? stored.transposed() : stored;
@@ -185,7 +245,7 @@ int ImageDecoder::BitsPerPixel(const QString& path) {
     }
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
-    if (!reader.canRead() || !IsSaneSize(reader.size()))
+    if (!reader.canRead() || !IsSaneSize(StoredSize(reader)))
         return 0;
     if (reader.format() == "gif")
         return 8; // always palette-indexed

@@ -10,11 +10,18 @@
 // refused before anything is allocated for it. Safe to call from any thread.
 class ImageDecoder {
 public:
+#ifndef VIMO_FUZZ_LIMITS
     // Enough for a 100-megapixel photo with room to spare; a header claiming more is refused.
     static constexpr qint64 MaxPixels = 200'000'000;
-    static constexpr int MaxSide = 65535;
     // Qt's own ceiling for one image allocation (its default of 128 MB refuses large photos).
     static constexpr int AllocationLimitMb = 1024;
+#else
+    // Fuzzing builds: every input stays fast (well under a second with the sanitizers, also
+    // when a GIF of that size is turned, saved and read again).
+    static constexpr qint64 MaxPixels = 4'000'000;
+    static constexpr int AllocationLimitMb = 64;
+#endif
+    static constexpr int MaxSide = 65535;
 
     // The content is a picture this layer can decode. Reads the header only.
     static bool Probe(const QString& path);

@@ -128,8 +128,9 @@ bool JpegHeader::WorthDecoding(const QByteArray& jpeg) {
     const JpegHeader header = Read(buffer);
     // Huffman codes are at least one bit long, and a complete picture codes every block of each
     // component; the one sampled fully across has a block for every 8 x 32 pixels at worst.
+    // Arithmetic coding can spend less than a bit on a block, but real pictures do not: the same
+    // rule keeps a few hundred bytes from claiming a huge one.
     constexpr qint64 kMaxPixelsPerByte = 8 * 8 * 32;
-    const bool arithmetic = header.frameMarker >= 0xC9;
-    return !header.IsValid() || arithmetic ||
+    return !header.IsValid() ||
            qint64(header.size.width()) * header.size.height() <= jpeg.size() * kMaxPixelsPerByte;
 }

@@ -14,7 +14,8 @@ struct JpegHeader {
     int frameMarker = 0; // C0 to CF: the coding process
     QByteArray exif;     // the first APP1 payload that starts with "Exif\0\0"
 
-    bool IsValid() const { return !size.isEmpty() && components > 0; }
+    // Decoders take one to four colour components (grey, YCbCr, CMYK).
+    bool IsValid() const { return !size.isEmpty() && components >= 1 && components <= 4; }
 
     // The first bytes of a JPEG stream (SOI and the next marker's lead byte).
     static bool HasSignature(const QByteArray& head);
@@ -30,7 +31,7 @@ struct JpegHeader {
     static int CountScans(const QByteArray& jpeg, int limit = MaxScans);
 
     // False for a whole JPEG stream whose decoding would cost far more than its bytes can
-    // hold: too many scans, or a Huffman-coded picture with less than a bit for every block
+    // hold: too many scans, or less than a bit for every block, whatever the entropy coding
     // (a few hundred bytes claiming hundreds of megapixels).
     static bool WorthDecoding(const QByteArray& jpeg);
 };

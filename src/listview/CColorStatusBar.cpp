@@ -44,8 +44,15 @@ CColorStatusBar::CColorStatusBar(QWidget* parent) : QStatusBar(parent) {
 }
 
 void CColorStatusBar::SetPaneText(int pane, const QString& text) {
-    if (pane >= 0 && pane < kPaneCount && labels[pane])
-        labels[pane]->setText(text);
+    if (pane < 0 || pane >= kPaneCount || !labels[pane])
+        return;
+    // A pane is one line: a file name may hold line breaks.
+    QString line = text;
+    for (QChar& c : line)
+        if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator || c == QChar(0x85))
+            c = u' ';
+    labels[pane]->setText(line);
 }
 
 QString CColorStatusBar::PaneText(int pane) const {

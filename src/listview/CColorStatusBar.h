@@ -16,6 +16,7 @@ public:
 
     explicit CColorStatusBar(QWidget* parent = nullptr);
 
+    // Line breaks in the text show as blanks.
     void SetPaneText(int pane, const QString& text);
     QString PaneText(int pane) const;
     // A pane wider than the room left in the bar takes that room; the panes after it are pushed

@@ -38,7 +38,12 @@ void CTVMyReg::WriteValue(RegistryStore::Root root, const QString& subkey, const
                           int /*type*/, const QString& text) {
     const qsizetype nul = text.indexOf(QChar(0));
     const QString whole = nul < 0 ? text : text.left(nul);
-    Store().SetValue(root, subkey, name, CodePageLeft(whole, writeBufferUnits - 1));
+    // The store reports a change it could not make (a lock held too long); the user is not told,
+    // but one more try keeps a busy moment from losing the value.
+    RegistryStore store = Store();
+    const QString kept = CodePageLeft(whole, writeBufferUnits - 1);
+    if (!store.SetValue(root, subkey, name, kept))
+        store.SetValue(root, subkey, name, kept);
 }
 
 bool CTVMyReg::DeleteValue(RegistryStore::Root root, const QString& subkey, const QString& name) {
@@ -48,14 +53,19 @@ bool CTVMyReg::DeleteValue(RegistryStore::Root root, const QString& subkey, cons
                        Prompter::Icon::Warning);
         return true;
     }
-    return !store.DeleteValue(root, subkey, name);
+    if (store.DeleteValue(root, subkey, name))
+        return false;
+    // A failed change is tried once more when the value is still there.
+    return !(store.Value(root, subkey, name) && store.DeleteValue(root, subkey, name));
 }
 
 void CTVMyReg::DeleteKeyTree(RegistryStore::Root root, const QString& subkey) {
     // An empty path would name the root: never wipe a whole root.
     if (subkey.split(QLatin1Char('\\'), Qt::SkipEmptyParts).isEmpty())
         return;
-    Store().DeleteTree(root, subkey);
+    RegistryStore store = Store();
+    if (!store.DeleteTree(root, subkey) && store.KeyExists(root, subkey))
+        store.DeleteTree(root, subkey);
 }
 
 QStringList CTVMyReg::ValueNames(RegistryStore::Root root, const QString& subkey) {

@@ -4,6 +4,7 @@
 
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <vector>
@@ -78,11 +79,12 @@ Key* FindKey(Document& doc, Root root, const QStringList& path) {
     return const_cast<Key*>(FindKey(const_cast<const Document&>(doc), root, path));
 }
 
+// Null, with nothing created, when a name on the path cannot be a key's.
 Key* FindOrCreateKey(Document& doc, Root root, const QStringList& path) {
+    if (!std::all_of(path.begin(), path.end(), IsValidKeyName))
+        return nullptr;
     Key* key = &RootKey(doc, root);
     for (const QString& part : path) {
-        if (!IsValidKeyName(part))
-            return nullptr;
         Key* child = ChildNamed(*key, part);
         if (!child) {
             key->children.push_back(Key{part, {}, {}, {}});
@@ -241,8 +243,12 @@ Document Parse(const QByteArray& content) {
             const QStringList parts = text.mid(1, text.size() - 2).split(QLatin1Char('\\'));
             const std::optional<Root> root = RootNamed(parts.first());
             const QStringList path = parts.mid(1);
-            if (root && !path.contains(QString())) {
-                current = FindOrCreateKey(doc, *root, path);
+            // A section naming a key the store cannot hold (an empty or broken name) is kept
+            // with its lines as they are; its values are never taken for another key's.
+            Key* key =
+                root && !path.contains(QString()) ? FindOrCreateKey(doc, *root, path) : nullptr;
+            if (key) {
+                current = key;
                 place = Place::InKey;
                 continue;
             }
@@ -413,6 +419,33 @@ bool RegistryStore::SetValue(Root root, const QString& subkey, const QString& na
             return Outcome::Unchanged;
         SetValueIn(*key, name, data);
         return Outcome::Changed;
+    });
+}
+
+bool RegistryStore::UpdateValues(Root root, const QString& subkey, const ValuesChange& compute) {
+    const QStringList path = SplitPath(subkey);
+    return Change(file, [&](Document& doc) {
+        const Key* existing = FindKey(doc, root, path);
+        const QList<NamedValue> current =
+            existing ? QList<NamedValue>(existing->values.begin(), existing->values.end())
+                     : QList<NamedValue>();
+        const QList<NamedValue> wanted = compute(current);
+        if (wanted.isEmpty())
+            return Outcome::Unchanged;
+        Key* key = FindOrCreateKey(doc, root, path);
+        if (!key)
+            return Outcome::Failed;
+        bool changed = !existing;
+        for (const NamedValue& value : wanted) {
+            const qsizetype nul = value.data.indexOf(QChar(0));
+            const QString data = nul < 0 ? value.data : value.data.left(nul);
+            const NamedValue* old = ValueNamed(*key, value.name);
+            if (old && old->data == data)
+                continue;
+            SetValueIn(*key, value.name, data);
+            changed = true;
+        }
+        return changed ? Outcome::Changed : Outcome::Unchanged;
     });
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // A registry kept in a REGEDIT4-style text file: string values only, key and value names matched
@@ -43,6 +44,10 @@ public:
     bool CreateKey(Root root, const QString& subkey);
     // The text ends at its first NUL character, as a registry string does.
     bool SetValue(Root root, const QString& subkey, const QString& name, const QString& text);
+    // Reads the key's values and sets the ones `compute` returns, in one change: no other copy
+    // writes in between. Values it does not return stay as they are.
+    using ValuesChange = std::function<QList<NamedValue>(const QList<NamedValue>& current)>;
+    bool UpdateValues(Root root, const QString& subkey, const ValuesChange& compute);
     // False when the key or the value is missing.
     bool DeleteValue(Root root, const QString& subkey, const QString& name);
     // Deletes a key that has no subkeys; false for a missing key, a key with subkeys or a root.

@@ -41,7 +41,8 @@ QString ReadText(IniKey key, const QString& fallback) {
 }
 
 bool WriteText(IniKey key, const QString& value) {
-    return Ini().Write(key.section, key.key, value);
+    // A write that failed (the file locked too long by another copy) is tried once more.
+    return Ini().Write(key.section, key.key, value) || Ini().Write(key.section, key.key, value);
 }
 
 bool ReadBool(IniKey key, bool fallback) {

@@ -92,6 +92,12 @@ TEST_F(ImageDecoderTest, EveryFormatDecodesByContent) {
 
 TEST_F(ImageDecoderTest, WhatIsNoPictureIsRefusedQuietly) {
     const QByteArray jpeg = EncodeImage(TwoColourImage(400, 300, Qt::red, Qt::blue), "jpeg");
+    // Found by fuzzing: a frame header of 17 colour components, reported as 136 bits per pixel.
+    QByteArray components = EncodeImage(
+        TwoColourImage(16, 8, Qt::red, Qt::blue).convertToFormat(QImage::Format_Grayscale8),
+        "jpeg");
+    const qsizetype sof = components.indexOf("\xFF\xC0");
+    components[sof + 9] = char(17);
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -101,6 +107,7 @@ TEST_F(ImageDecoderTest, WhatIsNoPictureIsRefusedQuietly) {
         {"signature-only.jpg", jpeg.left(3)},
         {"gif-header-only.gif", QByteArray("GIF89a")},
         {"png-signature-only.png", QByteArray("\x89PNG\r\n\x1a\n", 8)},
+        {"seventeen-components.jpg", components},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -131,6 +131,32 @@ TEST_F(Registry, LinesItCannotReadAreKeptThroughChanges) {
     EXPECT_EQ(store.Value(Root::ClassesRoot, ".jpg", "TessalySave"), "X");
 }
 
+TEST_F(Registry, SectionsNamingNoPossibleKeyAreKeptAndTheirValuesNotTrusted) {
+    // Once the first case crashed every start: the broken section became the current key.
+    const QByteArray sections[] = {
+        "[HKEY_CLASSES_ROOT\\a\rb]",
+        "[HKEY_CLASSES_ROOT\\x\\a\rb\\c]",
+        "[HKEY_CLASSES_ROOT\\a\\\\b]",
+        "[HKEY_CLASSES_ROOT\\]",
+        "[]",
+    };
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    for (const QByteArray& section : sections) {
+        SCOPED_TRACE(section.toStdString());
+        WriteFile(path,
+                  "REGEDIT4\n" + section + "\n@=\"broken\"\n\n[HKEY_CLASSES_ROOT\\ok]\n@=\"y\"\n");
+        EXPECT_EQ(store.SubKeys(Root::ClassesRoot, ""), QStringList{"ok"});
+        EXPECT_EQ(store.Value(Root::ClassesRoot, "ok", ""), "y");
+        EXPECT_FALSE(store.KeyExists(Root::ClassesRoot, "a"));
+
+        ASSERT_TRUE(store.SetValue(Root::ClassesRoot, "ok", "v", "1"));
+        const QByteArray after = ReadFile(path);
+        EXPECT_TRUE(after.contains(section + "\n@=\"broken\"\n"));
+        EXPECT_EQ(store.SubKeys(Root::ClassesRoot, ""), QStringList{"ok"});
+        EXPECT_EQ(store.Values(Root::ClassesRoot, "ok").size(), 2);
+    }
+}
+
 TEST_F(Registry, DeletionsSayWhetherTheyHappened) {
     store.SetValue(Root::ClassesRoot, "P\\Shell\\Open\\Command", "", "cmd");
     store.SetValue(Root::ClassesRoot, "P\\DefaultIcon", "", "icon");

@@ -7,6 +7,10 @@
 #include <QLocalSocket>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 TEST(UpdaterLauncher, ProgramPathFromInstallFolderOrBesideTheProgram) {
     EXPECT_EQ(UpdaterLauncher::ProgramPath("/opt/tessaly", "/opt/vimo/bin"),
               "/opt/tessaly/tsTUpdate");
@@ -42,4 +46,27 @@ TEST(RecentFileList, KeepsFourNewestFirstWithoutDuplicates) {
     RecentFileList::Add("/A/5.JPG");
     EXPECT_EQ(RecentFileList::Read(),
               (QStringList{"/A/5.JPG", "/a/5.jpg", "/a/4.jpg", "/a/2.jpg"}));
+}
+
+TEST(RecentFileList, CopiesAddingAtOnceLoseNoEntry) {
+    QTemporaryDir tmp;
+    fixtures::ScopedEnv env("VIMO_REGISTRY", QFile::encodeName(tmp.filePath("registry.reg")));
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        QFile::remove(tmp.filePath("registry.reg"));
+        std::atomic<int> ready{0};
+        std::vector<std::thread> adders;
+        for (int i = 0; i < RecentFileList::kSize; ++i)
+            adders.emplace_back([&, i] {
+                ++ready;
+                while (ready < RecentFileList::kSize)
+                    std::this_thread::yield();
+                EXPECT_TRUE(RecentFileList::Add(QStringLiteral("/p/%1.jpg").arg(i)));
+            });
+        for (std::thread& adder : adders)
+            adder.join();
+        QStringList read = RecentFileList::Read();
+        read.sort();
+        EXPECT_EQ(read, (QStringList{"/p/0.jpg", "/p/1.jpg", "/p/2.jpg", "/p/3.jpg"}));
+    }
 }

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, ASan + UBSan, lowered decoder limits) in build-fuzz/ and
+# runs each for SECONDS (default 60) on its seed corpus, with a memory limit.
+#   scripts/fuzz.sh [SECONDS] [TARGET...]
+# Findings are written to build-fuzz/findings/<target>/ and make the script fail.
+# Environment: FUZZ_RUNS=N stops each target after N runs instead.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(ini registry probe decode gif exif)
+
+bash "$root/scripts/deps.sh"
+# The fuzzer and sanitizer runtimes of clang: only this script needs them.
+fuzz_packages=(clang libclang-rt-dev)
+missing=()
+for p in "${fuzz_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+build="$root/build-fuzz"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DVIMO_FUZZ=ON "${launcher[@]}" >/dev/null
+cmake --build "$build" --target fuzz_all --parallel "$(nproc)"
+
+rm -rf "$build/seeds"
+QT_QPA_PLATFORM=offscreen "$build/tests/fuzz/fuzz_seeds" "$build/seeds"
+
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+failed=()
+for t in "${targets[@]}"; do
+  corpus="$build/corpus/$t"
+  findings="$build/findings/$t"
+  mkdir -p "$corpus" "$findings"
+  case $t in
+    ini | registry) max_len=4096 ;;
+    *) max_len=16384 ;;
+  esac
+  limit=(-max_total_time="$seconds")
+  [ -n "${FUZZ_RUNS:-}" ] && limit=(-runs="$FUZZ_RUNS")
+  echo "== $t"
+  if ! "$build/tests/fuzz/fuzz_$t" "$corpus" "$build/seeds/$t" "${limit[@]}" \
+      -max_len=$max_len -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+      -artifact_prefix="$findings/" -print_final_stats=1 2>"$build/fuzz_$t.log"; then
+    failed+=("$t")
+    tail -n 40 "$build/fuzz_$t.log"
+  fi
+  grep -E '^stat::number_of_executed_units|Done [0-9]+ runs' "$build/fuzz_$t.log" | tail -n 1 || true
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "findings in: ${failed[*]} (see $build/findings)"
+  exit 1
+fi
+echo "fuzzing clean: ${targets[*]}"

@@ -1,0 +1,127 @@
+// Writes the seed corpora of the fuzz targets: small valid files of every kind each target
+// reads, a few hundred bytes to a few KB each.
+//   fuzz_seeds FOLDER   -> FOLDER/<target>/<seed>
+#include "ImagingFixtures.h"
+
+#include "imaging/GifCodec.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <cstdio>
+
+namespace {
+
+QString root;
+
+void Put(const char* target, const char* name, const QByteArray& bytes) {
+    const QString folder = root + QLatin1Char('/') + QLatin1String(target);
+    QDir().mkpath(folder);
+    if (bytes.isEmpty() || !WriteFile(folder + QLatin1Char('/') + QLatin1String(name), bytes)) {
+        std::fprintf(stderr, "seed %s/%s not written\n", target, name);
+        std::exit(1);
+    }
+}
+
+QImage Picture(int w, int h, bool alpha) {
+    QImage image(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.fill(alpha ? QColor(0, 0, 0, 0) : QColor(Qt::white));
+    QPainter p(&image);
+    p.fillRect(0, 0, w / 2, h, QColor(200, 30, 30));
+    p.fillRect(w / 2, h / 2, w / 2, h / 2, QColor(30, 30, 200, alpha ? 128 : 255));
+    return image;
+}
+
+QByteArray Gif(const GifAnimation& animation) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    GifCodec::Write(animation, buffer);
+    return bytes;
+}
+
+GifAnimation Disposals() {
+    GifAnimation three = ThreeFrameAnimation();
+    std::vector<GifFrame> frames = three.Frames();
+    frames[2].disposal = GifFrame::RestorePrevious;
+    frames.push_back(frames[1]);
+    frames.back().rect.translate(20, 10);
+    return GifAnimation(three.Screen(), std::move(frames), 4, 3);
+}
+
+void Images(const char* target) {
+    const QImage opaque = Picture(16, 12, false);
+    const QImage alpha = Picture(16, 12, true);
+    const QByteArray jpeg = EncodeImage(opaque, "jpeg", 80);
+    Put(target, "plain.jpg", jpeg);
+    Put(target, "progressive.jpg", [&] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        writer.write(opaque);
+        return bytes;
+    }());
+    Put(target, "exif.jpg",
+        InsertApp1(jpeg, MakeExifApp1(6, EncodeImage(Picture(8, 6, false), "jpeg", 50))));
+    Put(target, "grey.jpg", EncodeImage(opaque.convertToFormat(QImage::Format_Grayscale8), "jpeg"));
+    Put(target, "rgb.png", EncodeImage(opaque, "png"));
+    Put(target, "alpha.png", EncodeImage(alpha, "png"));
+    Put(target, "indexed.png", EncodeImage(opaque.convertToFormat(QImage::Format_Indexed8), "png"));
+    Put(target, "rgb.bmp", EncodeImage(opaque, "bmp"));
+    Put(target, "mono.bmp", EncodeImage(opaque.convertToFormat(QImage::Format_Mono), "bmp"));
+    Put(target, "still.gif", Gif(GifCodec::FromImage(alpha)));
+    Put(target, "animated.gif", Gif(Disposals()));
+    Put(target, "rgb.tif", EncodeImage(opaque, "tiff"));
+    Put(target, "alpha.webp", EncodeImage(alpha, "webp"));
+    Put(target, "icon.ico", EncodeImage(alpha, "ico"));
+    Put(target, "grey.pgm", EncodeImage(opaque.convertToFormat(QImage::Format_Grayscale8), "pgm"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
+        return 2;
+    }
+    root = QString::fromLocal8Bit(argv[1]);
+
+    Put("ini", "vimo.ini",
+        "[MainOption]\nImageFileView=TRUE\nListStyle=0\n\n[GeneralOption]\nTimeSet=3\n"
+        "[AutoViewOption]\nFitMode = 1 \n");
+    Put("ini", "crlf-bom.ini",
+        "\xEF\xBB\xBF; comment\r\n[GeneralOption]\r\nHidden=FALSE\r\n"
+        "  [ Spaced ]  \r\n key = \xED\x95\x9C\xEA\xB8\x80 \r\nnoequals\r\n");
+
+    Put("registry", "associations.reg",
+        "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\.jpg]\n@=\"Vimo.JPG\"\n\"TessalySave\"=\"jpegfile\"\n\n"
+        "[HKEY_CLASSES_ROOT\\Vimo.JPG\\DefaultIcon]\n@=\"/opt/vimo/VimoIcon.dll,2\"\n\n"
+        "[HKEY_CLASSES_ROOT\\Vimo.JPG\\shell\\open\\command]\n@=\"\\\"/opt/vimo/Vimo\\\" "
+        "\\\"%1\\\"\"\n");
+    Put("registry", "foreign.reg",
+        "\xEF\xBB\xBFREGEDIT4\r\n; by hand\r\n[HKEY_CURRENT_USER\\Software\\Vimo\\Vimo\\Recent "
+        "File "
+        "List]\r\n\"File1\"=\"/home/a/\xEC\x82\xAC\xEC\xA7\x84.jpg\"\r\n\"Size\"=dword:00000010\r\n"
+        "\"Esc\"=\"a\\nb\\rc\\\\d\"\r\n[HKEY_USERS\\S-1-5]\r\n\"x\"=\"y\"\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tessaly\\TessalyToolUpdate]\r\n\"InstallDir\"=\"/"
+        "opt\"\r\n");
+
+    Images("probe");
+    Images("decode");
+
+    Put("gif", "three.gif", Gif(ThreeFrameAnimation()));
+    Put("gif", "disposals.gif", Gif(Disposals()));
+    Put("gif", "still.gif", Gif(GifCodec::FromImage(Picture(16, 12, true))));
+
+    const QByteArray app1 = MakeExifApp1(8, EncodeImage(Picture(8, 6, false), "jpeg", 40));
+    Put("exif", "orientation.exif", MakeExifApp1(3).mid(6));
+    Put("exif", "thumbnail.exif", app1.mid(6));
+    Put("exif", "photo.jpg", InsertApp1(EncodeImage(Picture(16, 12, false), "jpeg", 60), app1));
+    return 0;
+}
