@@ -1,6 +1,7 @@
 #include "imaging/ImageDecoder.h"
 
 #include "imaging/ExifInfo.h"
+#include "imaging/FormatSignature.h"
 #include "imaging/GifCodec.h"
 #include "imaging/ImageGeometry.h"
 #include "imaging/JpegHeader.h"
@@ -171,18 +172,18 @@ bool ImageDecoder::IsSaneSize(QSize size) {
 
 bool ImageDecoder::Probe(const QString& path) {
     EnsureLimits();
-    QFile file(path);
-    if (!OpenFile(file))
+    QFile file;
+    if (!OpenRegularFile(file, path))
         return false;
     if (IsJpegFile(file)) {
         // The common case, answered from the markers without setting up a decoder.
         const JpegHeader header = JpegHeader::Read(file);
         return header.IsValid() && IsSaneSize(header.size);
     }
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
     // A signature alone is not enough: the header must give a size within the limits.
-    return reader.canRead() && ImageDecoder::IsSaneSize(StoredSize(reader));
+    const QSize size = ReadableSizeBySignature(file);
+    // A top-down BMP reports a negative height: the limits hold for its absolute size.
+    return size != QSize() && IsSaneSize(QSize(Side(size.width()), Side(size.height())));
 }
 
 QImage ImageDecoder::Decode(const QString& path) {

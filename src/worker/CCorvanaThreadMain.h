@@ -6,7 +6,10 @@
 #include <QSize>
 #include <QString>
 #include <QThread>
+#include <memory>
 #include <vector>
+
+class ThumbnailCache;
 
 // The thumbnail worker of one listing: renders the cell of every image item, in list order, and
 // hands each finished cell to the list's thread. It never touches the list or the records; it
@@ -26,6 +29,10 @@ public:
 
     quint64 Generation() const { return generation; }
 
+    // The shared thumbnail folders to read cells from and fill; the user's unless set before
+    // start(). Null: every cell is decoded and nothing is stored.
+    void SetThumbnailCache(std::shared_ptr<const ThumbnailCache> cache);
+
 Q_SIGNALS:
     // One finished cell; `generation` names the listing it belongs to.
     void cellReady(quint64 generation, int slot, const QImage& cell);
@@ -40,4 +47,5 @@ private:
     const QSize cell;
     WorkerFlags& flags;
     const quint64 generation;
+    std::shared_ptr<const ThumbnailCache> cache;
 };

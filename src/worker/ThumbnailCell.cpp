@@ -1,6 +1,7 @@
 #include "worker/ThumbnailCell.h"
 
 #include "imaging/ImageDecoder.h"
+#include "worker/ThumbnailCache.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -76,9 +77,21 @@ QImage RenderImageCell(const QImage& picture, QSize natural, QSize cell) {
     return out;
 }
 
-QImage MakeThumbnailCell(const QString& path, QSize cell) {
+QImage MakeThumbnailCell(const QString& path, QSize cell, const ThumbnailCache* cache) {
     QSize natural;
-    const QImage picture = ImageDecoder::DecodeThumbnail(path, cell, &natural);
+    ThumbnailSource source;
+    const bool cached = cache && ThumbnailCache::Describe(path, source);
+    if (cached) {
+        const QImage picture = cache->Read(path, source, cell, &natural);
+        if (!picture.isNull())
+            return RenderImageCell(picture, natural, cell);
+    }
+    // Decoded large enough for a shared entry too; a DCT-scaled photo rarely needs more for it.
+    const int side = ThumbnailCache::NormalSide;
+    const QSize box = cached ? cell.expandedTo(QSize(side, side)) : cell;
+    const QImage picture = ImageDecoder::DecodeThumbnail(path, box, &natural);
+    if (cached && !picture.isNull())
+        cache->Write(path, source, picture, natural);
     return RenderImageCell(picture, natural, cell);
 }
 

@@ -7,6 +7,7 @@
 
 class QPainter;
 class QPixmap;
+class ThumbnailCache;
 
 // The thumbnail cell: a picture fitted into a white cell with a white margin, the placeholder
 // cell of items without a thumbnail, and the selection frame drawn over a cell.
@@ -33,9 +34,10 @@ QRect ThumbnailRect(const CellFit& fit);
 // 30 KB. A null picture gives the white cell alone.
 QImage RenderImageCell(const QImage& picture, QSize natural, QSize cell);
 
-// Decodes the file for a thumbnail and renders its cell; a file that cannot be decoded gives the
-// white cell. Safe on any thread.
-QImage MakeThumbnailCell(const QString& path, QSize cell);
+// Renders the cell of a file from its cached thumbnail when `cache` holds a valid one, else from a
+// decode (which then fills the cache); a file that cannot be decoded gives the white cell. Safe on
+// any thread.
+QImage MakeThumbnailCell(const QString& path, QSize cell, const ThumbnailCache* cache = nullptr);
 
 // The placeholder of an item without a thumbnail: white, the item's icon at 30 x 30 in the centre,
 // the white border. Drawn at `cell` on the painter.

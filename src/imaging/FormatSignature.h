@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSize>
+
+class QFile;
+class QIODevice;
+class QString;
+
+// Recognising a picture's format by its first bytes, so that a probe asks one plugin instead of
+// every plugin in turn (each of which seeks and reads the file again).
+
+// How many leading bytes the signatures need.
+constexpr int SignatureBytes = 256;
+
+// The Qt format whose signature `head` starts with ("png", "gif", "tiff", ...); empty when none
+// matches. JPEG is "jpeg".
+QByteArray FormatBySignature(const QByteArray& head);
+
+// Formats Qt reads that have no signature; their plugins are asked, in this order, after the one
+// the signature named (or alone when none did).
+const QList<QByteArray>& FormatsWithoutSignature();
+
+// Opens a regular file for reading with one look-up: a named pipe, a device or a folder is
+// refused without blocking. Qt's built-in resources (":/...") open too.
+bool OpenRegularFile(QFile& file, const QString& path);
+
+// The stored size of the picture on `device` as the first plugin that can read it reports it;
+// invalid when no plugin can. Only the plugin the signature names is asked, then those of the
+// formats without a signature.
+QSize ReadableSizeBySignature(QIODevice& device);
