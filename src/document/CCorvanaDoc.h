@@ -3,6 +3,7 @@
 #include "document/FileRecord.h"
 #include "document/ImageRotation.h"
 #include "document/PaneInterfaces.h"
+#include "platform/ShellFileOps.h"
 
 #include <QImage>
 #include <QString>
@@ -53,6 +54,27 @@ public:
     BackupResult BackUpFile(const QString& path);
     // Save as: writes the image last shown to `target` in the format of its extension.
     bool OnSaveDocument(const QString& target);
+
+    // File commands of the list: see FileCommands.cpp.
+    // Deletes a listed entry into the trash or for good; a failure is tried once more.
+    ShellFileOps::Result DeleteEntry(const QString& path, bool toTrash,
+                                     FileProgress* progress = nullptr);
+    // Renames the entry of list item `index` in the listed folder, never replacing another;
+    // the record takes the new name and path (the list shows it, then ShowItem shows the
+    // picture under it). 0 or the errno of the refusal.
+    int RenameItem(int index, const QString& newName);
+    // Batch rename of list items with `batchBaseName` (see RenameInBatch): records take their
+    // new names and paths. Per index its new name (empty when unchanged), and the failed index
+    // with its errno.
+    struct BatchReport {
+        std::vector<QString> newNames;
+        int failedIndex = -1;
+        int error = 0;
+    };
+    BatchReport BatchRename(const std::vector<int>& indexes);
+    enum class NewFolderResult { Made, InvalidName, NameExists, Failed };
+    // Makes the folder `name` (taken as typed) in the listed folder; `path` gets its path.
+    NewFolderResult CreateFolder(const QString& name, QString* path = nullptr);
 
     // Current image: see CurrentImage.cpp.
     void ShowItem(int index);

@@ -3,9 +3,12 @@
 #include "document/CCorvanaDoc.h"
 #include "frame/CommandTable.h"
 #include "frame/ImageStepping.h"
+#include "frame/RotationCommand.h"
+#include "frame/SaveAsCommand.h"
 #include "frame/StatusTexts.h"
 #include "listview/CColorStatusBar.h"
 #include "listview/CSarvo_ThumbNailView.h"
+#include "listview/ListFileCommands.h"
 #include "options/COptionDialog.h"
 #include "platform/RecentFileList.h"
 #include "platform/UpdaterLauncher.h"
@@ -36,12 +39,14 @@
 
 namespace {
 
-// Commands whose operations are not part of the program yet: shown, never enabled.
-const QList<int> kWaitingCommands = {
-    ids::NewFolder,        ids::FileSaveAs,        ids::Rename,
-    ids::BatchRename,      ids::RotateClockwise,   ids::RotateCounterClockwise,
-    ids::SelectAll,        ids::InvertSelection,   ids::ListRotatePlus90,
-    ids::ListRotateMinus90, ids::ViewRotatePlus90, ids::ViewRotateMinus90};
+// The rotations, turning clockwise or not. The large view's tool-bar pair turns the other way
+// round from the list's.
+const QHash<int, bool> kRotations = {
+    {ids::RotateClockwise, true},      {ids::RotateCounterClockwise, false},
+    {ids::ListRotatePlus90, true},     {ids::ListRotateMinus90, false},
+    {ids::CtxRotatePlus90, true},      {ids::CtxRotateMinus90, false},
+    {ids::CtxImageRotatePlus90, true}, {ids::CtxImageRotateMinus90, false},
+    {ids::ViewRotatePlus90, false},    {ids::ViewRotateMinus90, true}};
 
 // Framework commands without a handler here.
 const QList<int> kAlwaysDisabled = {ids::FilePrint, ids::FilePrintPreview, ids::FilePrintSetup,
@@ -149,6 +154,9 @@ void CMainFrame::CreatePanes(QWidget* treePane, QWidget* listPane) {
         UpdateCommandStates();
     });
     connect(imageView, &CSarvo_FullPreView::FitModeChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(imageView, &CSarvo_FullPreView::RotateRequested, this, [this](bool clockwise) {
+        RunCommand(clockwise ? ids::CtxImageRotatePlus90 : ids::CtxImageRotateMinus90);
+    });
     connect(imageView, &CSarvo_FullPreView::StatusText, statusBarWidget,
             &CColorStatusBar::SetPaneText);
     connect(imageView, &CSarvo_FullPreView::ColourPicked, statusBarWidget,
@@ -427,7 +435,39 @@ void CMainFrame::RunCommand(int id) {
         UpdateCommandStates();
         return;
     }
+    if (kRotations.contains(id)) {
+        // The menus' commands act on the list, which takes the focus first.
+        if (list && (id == ids::RotateClockwise || id == ids::RotateCounterClockwise))
+            list->FocusList();
+        RotateListSelection(*doc, thumbnailView, kRotations.value(id));
+        return;
+    }
     switch (id) {
+    case ids::NewFolder:
+        if (thumbnailView)
+            thumbnailView->FileCommands()->CreateNewFolder();
+        break;
+    case ids::SelectAll:
+    case ids::InvertSelection:
+        if (thumbnailView) {
+            list->FocusList();
+            id == ids::SelectAll ? thumbnailView->FileCommands()->SelectAll()
+                                 : thumbnailView->FileCommands()->InvertSelection();
+        }
+        break;
+    case ids::FileSaveAs:
+        SaveCurrentImageAs(*doc, this);
+        break;
+    case ids::BatchRename:
+        if (thumbnailView && list->SelectedCount(2) >= 2)
+            thumbnailView->FileCommands()->BatchRename();
+        break;
+    case ids::Rename:
+        if (thumbnailView && list->SelectedCount(2) < 2) {
+            list->FocusList();
+            thumbnailView->FileCommands()->RenameCurrentItem();
+        }
+        break;
     case ids::ListMode:
     case ids::LargeViewMode:
     case ids::ListLargeView:
@@ -537,6 +577,8 @@ void CMainFrame::UpdateCommandStates() {
     set(ids::Slideshow, !placeholder);
     set(ids::ListFullView, imageCommandsEnabled[0]);
     set(ids::ListSlideshow, imageCommandsEnabled[4]);
+    set(ids::ListRotateMinus90, imageCommandsEnabled[2]);
+    set(ids::ListRotatePlus90, imageCommandsEnabled[3]);
     set(ids::FitActual, fit != FitActualSize, fit == FitActualSize);
     set(ids::FitWindow, fit != FitWindow, fit == FitWindow);
     set(ids::FitWidth, fit != FitWidth, fit == FitWidth);
@@ -557,8 +599,15 @@ void CMainFrame::UpdateCommandStates() {
         set(ids::SortAscending, true, ascending);
         set(ids::SortDescending, true, !ascending);
     }
-    for (int id : kAlwaysDisabled + kWaitingCommands)
+    for (int id : kAlwaysDisabled)
         commands->Action(id)->setEnabled(false);
+    UpdateSelectionCommands();
+}
+
+void CMainFrame::UpdateSelectionCommands() {
+    const int selected = list ? list->SelectedCount(2) : 0;
+    commands->Action(ids::Rename)->setEnabled(selected < 2);
+    commands->Action(ids::BatchRename)->setEnabled(selected >= 2);
 }
 
 void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeView* treePane) {
@@ -566,6 +615,8 @@ void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeV
     treeView = treePane;
     connect(this, &CMainFrame::ListCommand, listPane, &CSarvo_ThumbNailView::RunCommand);
     connect(listPane, &CSarvo_ThumbNailView::countsChanged, this, &CMainFrame::UpdateCounts);
+    connect(listPane, &CSarvo_ThumbNailView::countsChanged, this,
+            &CMainFrame::UpdateSelectionCommands);
     connect(listPane, &CSarvo_ThumbNailView::openCurrentItemRequested, this,
             &CMainFrame::OpenCurrentItem);
     connect(listPane, &CSarvo_ThumbNailView::slideshowRequested, this, &CMainFrame::StartSlideshow);
@@ -579,6 +630,8 @@ void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeV
     connect(imageView, &CSarvo_FullPreView::RemoveItemRequested, listPane,
             &CSarvo_ThumbNailView::RemoveItem, Qt::DirectConnection);
     connect(imageView, &CSarvo_FullPreView::TreeRefreshRequested, treePane,
+            &CSarvo_SystemTreeView::RefreshCurrentNode);
+    connect(listPane->FileCommands(), &ListFileCommands::TreeRefreshRequested, treePane,
             &CSarvo_SystemTreeView::RefreshCurrentNode);
     UpdateCommandStates();
 }

@@ -54,6 +54,8 @@ public:
     void RunCommand(int id);
     // Recomputes every command's enabled and checked state.
     void UpdateCommandStates();
+    // The commands enabled by the number of selected items.
+    void UpdateSelectionCommands();
     // The options dialog, modal; after OK the list is listed again in list mode and the large
     // view re-reads its fit mode. associationPageFirst: the start-up association check's way.
     void OpenOptions(bool associationPageFirst);

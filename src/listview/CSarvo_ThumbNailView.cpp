@@ -2,6 +2,7 @@
 
 #include "document/CCorvanaDoc.h"
 #include "listview/FixedSizeItemDelegate.h"
+#include "listview/ListFileCommands.h"
 #include "listview/ListTexts.h"
 #include "listview/RowSelectionModel.h"
 #include "listview/ThumbnailCellDelegate.h"
@@ -47,6 +48,7 @@ const QSize LargeIconGrid(84, 72);
 
 CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* parent)
     : QWidget(parent), document(document) {
+    fileCommands = new ListFileCommands(document, this);
     model = new ThumbnailListModel(icons, this);
     selection = new RowSelectionModel(model, this);
 
@@ -149,6 +151,10 @@ std::vector<int> CSarvo_ThumbNailView::SelectedIndexes() const {
 int CSarvo_ThumbNailView::CurrentItem() const {
     const QModelIndex current = selection->currentIndex();
     return current.isValid() ? current.row() : -1;
+}
+
+void CSarvo_ThumbNailView::SetItemText(int index, const QString& text) {
+    model->SetName(index, text);
 }
 
 QString CSarvo_ThumbNailView::ItemText(int index) const {
@@ -374,6 +380,14 @@ bool CSarvo_ThumbNailView::HandleKey(QKeyEvent* event) {
     case Qt::Key_Enter:
         if (!ImageViewIsFull())
             Q_EMIT openCurrentItemRequested();
+        return true;
+    case Qt::Key_Delete:
+        if (event->modifiers() != Qt::NoModifier)
+            return false;
+        fileCommands->DeleteSelection();
+        return true;
+    case Qt::Key_F2:
+        fileCommands->RenameCurrentItem();
         return true;
     case Qt::Key_Left:
         if (!ImageViewIsFull())

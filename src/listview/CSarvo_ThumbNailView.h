@@ -24,6 +24,7 @@ class RowSelectionModel;
 class ThumbnailCellDelegate;
 class ThumbnailListModel;
 class FixedSizeItemDelegate;
+class ListFileCommands;
 
 // The list pane of the current folder: one item per record of the document, shown as 100 x 100
 // thumbnails, large icons, a simple list of small icons or a detail table, with one selection
@@ -50,6 +51,7 @@ public:
     std::vector<int> SelectedIndexes() const override;
     int CurrentItem() const override;
     QString ItemText(int index) const override;
+    void SetItemText(int index, const QString& text);
     void FocusList() override;
     void SetItemSelected(int index, bool selected) override;
 
@@ -103,6 +105,7 @@ public:
     // Where an item's cell lies in the thumbnail style, in the view's viewport; empty otherwise.
     QRect CellRect(int row) const;
     int NameColumnWidth() const { return nameColumnWidth; }
+    ListFileCommands* FileCommands() const { return fileCommands; }
 
     // A paste moves the kept paths instead of copying them (set by cut and copy).
     bool cutSelection = false;
@@ -169,4 +172,5 @@ private:
     QTreeView* detailView;
     ThumbnailCellDelegate* cellDelegate;
     FixedSizeItemDelegate* plainDelegate;
+    ListFileCommands* fileCommands;
 };

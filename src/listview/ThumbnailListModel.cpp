@@ -97,6 +97,13 @@ void ThumbnailListModel::AppendItem(ListItem item) {
     endInsertRows();
 }
 
+void ThumbnailListModel::SetName(int row, const QString& name) {
+    if (row < 0 || row >= int(items.size()))
+        return;
+    items[size_t(row)].name = name;
+    Q_EMIT dataChanged(index(row, ColumnName), index(row, ColumnName));
+}
+
 void ThumbnailListModel::RemoveRow(int row) {
     if (row < 0 || row >= int(items.size()))
         return;

@@ -39,6 +39,8 @@ public:
 
     void SetItems(std::vector<ListItem> items);
     void AppendItem(ListItem item);
+    // A renamed entry: the item shows its new name.
+    void SetName(int row, const QString& name);
     // Takes one row out; its slot stays unused.
     void RemoveRow(int row);
     // Puts the items in a new order: order[newRow] is the item's old row. Selection and the

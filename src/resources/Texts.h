@@ -49,6 +49,8 @@ inline constexpr QStringView Failed = u"실패";
 inline constexpr QStringView TrashOne = u"'%1'을(를) 휴지통으로 보내시겠습니까?";
 inline constexpr QStringView TrashMany = u"이 %1개 항목을 휴지통으로 보내시겠습니까?";
 inline constexpr QStringView TrashCaption = u"파일 삭제 확인";
+inline constexpr QStringView DeleteMany = u"%1개의 파일을 삭제 하시겠습니까?";
+inline constexpr QStringView DeleteManyCaption = u"다중 항목 삭제 확인";
 
 } // namespace texts
 
@@ -98,6 +100,14 @@ inline constexpr QStringView BackupFolderName = u"테살리 원본";
 inline constexpr QStringView RotateFailed =
     u"'%1' 이미지를 회전하지 못했습니다. 원본은 그대로입니다.";
 inline constexpr QStringView SaveFailed = u"문서를 저장하지 못했습니다.";
+inline constexpr QStringView NewFolderCaption = u"새 폴더";
+inline constexpr QStringView NewFolderPrompt = u"생성할 폴더 이름을 입력하세요!!";
+inline constexpr QStringView NewFolderOk = u"확 인";
+inline constexpr QStringView NewFolderCancel = u"취 소";
+inline constexpr QStringView FolderNameInvalid = u"폴더 이름이 올바르지 않습니다.";
+inline constexpr QStringView FolderNameExists = u"같은 이름의 파일이나 폴더가 이미 있습니다.";
+inline constexpr QStringView BatchRenameCaption = u"일괄 이름 바꾸기";
+inline constexpr QStringView BatchRenamePrompt = u"일괄적으로 변경할 이름을 적으시기 바랍니다. ";
 } // namespace texts
 
 // Options dialog 142 and its pages 145, 146, 130, 131

@@ -633,9 +633,6 @@ void CSarvo_FullPreView::BuildContextMenu() {
         fitGroup->addAction(action);
     }
     contextActions.value(ids::CtxImageNavigator)->setCheckable(true);
-    // Rotation arrives with the editing operations.
-    contextActions.value(ids::CtxImageRotatePlus90)->setEnabled(false);
-    contextActions.value(ids::CtxImageRotateMinus90)->setEnabled(false);
 }
 
 QMenu* CSarvo_FullPreView::PrepareContextMenu() {

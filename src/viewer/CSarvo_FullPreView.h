@@ -94,7 +94,7 @@ Q_SIGNALS:
     void SlideshowStopRequested();
     void FullViewChanged(bool fullView);
     void FitModeChanged(int mode);
-    // Context menu rotations (disabled until rotation exists).
+    // Context menu rotations: the frame turns the shown picture's file.
     void RotateRequested(bool clockwise);
     // DeleteShownFile removed the file of list item `index`: the list is to drop that item at
     // once (a direct connection), the folder tree to refresh its current folder.

@@ -207,15 +207,19 @@ TEST_F(FrameViewer, NavigatorFollowsTheFrameModes) {
 }
 
 TEST_F(FrameViewer, ImageCommandsEnabledWithAPicture) {
-    for (int id : {ids::FullView, ids::Slideshow, ids::ListFullView, ids::ListSlideshow,
-                   ids::ViewFullView, ids::ViewSlideshow, ids::ViewNextFitMode})
+    for (int id :
+         {ids::FullView, ids::Slideshow, ids::ListFullView, ids::ListSlideshow, ids::ViewFullView,
+          ids::ViewSlideshow, ids::ViewNextFitMode, ids::ListRotatePlus90, ids::ListRotateMinus90,
+          ids::RotateClockwise, ids::ViewRotatePlus90})
         EXPECT_TRUE(Action(id)->isEnabled()) << id;
     doc.placeholderShown = true;
     frame->SetImageCommandsEnabled(false);
-    for (int id : {ids::FullView, ids::Slideshow, ids::ListFullView, ids::ListSlideshow})
+    for (int id : {ids::FullView, ids::Slideshow, ids::ListFullView, ids::ListSlideshow,
+                   ids::ListRotatePlus90, ids::ListRotateMinus90})
         EXPECT_FALSE(Action(id)->isEnabled()) << id;
-    // Rotation waits for the editing operations.
-    EXPECT_FALSE(view->ContextAction(ids::CtxImageRotatePlus90)->isEnabled());
+    // The menus' rotations act on the selection and stay enabled.
+    EXPECT_TRUE(Action(ids::RotateClockwise)->isEnabled());
+    EXPECT_TRUE(view->ContextAction(ids::CtxImageRotatePlus90)->isEnabled());
 }
 
 TEST_F(FrameViewer, EnterInTheLargeViewReturnsToTheList) {

@@ -247,8 +247,8 @@ TEST_F(ViewerTest, ContextMenuFollowsTheViewState) {
     EXPECT_FALSE(ids(menu).contains(ids::CtxImageLargeView));
     EXPECT_EQ(checkedFit(menu), ids::CtxImageFitHeight);
     EXPECT_TRUE(view->ContextAction(ids::CtxImageNavigator)->isChecked());
-    EXPECT_FALSE(view->ContextAction(ids::CtxImageRotatePlus90)->isEnabled());
-    EXPECT_FALSE(view->ContextAction(ids::CtxImageRotateMinus90)->isEnabled());
+    EXPECT_TRUE(view->ContextAction(ids::CtxImageRotatePlus90)->isEnabled());
+    EXPECT_TRUE(view->ContextAction(ids::CtxImageRotateMinus90)->isEnabled());
 
     world.doc.navigatorEnabled = false;
     view->SetFitMode(7);

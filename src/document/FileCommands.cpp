@@ -1,0 +1,77 @@
+#include "document/CCorvanaDoc.h"
+
+#include "document/EntryRename.h"
+#include "platform/PathNames.h"
+#include "platform/Trash.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
+
+ShellFileOps::Result CCorvanaDoc::DeleteEntry(const QString& path, bool toTrash,
+                                              FileProgress* progress) {
+    auto once = [&] {
+        return toTrash ? Trash::MoveToTrash(path) : ShellFileOps::Delete(path, progress);
+    };
+    ShellFileOps::Result result = once();
+    if (result == ShellFileOps::Ok || result == ShellFileOps::Cancelled)
+        return result;
+    // The second try of the shell's way, with nothing of the document holding the file.
+    ReleasePicture();
+    return once();
+}
+
+int CCorvanaDoc::RenameItem(int index, const QString& newName) {
+    FileRecord* record = panes.list ? panes.list->RecordAt(index) : nullptr;
+    if (!record)
+        return ENOENT;
+    const int error = RenameEntry(record->path, newName);
+    if (error == 0) {
+        record->name = newName;
+        record->path = JoinPath(QFileInfo(record->path).path(), newName);
+    }
+    return error;
+}
+
+CCorvanaDoc::NewFolderResult CCorvanaDoc::CreateFolder(const QString& name, QString* path) {
+    // One entry name of this folder, nothing else.
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+        return NewFolderResult::InvalidName;
+    const QString target = JoinPath(folderPath, name);
+    if (path)
+        *path = target;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return NewFolderResult::NameExists;
+    if (::mkdir(QFile::encodeName(target).constData(), 0777) != 0)
+        return errno == EEXIST ? NewFolderResult::NameExists : NewFolderResult::Failed;
+    return NewFolderResult::Made;
+}
+
+CCorvanaDoc::BatchReport CCorvanaDoc::BatchRename(const std::vector<int>& indexes) {
+    BatchReport report;
+    std::vector<BatchRenameEntry> entries;
+    std::vector<FileRecord*> records;
+    for (const int index : indexes) {
+        FileRecord* record = panes.list ? panes.list->RecordAt(index) : nullptr;
+        if (!record)
+            continue;
+        records.push_back(record);
+        entries.push_back({record->path, record->IsFolder()});
+    }
+    report.newNames.resize(indexes.size());
+    const BatchRenameResult result = RenameInBatch(folderPath, entries, batchBaseName);
+    for (size_t i = 0; i < records.size() && i < result.newPaths.size(); ++i) {
+        if (result.newPaths[i].isEmpty())
+            continue;
+        records[i]->path = result.newPaths[i];
+        records[i]->name = QFileInfo(result.newPaths[i]).fileName();
+        report.newNames[i] = records[i]->name;
+    }
+    if (result.failedIndex >= 0 && size_t(result.failedIndex) < indexes.size()) {
+        report.failedIndex = indexes[size_t(result.failedIndex)];
+        report.error = result.error;
+    }
+    return report;
+}

@@ -1,0 +1,24 @@
+#include "frame/SaveAsCommand.h"
+
+#include "document/CCorvanaDoc.h"
+#include "platform/PathNames.h"
+#include "platform/Prompter.h"
+#include "resources/Texts.h"
+
+#include <QFileDialog>
+
+void SaveCurrentImageAs(CCorvanaDoc& doc, QWidget* parent) {
+    if (doc.placeholderShown || doc.currentName.isEmpty())
+        return;
+    // Qt's own dialog: the same in every desktop, and it asks before replacing a file.
+    QFileDialog dialog(parent, QString(), JoinPath(doc.folderPath, doc.currentName));
+    dialog.setObjectName(QStringLiteral("saveAsDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    if (!doc.OnSaveDocument(dialog.selectedFiles().first()))
+        Prompter::Tell(texts::SaveFailed.toString(), texts::AppTitle.toString(),
+                       Prompter::Icon::Warning);
+}

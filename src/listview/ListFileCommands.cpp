@@ -1,0 +1,233 @@
+#include "listview/ListFileCommands.h"
+
+#include "document/CCorvanaDoc.h"
+#include "document/EntryRename.h"
+#include "listview/CSarvo_ThumbNailView.h"
+#include "listview/InPlaceNameEditor.h"
+#include "listview/NameDialog.h"
+#include "platform/FileErrorReason.h"
+#include "platform/Prompter.h"
+#include "resources/Texts.h"
+#include "settings/Settings.h"
+
+#include <QAbstractItemView>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <cerrno>
+
+ListFileCommands::ListFileCommands(CCorvanaDoc* document, CSarvo_ThumbNailView* list)
+    : QObject(list), document(document), list(list) {}
+
+bool ListFileCommands::IsParentEntry(int index) const {
+    return index == 0 && list->ItemText(0) == QLatin1String("..");
+}
+
+void ListFileCommands::SelectAndShow(int index) {
+    for (const int i : list->SelectedIndexes())
+        list->SetItemSelected(i, false);
+    if (index < 0 || index >= list->ItemCount())
+        return;
+    list->SetItemSelected(index, true);
+    if (!document->IsShown(index))
+        document->ShowItem(index);
+}
+
+void ListFileCommands::DeleteSelection() {
+    if (!document)
+        return;
+    struct Entry {
+        const FileRecord* record;
+        QString path;
+        bool folder;
+    };
+    std::vector<Entry> entries;
+    for (const int index : list->SelectedIndexes()) {
+        const FileRecord* record = list->RecordAt(index);
+        if (record && !IsParentEntry(index))
+            entries.push_back({record, record->path, record->IsFolder()});
+    }
+    const int count = int(entries.size());
+    if (count == 0)
+        return;
+
+    bool withoutAsking = Settings::DeleteFile();
+    if (count > 1) {
+        const Prompter::Answer answer = Prompter::Current().Ask(
+            texts::DeleteMany.toString().arg(count), texts::DeleteManyCaption.toString(),
+            Prompter::Buttons::YesNo, Prompter::Icon::Question);
+        if (answer != Prompter::Answer::Yes)
+            return;
+        withoutAsking = true;
+    }
+
+    int lastRemoved = -1;
+    bool lastGone = false;
+    for (const Entry& entry : entries) {
+        ShellFileOps::Result result = ShellFileOps::Ok;
+        if (entry.folder || !withoutAsking) {
+            // A single item goes to the trash after the shell's question; several are gone
+            // for good after the question for several.
+            const bool toTrash = count < 2;
+            if (toTrash) {
+                const Prompter::Answer answer = Prompter::Current().Ask(
+                    texts::TrashOne.toString().arg(QFileInfo(entry.path).fileName()),
+                    texts::TrashCaption.toString(), Prompter::Buttons::YesNo,
+                    Prompter::Icon::Question);
+                if (answer != Prompter::Answer::Yes) {
+                    lastGone = false;
+                    continue;
+                }
+            }
+            result = document->DeleteEntry(entry.path, toTrash);
+            if (result != ShellFileOps::Ok && result != ShellFileOps::Cancelled) {
+                Prompter::Tell(texts::Failed.toString());
+                return;
+            }
+        } else {
+            result = document->DeleteEntry(entry.path, false);
+        }
+        lastGone = !QFileInfo::exists(entry.path) && !QFileInfo(entry.path).isSymLink();
+        if (!lastGone)
+            continue;
+        for (int row = 0; row < list->ItemCount(); ++row) {
+            if (list->RecordAt(row) == entry.record) {
+                list->RemoveItem(row);
+                lastRemoved = row;
+                break;
+            }
+        }
+        if (entry.folder)
+            Q_EMIT TreeRefreshRequested();
+    }
+    if (lastGone && lastRemoved >= 0)
+        SelectAndShow(std::max(lastRemoved - 1, 0));
+}
+
+void ListFileCommands::RenameCurrentItem() {
+    const int index = document ? document->currentIndex : -1;
+    const FileRecord* record = list->RecordAt(index);
+    if (!record || labelEditing || IsParentEntry(index))
+        return;
+    QAbstractItemView* view = list->ActiveView();
+    if (!view)
+        return;
+    labelEditing = true;
+    auto* editor = new InPlaceNameEditor(view, index, list->ItemText(index));
+    connect(editor, &InPlaceNameEditor::Finished, this,
+            [this, index](const QString& text, bool cancelled) {
+                EndLabelEdit(index, text, cancelled);
+            });
+}
+
+void ListFileCommands::EndLabelEdit(int index, const QString& text, bool cancelled) {
+    const QString oldName = list->ItemText(index);
+    const FileRecord* record = list->RecordAt(index);
+    const LabelEdit check = CheckLabelEdit(oldName, text, cancelled || !record);
+    if (check == LabelEdit::Rename) {
+        const int error = document->RenameItem(index, text);
+        if (error == 0) {
+            list->SetItemText(index, text);
+            if (record->IsFolder())
+                Q_EMIT TreeRefreshRequested();
+            if (document->IsShown(index))
+                document->ShowItem(index);
+        } else {
+            Prompter::Tell(FileErrorMessage(oldName, FileErrorReasonOf(error)),
+                           texts::AppTitle.toString(), Prompter::Icon::Warning);
+        }
+    } else if (check == LabelEdit::BadName) {
+        Prompter::Tell(FileErrorMessage(oldName, FileErrorReasonOf(EINVAL)),
+                       texts::AppTitle.toString(), Prompter::Icon::Warning);
+    }
+    labelEditing = false;
+    list->FocusList();
+}
+
+void ListFileCommands::CreateNewFolder() {
+    if (!document || document->folderPath.isEmpty())
+        return;
+    NameDialog dialog(texts::NewFolderCaption.toString(), texts::NewFolderPrompt.toString(),
+                      texts::NewFolderOk.toString(), texts::NewFolderCancel.toString(),
+                      list->window());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    document->newFolderName = dialog.Name();
+    QString path;
+    const CCorvanaDoc::NewFolderResult result =
+        document->CreateFolder(document->newFolderName, &path);
+    const int error = errno;
+    const QString caption = texts::AppTitle.toString();
+    switch (result) {
+    case CCorvanaDoc::NewFolderResult::Made:
+        list->AddPathItem(path);
+        Q_EMIT TreeRefreshRequested();
+        break;
+    case CCorvanaDoc::NewFolderResult::InvalidName:
+        Prompter::Tell(texts::FolderNameInvalid.toString(), caption, Prompter::Icon::Warning);
+        break;
+    case CCorvanaDoc::NewFolderResult::NameExists:
+        Prompter::Tell(texts::FolderNameExists.toString(), caption, Prompter::Icon::Warning);
+        break;
+    case CCorvanaDoc::NewFolderResult::Failed:
+        Prompter::Tell(FileErrorMessage(document->newFolderName, FileErrorReasonOf(error)), caption,
+                       Prompter::Icon::Warning);
+        break;
+    }
+    document->newFolderName.clear();
+}
+
+void ListFileCommands::SelectAll() {
+    QAbstractItemView* view = list->ActiveView();
+    if (!document || !view || list->ItemCount() == 0)
+        return;
+    const int current = document->currentIndex;
+    view->selectAll();
+    document->currentIndex = current;
+}
+
+void ListFileCommands::InvertSelection() {
+    QAbstractItemView* view = list->ActiveView();
+    if (!document || !view || list->ItemCount() == 0)
+        return;
+    const int current = document->currentIndex;
+    QAbstractItemModel* model = view->model();
+    const QItemSelection all(model->index(0, 0), model->index(list->ItemCount() - 1, 0));
+    view->selectionModel()->select(all, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+    document->currentIndex = current;
+}
+
+void ListFileCommands::BatchRename() {
+    if (!document)
+        return;
+    std::vector<int> indexes;
+    bool folders = false;
+    for (const int index : list->SelectedIndexes()) {
+        const FileRecord* record = list->RecordAt(index);
+        if (!record || IsParentEntry(index))
+            continue;
+        indexes.push_back(index);
+        folders = folders || record->IsFolder();
+    }
+    if (indexes.empty())
+        return;
+    NameDialog dialog(texts::BatchRenameCaption.toString(), texts::BatchRenamePrompt.toString(), {},
+                      {}, list->window());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    document->batchBaseName = dialog.Name();
+    const CCorvanaDoc::BatchReport report = document->BatchRename(indexes);
+    for (size_t i = 0; i < indexes.size(); ++i)
+        if (!report.newNames[i].isEmpty())
+            list->SetItemText(indexes[i], report.newNames[i]);
+    if (report.failedIndex >= 0) {
+        Prompter::Tell(
+            FileErrorMessage(list->ItemText(report.failedIndex), FileErrorReasonOf(report.error)),
+            texts::AppTitle.toString(), Prompter::Icon::Warning);
+        return;
+    }
+    const int current = document->currentIndex;
+    if (current >= 0 && current < list->ItemCount())
+        document->ShowItem(current);
+    if (folders)
+        Q_EMIT TreeRefreshRequested();
+}

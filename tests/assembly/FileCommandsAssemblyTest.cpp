@@ -1,0 +1,478 @@
+#include "assembly/AssemblyFixture.h"
+
+#include "frame/CommandTable.h"
+#include "listview/CSarvo_ThumbNailView.h"
+#include "listview/NameDialog.h"
+#include "resources/CommandIds.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QFileDialog>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace assembly;
+
+namespace {
+
+// A picture whose left half is red and right half blue: after a turn the red half tells the way.
+bool WriteHalves(const QString& path, int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w / 2; ++x)
+            img.setPixelColor(x, y, Qt::red);
+    return img.save(path, "JPG", 95);
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool Reddish(const QColor& c) {
+    return c.red() > 150 && c.blue() < 100;
+}
+
+enum class Turn { Clockwise, CounterClockwise };
+
+// Where the red half lies after one turn: on top after a clockwise turn, at the bottom otherwise.
+Turn TurnOf(const QImage& img) {
+    return Reddish(img.pixelColor(img.width() / 2, 2)) ? Turn::Clockwise : Turn::CounterClockwise;
+}
+
+int RowNamed(CSarvo_ThumbNailView* list, const QString& name) {
+    for (int i = 0; i < list->ItemCount(); ++i)
+        if (list->ItemText(i) == name)
+            return i;
+    return -1;
+}
+
+// Types a name into the name dialog when it comes up and presses OK (or Cancel when `ok` is
+// false); records its caption, prompt and button texts.
+class NameDialogAnswerer : public QObject {
+public:
+    NameDialogAnswerer(QString typed, bool ok) : typed(std::move(typed)), ok(ok) {
+        connect(&poll, &QTimer::timeout, this, &NameDialogAnswerer::Look);
+        poll.start(5);
+    }
+    QString seen;
+
+private:
+    void Look() {
+        auto* dialog = qobject_cast<NameDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == answered)
+            return;
+        answered = dialog;
+        QStringList parts{dialog->windowTitle()};
+        for (auto* label : dialog->findChildren<QLabel*>())
+            parts << label->text();
+        QStringList buttons;
+        for (auto* button : dialog->findChildren<QPushButton*>())
+            buttons << button->text();
+        buttons.sort();
+        parts << buttons.join(',') << dialog->Edit()->text();
+        seen = parts.join('|');
+        dialog->Edit()->setText(typed);
+        ok ? dialog->accept() : dialog->reject();
+    }
+    QString typed;
+    bool ok;
+    QTimer poll;
+    QPointer<NameDialog> answered;
+};
+
+} // namespace
+
+class FileCommandsTest : public AssemblyTest {
+protected:
+    CSarvo_ThumbNailView* List() const { return assembly->List(); }
+    void Run(int id) {
+        QAction* action = Frame()->Commands()->Action(id);
+        ASSERT_NE(action, nullptr) << id;
+        ASSERT_TRUE(action->isEnabled()) << id;
+        action->trigger();
+        Settle();
+    }
+    void SelectOnly(const QString& name) {
+        const int row = RowNamed(List(), name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        for (const int i : List()->SelectedIndexes())
+            List()->SetItemSelected(i, false);
+        List()->SetItemSelected(row, true);
+        Settle();
+    }
+};
+
+TEST_F(FileCommandsTest, EveryRotationCommandTurnsTheSelectedPictureItsWayAndBacksItUpOnce) {
+    const struct {
+        int id;
+        Turn turn;
+        bool largeView;
+    } cases[] = {
+        {ids::RotateClockwise, Turn::Clockwise, false},
+        {ids::RotateCounterClockwise, Turn::CounterClockwise, false},
+        {ids::ListRotatePlus90, Turn::Clockwise, false},
+        {ids::ListRotateMinus90, Turn::CounterClockwise, false},
+        // The large view's tool-bar pair turns the other way round.
+        {ids::ViewRotatePlus90, Turn::CounterClockwise, true},
+        {ids::ViewRotateMinus90, Turn::Clockwise, true},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        const QString photo = photos + "/b.jpg";
+        ASSERT_TRUE(WriteHalves(photo, 64, 32));
+        const QByteArray before = ReadBytes(photo);
+        Start(c.largeView ? photo : photos);
+        if (!c.largeView)
+            SelectOnly("b.jpg");
+        ASSERT_EQ(ShownWidth(), 64) << c.id;
+
+        Run(c.id);
+        QImage turned(photo);
+        ASSERT_EQ(turned.size(), QSize(32, 64)) << c.id;
+        EXPECT_EQ(TurnOf(turned), c.turn) << c.id;
+        // The picture on screen is the turned one.
+        EXPECT_EQ(ShownWidth(), 32) << c.id;
+        // The backup holds the picture as it was, and a second turn keeps that first backup.
+        const QString backup = photos + "/테살리 원본/b.jpg";
+        EXPECT_EQ(ReadBytes(backup), before) << c.id;
+        Run(c.id);
+        EXPECT_EQ(QImage(photo).size(), QSize(64, 32)) << c.id;
+        EXPECT_EQ(ReadBytes(backup), before) << c.id;
+        EXPECT_EQ(ShownWidth(), 64) << c.id;
+    }
+}
+
+TEST_F(FileCommandsTest, DeleteAsksAsTheShellWouldAndShowsTheItemBefore) {
+    const struct {
+        const char* name;
+        QByteArray ini;
+        QStringList selected;
+        QList<QMessageBox::StandardButton> clicks;
+        QStringList questions; // caption|text of each box
+        QStringList gone;      // "TRASH:name" went into the trash, "name" is gone for good
+        int widthAfter;        // the picture shown afterwards
+    } cases[] = {
+        {"one file into the trash",
+         {},
+         {"b.jpg"},
+         {QMessageBox::Yes},
+         {"파일 삭제 확인|'b.jpg'을(를) 휴지통으로 보내시겠습니까?"},
+         {"TRASH:b.jpg"},
+         40},
+        {"No keeps everything",
+         {},
+         {"b.jpg"},
+         {QMessageBox::No},
+         {"파일 삭제 확인|'b.jpg'을(를) 휴지통으로 보내시겠습니까?"},
+         {},
+         50},
+        {"several for good",
+         {},
+         {"b.jpg", "c.jpg"},
+         {QMessageBox::Yes},
+         {"다중 항목 삭제 확인|2개의 파일을 삭제 하시겠습니까?"},
+         {"b.jpg", "c.jpg"},
+         40},
+        {"several answered No",
+         {},
+         {"b.jpg", "c.jpg"},
+         {QMessageBox::No},
+         {"다중 항목 삭제 확인|2개의 파일을 삭제 하시겠습니까?"},
+         {},
+         50},
+        // ".." is neither counted nor deleted: one item left, the trash question.
+        {"the parent entry is left out",
+         {},
+         {"..", "c.jpg"},
+         {QMessageBox::Yes},
+         {"파일 삭제 확인|'c.jpg'을(를) 휴지통으로 보내시겠습니까?"},
+         {"TRASH:c.jpg"},
+         50},
+        {"DeleteFile deletes a file without asking",
+         "[MainOption]\nDeleteFile=TRUE\n",
+         {"b.jpg"},
+         {},
+         {},
+         {"b.jpg"},
+         40},
+        // ... but a folder still goes through the trash question.
+        {"DeleteFile asks for a folder",
+         "[MainOption]\nDeleteFile=TRUE\n",
+         {"sub"},
+         {QMessageBox::Yes},
+         {"파일 삭제 확인|'sub'을(를) 휴지통으로 보내시겠습니까?"},
+         {"TRASH:sub"},
+         -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Start(photos, c.ini);
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files/";
+        for (const int i : List()->SelectedIndexes())
+            List()->SetItemSelected(i, false);
+        for (const QString& name : c.selected) {
+            const int row = RowNamed(List(), name);
+            ASSERT_GE(row, 0) << name.toStdString();
+            List()->SetItemSelected(row, true);
+        }
+        Settle();
+        const int countBefore = List()->ItemCount();
+        DialogAnswerer person(c.clicks);
+        List()->ActiveView()->setFocus();
+        Press(Qt::Key_Delete);
+
+        QStringList questions;
+        for (const QString& seen : person.seen)
+            questions << seen.section('|', 0, 1);
+        EXPECT_EQ(questions, c.questions);
+        for (const QString name : {"a.jpg", "b.jpg", "c.jpg", "sub"}) {
+            SCOPED_TRACE(name.toStdString());
+            const bool intoTrash = c.gone.contains("TRASH:" + name);
+            const bool forGood = c.gone.contains(name);
+            EXPECT_EQ(QFileInfo::exists(photos + "/" + name), !intoTrash && !forGood);
+            EXPECT_EQ(QFileInfo::exists(trash + name), intoTrash);
+            EXPECT_EQ(RowNamed(List(), name) >= 0, !intoTrash && !forGood);
+        }
+        EXPECT_EQ(List()->ItemCount(), countBefore - int(c.gone.size()));
+        if (c.widthAfter > 0) {
+            EXPECT_EQ(ShownWidth(), c.widthAfter);
+        }
+    }
+}
+
+TEST_F(FileCommandsTest, RenameInPlaceNeverReplacesAndKeepsTheNameWhenRefused) {
+    const QString exists = "테살리 VIMO|'b.jpg' 파일을 처리하지 못했습니다.\n이미 있는 이름입니다";
+    const struct {
+        const char* name;
+        bool byMenu;
+        QString typed; // empty: Escape
+        QString nameAfter;
+        QStringList messages; // caption|text
+    } cases[] = {
+        {"F2 and a new name", false, "new name.jpg", "new name.jpg", {}},
+        {"the menu's command", true, "사진.jpg", "사진.jpg", {}},
+        {"an existing name is refused", false, "c.jpg", "b.jpg", {exists}},
+        {"under 5 bytes keeps the name", false, "x.jp", "b.jpg", {}},
+        {"Escape keeps the name", false, "", "b.jpg", {}},
+        {"a slash is no name",
+         false,
+         "x/y.jpg",
+         "b.jpg",
+         {"테살리 VIMO|'b.jpg' 파일을 처리하지 못했습니다.\n알 수 없는 오류"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Start(photos);
+        SelectOnly("b.jpg");
+        const QByteArray before = ReadBytes(photos + "/b.jpg");
+        List()->ActiveView()->setFocus();
+        if (c.byMenu)
+            Run(ids::Rename);
+        else
+            Press(Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), "b.jpg");
+        DialogAnswerer person({QMessageBox::Ok});
+        if (c.typed.isEmpty()) {
+            Press(Qt::Key_Escape);
+        } else {
+            editor->setText(c.typed);
+            Press(Qt::Key_Return);
+        }
+        ASSERT_TRUE(WaitFor([&] { return person.seen.size() >= c.messages.size(); }));
+        QStringList messages;
+        for (const QString& seen : person.seen)
+            messages << seen.section('|', 0, 1);
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(ReadBytes(photos + "/" + c.nameAfter), before);
+        EXPECT_EQ(QImage(photos + "/c.jpg").width(), 60);
+        EXPECT_GE(RowNamed(List(), c.nameAfter), 0);
+        EXPECT_EQ(c.nameAfter == "b.jpg", QFileInfo::exists(photos + "/b.jpg"));
+        EXPECT_EQ(Status(0), c.nameAfter);
+        EXPECT_EQ(ShownWidth(), 50);
+    }
+}
+
+TEST_F(FileCommandsTest, TheParentEntryIsNeverEdited) {
+    Start(photos);
+    SelectOnly("..");
+    List()->ActiveView()->setFocus();
+    Press(Qt::Key_F2);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+}
+
+TEST_F(FileCommandsTest, NewFolderMakesTheTypedFolderOrRefusesWithAMessage) {
+    const QString invalid = "테살리 VIMO|폴더 이름이 올바르지 않습니다.";
+    const QString taken = "테살리 VIMO|같은 이름의 파일이나 폴더가 이미 있습니다.";
+    const struct {
+        QString typed;
+        bool ok;
+        bool made;
+        QStringList messages;
+    } cases[] = {
+        {"새 앨범", true, true, {}},     {"  spaced  ", true, true, {}}, // taken as typed
+        {"새 앨범", false, false, {}},   {"", true, false, {invalid}},
+        {"a/b", true, false, {invalid}}, {"..", true, false, {invalid}},
+        {"sub", true, false, {taken}},   {"a.jpg", true, false, {taken}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + (c.ok ? " OK" : " Cancel"));
+        TearDown();
+        SetUp();
+        Start(photos);
+        const int before = List()->ItemCount();
+        const QStringList entriesBefore =
+            QDir(photos).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        NameDialogAnswerer person(c.typed, c.ok);
+        DialogAnswerer reader({QMessageBox::Ok});
+        Run(ids::NewFolder);
+        EXPECT_EQ(person.seen, "새 폴더|생성할 폴더 이름을 입력하세요!!|취 소,확 인|");
+        QStringList messages;
+        for (const QString& seen : reader.seen)
+            messages << seen.section('|', 0, 1);
+        EXPECT_EQ(messages, c.messages);
+        const QStringList entries = QDir(photos).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        if (c.made) {
+            EXPECT_TRUE(QFileInfo(photos + "/" + c.typed).isDir());
+            EXPECT_EQ(entries.size(), entriesBefore.size() + 1);
+            EXPECT_EQ(List()->ItemCount(), before + 1);
+            EXPECT_GE(RowNamed(List(), c.typed), 0);
+            EXPECT_EQ(Status(0), c.typed); // the new folder is selected
+        } else {
+            EXPECT_EQ(entries, entriesBefore);
+            EXPECT_EQ(List()->ItemCount(), before);
+        }
+        EXPECT_TRUE(Doc().newFolderName.isEmpty());
+    }
+}
+
+TEST_F(FileCommandsTest, SelectAllAndInvertSelectionKeepTheShownPicture) {
+    Start(photos);
+    SelectOnly("b.jpg");
+    auto selectedNames = [this] {
+        QStringList names;
+        for (const int i : List()->SelectedIndexes())
+            names << List()->ItemText(i);
+        return names;
+    };
+    Run(ids::InvertSelection);
+    EXPECT_EQ(selectedNames(), QStringList({"..", "sub", "a.jpg", "c.jpg"}));
+    Run(ids::InvertSelection);
+    EXPECT_EQ(selectedNames(), QStringList({"b.jpg"}));
+    Run(ids::SelectAll);
+    EXPECT_EQ(selectedNames(), QStringList({"..", "sub", "a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(Status(0), "b.jpg");
+    EXPECT_EQ(ShownWidth(), 50);
+}
+
+TEST_F(FileCommandsTest, BatchRenameNumbersFoldersAndFilesApartAndSkipsTakenNames) {
+    const struct {
+        const char* name;
+        QStringList selected;
+        bool ok;
+        QStringList takenBefore;
+        QStringList entriesAfter; // sorted entries of the folder
+    } cases[] = {
+        {"files and a folder",
+         {"..", "sub", "a.jpg", "b.jpg", "c.jpg"},
+         true,
+         {},
+         {"trip_1", "trip_1.jpg", "trip_2.jpg", "trip_3.jpg"}},
+        {"a taken name is skipped",
+         {"a.jpg", "b.jpg", "c.jpg"},
+         true,
+         {"trip_2.jpg"},
+         {"b.jpg", "sub", "trip_1.jpg", "trip_2.jpg", "trip_3.jpg"}},
+        {"Cancel", {"a.jpg", "b.jpg"}, false, {}, {"a.jpg", "b.jpg", "c.jpg", "sub"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        QDir(photos).removeRecursively(); // the names of the case before
+        SetUp();
+        for (const QString& taken : c.takenBefore)
+            ASSERT_TRUE(fixtures::WriteBytes(photos + "/" + taken, "taken"));
+        Start(photos);
+        SelectOnly("a.jpg");
+        EXPECT_FALSE(Frame()->Commands()->Action(ids::BatchRename)->isEnabled());
+        for (const QString& name : c.selected)
+            List()->SetItemSelected(RowNamed(List(), name), true);
+        Settle();
+        NameDialogAnswerer person("trip", c.ok);
+        Run(ids::BatchRename);
+        EXPECT_EQ(person.seen, "일괄 이름 바꾸기|일괄적으로 변경할 이름을 적으시기 바랍니다. |"
+                               "취소,확인|")
+            << person.seen.toStdString();
+        QStringList entries = QDir(photos).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        entries.sort();
+        EXPECT_EQ(entries, c.entriesAfter);
+        // The items show the new names (a taken name's file is no picture and is not listed).
+        for (const QString& name : c.entriesAfter) {
+            if (!c.takenBefore.contains(name)) {
+                EXPECT_GE(RowNamed(List(), name), 0) << name.toStdString();
+            }
+        }
+        for (const QString& taken : c.takenBefore)
+            EXPECT_EQ(ReadBytes(photos + "/" + taken), "taken");
+    }
+}
+
+TEST_F(FileCommandsTest, SaveAsWritesTheShownPictureInTheFormatOfItsNameOrTellsOfTheFailure) {
+    const struct {
+        QString name;
+        bool byKey;
+        const char* format; // nullptr: nothing written, the failure told
+    } cases[] = {
+        {"copy.png", false, "png"},
+        {"copy.bmp", true, "bmp"},
+        {"copy.xyz", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        TearDown();
+        SetUp();
+        Start(photos);
+        SelectOnly("b.jpg");
+        const QString target = home + "/" + c.name;
+        QString folderShown;
+        QTimer chooser;
+        QObject::connect(&chooser, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            folderShown = dialog->directory().absolutePath();
+            dialog->selectFile(target);
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own, protected there
+        });
+        chooser.start(5);
+        DialogAnswerer person({QMessageBox::Ok});
+        if (c.byKey) {
+            List()->ActiveView()->setFocus();
+            Press(Qt::Key_S, Qt::ControlModifier);
+        } else {
+            Run(ids::FileSaveAs);
+        }
+        EXPECT_EQ(folderShown, photos);
+        if (c.format) {
+            EXPECT_TRUE(person.seen.isEmpty());
+            QImageReader reader(target);
+            EXPECT_EQ(reader.format(), c.format);
+            EXPECT_EQ(reader.size(), QSize(50, 30));
+        } else {
+            ASSERT_EQ(person.seen.size(), 1);
+            EXPECT_TRUE(person.seen[0].startsWith("테살리 VIMO|문서를 저장하지 못했습니다.|"));
+            EXPECT_FALSE(QFileInfo::exists(target));
+        }
+    }
+}
