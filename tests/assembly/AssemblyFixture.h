@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -55,6 +56,36 @@ private:
     QTimer poll;
     QPointer<QMessageBox> answered;
 };
+
+// True inside the child process a test started with RunAsChild.
+inline bool InChildProcess() {
+    return qEnvironmentVariableIsSet("VIMO_ASSEMBLY_CHILD");
+}
+
+// Runs one test of this program again in a child process and waits for it; false when it did not
+// end in time (it is killed then). The child's output is kept for the failure message.
+struct ChildRun {
+    bool ended = false;
+    bool crashed = false;
+    int exitCode = -1;
+    std::string output;
+};
+inline ChildRun RunAsChild(const QString& testName, int timeoutMs) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VIMO_ASSEMBLY_CHILD", "1");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + testName});
+    ChildRun run;
+    run.ended = child.waitForFinished(timeoutMs);
+    if (!run.ended)
+        child.kill();
+    run.crashed = child.exitStatus() != QProcess::NormalExit;
+    run.exitCode = child.exitCode();
+    run.output = child.readAll().toStdString();
+    return run;
+}
 
 // Runs the event loop until the condition holds or the time is up.
 inline bool WaitFor(const std::function<bool()>& condition, int ms = 3000) {

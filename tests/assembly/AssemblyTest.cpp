@@ -224,7 +224,7 @@ TEST_F(AssemblyTest, TheDetailsDateColumnHoldsAWholeDate) {
 // Closing the main window while the full view is up ends the process: run in a child process,
 // which the parent waits for.
 TEST(AssemblyProcess, ClosingTheMainWindowDuringTheFullViewEndsTheProcess) {
-    if (qEnvironmentVariableIsSet("VIMO_ASSEMBLY_CHILD")) {
+    if (InChildProcess()) {
         QTemporaryDir dir;
         ASSERT_TRUE(WriteImage(dir.filePath("a.jpg"), 40, 30));
         fixtures::ScopedIni ini("[MainOption]\nClkMax=FALSE\n");
@@ -244,16 +244,8 @@ TEST(AssemblyProcess, ClosingTheMainWindowDuringTheFullViewEndsTheProcess) {
         CCorvanaApp::Exec(dir.filePath("a.jpg"));
         return;
     }
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VIMO_ASSEMBLY_CHILD", "1");
-    child.setProcessEnvironment(env);
-    child.start(
-        QCoreApplication::applicationFilePath(),
-        {"--gtest_filter=AssemblyProcess.ClosingTheMainWindowDuringTheFullViewEndsTheProcess"});
-    const bool ended = child.waitForFinished(15000);
-    if (!ended)
-        child.kill();
-    EXPECT_TRUE(ended) << "the process stayed without a main window";
-    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    const ChildRun run =
+        RunAsChild("AssemblyProcess.ClosingTheMainWindowDuringTheFullViewEndsTheProcess", 15000);
+    EXPECT_TRUE(run.ended) << "the process stayed without a main window";
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }

@@ -13,7 +13,7 @@ using fixtures::WriteImage;
 // pictures, a FIFO, link loops, a folder named x.jpg) is listed, thumbnailed and stepped through
 // in the large view without a crash, a hang or a stall of the window over 200 ms.
 TEST(AssemblyProcess, AHostileFolderIsListedThumbnailedAndSteppedThrough) {
-    if (qEnvironmentVariableIsSet("VIMO_ASSEMBLY_CHILD")) {
+    if (InChildProcess()) {
         QTemporaryDir dir;
         const QString folder = dir.filePath("hostile");
         ASSERT_FALSE(hostile::WriteHostileFolder(folder).isEmpty());
@@ -57,17 +57,9 @@ TEST(AssemblyProcess, AHostileFolderIsListedThumbnailedAndSteppedThrough) {
         EXPECT_LT(peakKb, 1536 * 1024) << "peak RSS " << peakKb << " kB";
         return;
     }
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VIMO_ASSEMBLY_CHILD", "1");
-    child.setProcessEnvironment(env);
-    child.start(
-        QCoreApplication::applicationFilePath(),
-        {"--gtest_filter=AssemblyProcess.AHostileFolderIsListedThumbnailedAndSteppedThrough"});
-    const bool ended = child.waitForFinished(120000);
-    if (!ended)
-        child.kill();
-    ASSERT_TRUE(ended) << "the program hung";
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the program crashed";
-    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    const ChildRun run =
+        RunAsChild("AssemblyProcess.AHostileFolderIsListedThumbnailedAndSteppedThrough", 120000);
+    ASSERT_TRUE(run.ended) << "the program hung";
+    EXPECT_FALSE(run.crashed) << "the program crashed";
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }
