@@ -137,6 +137,8 @@ public:
 
 private:
     void ReleasePicture();
+    // Drops an animation and stops its timer; false when none was held.
+    bool StopAnimation();
     void ClearViewLayout();
     // Loads the picture of a path off the UI thread: a GIF by its extension, anything else as a
     // still picture. What is shown stays until the new picture arrives.

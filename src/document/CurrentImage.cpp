@@ -114,12 +114,17 @@ int CCorvanaDoc::DisplayBpp() const {
     return animation ? animation->GetBpp() : (picture.isNull() ? 0 : picture.depth());
 }
 
+bool CCorvanaDoc::StopAnimation() {
+    if (!animation)
+        return false;
+    if (panes.frame)
+        panes.frame->StopAnimationTimer();
+    animation.reset();
+    return true;
+}
+
 void CCorvanaDoc::ReleasePicture() {
-    if (animation) {
-        if (panes.frame)
-            panes.frame->StopAnimationTimer();
-        animation.reset();
-    }
+    StopAnimation();
     picture = QImage();
     pictureSize = QSize();
     pictureReduced = false;
@@ -132,10 +137,7 @@ void CCorvanaDoc::ClearViewLayout() {
 
 void CCorvanaDoc::LoadPicture(const QString& path) {
     // What is shown stays until the new picture has been decoded; an animation stops at once.
-    if (animation) {
-        if (panes.frame)
-            panes.frame->StopAnimationTimer();
-        animation.reset();
+    if (StopAnimation()) {
         picture = QImage();
         pictureSize = QSize();
     }
