@@ -73,8 +73,9 @@ pixel() {
 # The share in percent of the screen rectangle X Y W H that shows the colour named (fuzz 15 %).
 share_of() {
     shot "$WORK/shot.png"
-    convert "$WORK/shot.png" -crop "${4}x${5}+${2}+${3}" +repage -fuzz 15% -fill white \
-        -opaque "$1" -fill black +opaque white -format '%[fx:int(100*mean)]' info:
+    # Everything else turns black first, so white areas of the screen do not count.
+    convert "$WORK/shot.png" -crop "${4}x${5}+${2}+${3}" +repage -fuzz 15% -fill black \
+        +opaque "$1" -fill white -opaque "$1" -format '%[fx:int(100*mean)]' info:
 }
 
 # True when the colour "R,G,B" is within 40 of the expected one on every channel.
