@@ -1,9 +1,12 @@
 // Large-view drawing on a 24-megapixel JPEG, offscreen: entering the large view, fit-mode
 // changes and pan steps, each timed from the layout request to the finished repaint (the
-// decode is timed apart). Prints medians (and the slowest pan step) in milliseconds.
+// decode is timed apart). Prints medians (and the slowest pan step) in milliseconds, and on
+// its last line the time a new picture takes to be ready to draw fitted to the window, from
+// the reduced decode the view asks for (compare it with the full decode printed before it).
 //
 //   vimo-bench-view [PICTURE.jpg]   (without a picture a 6000 x 4000 JPEG is made first)
 #include "document/CCorvanaDoc.h"
+#include "imaging/TurboJpeg.h"
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_SmallView.h"
 #include "viewer/ImageCanvas.h"
@@ -11,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -79,9 +83,15 @@ void Mouse(QWidget* w, QEvent::Type type, QPoint local) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // A 1280 x 800 screen: the reduced decode is sized by the screen the view is on.
     QTemporaryDir scratch;
+    QFile screens(scratch.filePath("screens.json"));
+    if (screens.open(QIODevice::WriteOnly))
+        screens.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1280,
+                          "height": 800, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    screens.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
+    QApplication app(argc, argv);
     qputenv("VIMO_INI", QFile::encodeName(scratch.filePath("Vimo.ini")));
     const QString path =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : MakePhoto(scratch.filePath("photo-24mp.jpg"));
@@ -196,6 +206,33 @@ int main(int argc, char** argv) {
         std::printf("pan step (%s): median %.2f ms, slowest %.2f ms\n", m.name, Median(steps),
                     *std::max_element(steps.begin(), steps.end()));
     }
+
+    // Full decode against a new picture fitted to the window. Two names for the same file take
+    // turns, so every round decodes afresh.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray jpeg = file.readAll();
+    std::vector<double> full;
+    for (int i = 0; i < 5; ++i)
+        full.push_back(TimeMs([&] { (void)TurboJpeg::Decode(jpeg); }));
+    const QString twin = scratch.filePath("twin.jpg");
+    QFile::copy(path, twin);
+    view->SetFitMode(FitWindow);
+    std::vector<double> fitted;
+    qsizetype pixels = 0;
+    for (int i = 0; i < 6; ++i) {
+        fitted.push_back(TimeMs([&] {
+            doc.ShowPath(i % 2 ? path : twin);
+            doc.WaitForPicture();
+            view->LayOut();
+            repaint();
+        }));
+        pixels = doc.DisplayImage().sizeInBytes();
+    }
+    std::printf("full decode ms: %.0f\n", Median(full));
+    std::printf("fitted picture MB: %.1f\n", pixels / 1e6);
+    std::printf("fitted ms: %.0f\n", Median(fitted));
     doc.SetPanes({});
     return 0;
 }
