@@ -1,5 +1,6 @@
 #include "document/CCorvanaDoc.h"
 
+#include "document/FolderScan.h"
 #include "document/PictureLoader.h"
 #include "imaging/CxImage.h"
 #include "imaging/ImageDecoder.h"
@@ -12,8 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-
-#include <dirent.h>
 
 namespace {
 
@@ -77,55 +76,34 @@ void CCorvanaDoc::ListFolder(const QString& path) {
     folderPath = folder;
     hasParentEntry = false;
 
-    const bool listHidden = Settings::HideFile();
-    const bool imagesOnly = Settings::ImageFileView();
-
-    const QByteArray encoded = QFile::encodeName(folder);
-    if (DIR* dir = opendir(encoded.constData())) {
-        while (const dirent* entry = readdir(dir)) {
-            const char* raw = entry->d_name;
-            const bool isDot = raw[0] == '.' && raw[1] == '\0';
-            const bool isDotDot = raw[0] == '.' && raw[1] == '.' && raw[2] == '\0';
-            if (hideParent && isDotDot)
-                continue;
-
-            // Keep the window responsive while a large folder is listed.
-            QCoreApplication::processEvents();
-
-            if (isDot)
-                continue;
-            const QString name = QFile::decodeName(raw);
-            const QString entryPath = JoinPath(folder, name);
-            const FileAttributes info = FileAttributes::Read(entryPath);
-            const bool hidden = info.hidden;
-            if (info.isFolder) {
-                if (hidden)
-                    continue;
-            } else if (hidden && !listHidden) {
-                continue;
-            }
-
-            auto record = std::make_unique<FileRecord>();
-            record->name = name;
-            record->path = entryPath;
-            if (info.isFolder) {
-                record->kind = texts::KindFolder.toString();
-            } else {
-                const bool image = ProbeImage(record->path);
-                if (imagesOnly && !image)
-                    continue;
-                record->kind = (image ? texts::KindImage : texts::KindOther).toString();
-                record->size = qint64(info.size);
-            }
-            record->created = info.created;
-            record->accessed = info.accessed;
-            record->modified = info.modified;
-            record->hidden = hidden;
-            record->readOnly = info.readOnly;
-            hasParentEntry = hasParentEntry || isDotDot;
-            fileList->push_back(std::move(record));
+    ScanRules rules;
+    rules.hideParent = hideParent;
+    rules.listHidden = Settings::HideFile();
+    rules.imagesOnly = Settings::ImageFileView();
+    // Keep the window responsive while a large folder is listed.
+    const std::vector<ScannedEntry> entries =
+        ScanFolder(folder, rules, [] { QCoreApplication::processEvents(); });
+    fileList->reserve(entries.size());
+    for (const ScannedEntry& entry : entries) {
+        if (!entry.listed)
+            continue;
+        const FileAttributes& info = entry.info;
+        auto record = std::make_unique<FileRecord>();
+        record->name = entry.name;
+        record->path = JoinPath(folder, entry.name);
+        if (info.isFolder) {
+            record->kind = texts::KindFolder.toString();
+        } else {
+            record->kind = (entry.image ? texts::KindImage : texts::KindOther).toString();
+            record->size = qint64(info.size);
         }
-        closedir(dir);
+        record->created = info.created;
+        record->accessed = info.accessed;
+        record->modified = info.modified;
+        record->hidden = info.hidden;
+        record->readOnly = info.readOnly;
+        hasParentEntry = hasParentEntry || entry.dotDot;
+        fileList->push_back(std::move(record));
     }
 
     if (panes.list)

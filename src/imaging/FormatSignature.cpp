@@ -27,7 +27,53 @@ bool AskPlugin(QIODevice& device, const QByteArray& format, QSize& size) {
     return true;
 }
 
+// False when the plugin of a format without a signature would surely refuse `head`; asking a
+// plugin costs far more than the read, and most files of a big folder are no picture at all.
+// Wider than what Qt's plugins accept, so no picture they read is lost.
+bool MayBeWithoutSignature(const QByteArray& head, const QByteArray& format) {
+    if (format == "tga") {
+        // An 18-byte header: a known image type and pixel depth.
+        if (head.size() < 18)
+            return false;
+        const int type = uchar(head[2]);
+        const int depth = uchar(head[16]);
+        const bool knownType = type == 1 || type == 2 || type == 3 || (type >= 9 && type <= 11);
+        const bool knownDepth =
+            depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+        return knownType && knownDepth;
+    }
+    if (format == "wbmp") {
+        // Type 0 first, written in one byte or with continuation bytes.
+        return head.size() >= 4 && (head[0] == 0 || (uchar(head[0]) & 0x80) != 0);
+    }
+    return true;
+}
+
 } // namespace
+
+bool MayBePicture(const QByteArray& head) {
+    if (!FormatBySignature(head).isEmpty())
+        return true;
+    for (const QByteArray& format : FormatsWithoutSignature())
+        if (MayBeWithoutSignature(head, format))
+            return true;
+    return false;
+}
+
+bool MayBePictureFile(int folderFd, const char* name) {
+    const int fd = ::openat(folderFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    QByteArray head;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        head.resize(SignatureBytes);
+        const ssize_t got = ::pread(fd, head.data(), size_t(head.size()), 0);
+        head.truncate(got > 0 ? qsizetype(got) : 0);
+    }
+    ::close(fd);
+    return !head.isEmpty() && MayBePicture(head);
+}
 
 QByteArray FormatBySignature(const QByteArray& head) {
     struct Signature {
@@ -103,7 +149,7 @@ QSize ReadableSizeBySignature(QIODevice& device) {
     if (!format.isEmpty() && AskPlugin(device, format, size))
         return size;
     for (const QByteArray& other : FormatsWithoutSignature())
-        if (AskPlugin(device, other, size))
+        if (MayBeWithoutSignature(head, other) && AskPlugin(device, other, size))
             return size;
     return {};
 }

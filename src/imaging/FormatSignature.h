@@ -18,6 +18,14 @@ constexpr int SignatureBytes = 256;
 // matches. JPEG is "jpeg".
 QByteArray FormatBySignature(const QByteArray& head);
 
+// False when no plugin could read a file that starts with `head` (its first SignatureBytes
+// bytes, fewer when the file is shorter): then no plugin needs to be asked.
+bool MayBePicture(const QByteArray& head);
+
+// The same for the entry `name` of an open folder, with one small read and no Qt file
+// object: a cheap first test before a full probe. False for anything but a regular file.
+bool MayBePictureFile(int folderFd, const char* name);
+
 // Formats Qt reads that have no signature; their plugins are asked, in this order, after the one
 // the signature named (or alone when none did).
 const QList<QByteArray>& FormatsWithoutSignature();

@@ -7,13 +7,28 @@
 
 namespace {
 
-bool StatxFollowing(const QByteArray& path, struct statx& sx) {
+bool StatxFollowing(int dirFd, const char* path, struct statx& sx) {
     const unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
-    if (statx(AT_FDCWD, path.constData(), AT_STATX_SYNC_AS_STAT, mask, &sx) == 0)
+    if (statx(dirFd, path, AT_STATX_SYNC_AS_STAT, mask, &sx) == 0)
         return true;
     // A dangling link: report the link itself.
-    return statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, mask,
-                 &sx) == 0;
+    return statx(dirFd, path, AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, mask, &sx) == 0;
+}
+
+FileAttributes FromStatx(const struct statx& sx, bool hidden) {
+    FileAttributes a;
+    a.exists = true;
+    a.isFolder = S_ISDIR(sx.stx_mode);
+    a.hidden = hidden;
+    a.readOnly = (sx.stx_mode & S_IWUSR) == 0;
+    a.size = a.isFolder ? 0 : sx.stx_size;
+    if (sx.stx_mask & STATX_BTIME)
+        a.created = sx.stx_btime.tv_sec;
+    if (sx.stx_mask & STATX_ATIME)
+        a.accessed = sx.stx_atime.tv_sec;
+    if (sx.stx_mask & STATX_MTIME)
+        a.modified = sx.stx_mtime.tv_sec;
+    return a;
 }
 
 bool ChangeOwnerWrite(const QString& path, bool writable) {
@@ -28,31 +43,25 @@ bool ChangeOwnerWrite(const QString& path, bool writable) {
 } // namespace
 
 FileAttributes FileAttributes::Read(const QString& path) {
-    FileAttributes a;
     const QByteArray p = QFile::encodeName(path);
     struct statx sx;
-    if (p.isEmpty() || !StatxFollowing(p, sx))
-        return a;
-    a.exists = true;
-    a.isFolder = S_ISDIR(sx.stx_mode);
-    QString trimmed = path;
+    if (p.isEmpty() || !StatxFollowing(AT_FDCWD, p.constData(), sx))
+        return {};
+    QStringView trimmed(path);
     while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
         trimmed.chop(1);
-    a.hidden = IsHiddenName(trimmed.section(QLatin1Char('/'), -1));
-    a.readOnly = (sx.stx_mode & S_IWUSR) == 0;
-    a.size = a.isFolder ? 0 : sx.stx_size;
-    if (sx.stx_mask & STATX_BTIME)
-        a.created = sx.stx_btime.tv_sec;
-    if (sx.stx_mask & STATX_ATIME)
-        a.accessed = sx.stx_atime.tv_sec;
-    if (sx.stx_mask & STATX_MTIME)
-        a.modified = sx.stx_mtime.tv_sec;
-    return a;
+    return FromStatx(sx, IsHiddenName(trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1)));
 }
 
-bool FileAttributes::IsHiddenName(const QString& name) {
-    return name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") &&
-           name != QLatin1String("..");
+FileAttributes FileAttributes::ReadAt(int folderFd, const QByteArray& name) {
+    struct statx sx;
+    if (name.isEmpty() || !StatxFollowing(folderFd, name.constData(), sx))
+        return {};
+    return FromStatx(sx, name.startsWith('.') && name != "." && name != "..");
+}
+
+bool FileAttributes::IsHiddenName(QStringView name) {
+    return name.startsWith(QLatin1Char('.')) && name != u"." && name != u"..";
 }
 
 bool FileAttributes::SetArchiveOnly(const QString& path) {

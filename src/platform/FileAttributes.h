@@ -21,8 +21,10 @@ struct FileAttributes {
 
     // Reads the attributes of a path; `exists` is false when it cannot be read.
     static FileAttributes Read(const QString& path);
+    // The same for the entry `name` (as the file system spells it) of an open folder.
+    static FileAttributes ReadAt(int folderFd, const QByteArray& name);
     // True for names that count as hidden.
-    static bool IsHiddenName(const QString& name);
+    static bool IsHiddenName(QStringView name);
     // Clears the read-only state (gives the owner write permission); true on success.
     static bool SetArchiveOnly(const QString& path);
     // Sets or clears the read-only state (removes or gives owner write permission).

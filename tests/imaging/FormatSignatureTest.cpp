@@ -78,6 +78,13 @@ TEST(FormatSignatureTest, ProbeAgreesWithEveryPluginOverTheFixtures) {
         {"riff-wave.wav", QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16), ""},
         {"zeros.ico", QByteArray(64, '\0'), ""},
         {"ico-header-only.ico", QByteArray("\0\0\1\0\1\0", 6), "ico"},
+        // Headers the quick checks before the signature-less plugins must still let through.
+        {"one-line.jpg", "x\n", ""},
+        {"tga-rle.tga", TgaBytes(8, 4).replace(2, 1, "\x0A"), ""},
+        {"tga-depth-32.tga", TgaBytes(4, 4).replace(16, 1, "\x20"), "cur"},
+        {"tga-header-only.tga", TgaBytes(8, 4).left(18), "cur"},
+        {"tga-depth-7.tga", TgaBytes(8, 4).replace(16, 1, "\x07"), "cur"},
+        {"wbmp-multibyte.wbmp", QByteArray("\0\0\x81\x00\x04", 5) + QByteArray(64, '\xFF'), ""},
     };
     cases.insert(cases.end(), more.begin(), more.end());
 

@@ -16,7 +16,7 @@ TEST(FileAttributes, HiddenMeansANameStartingWithADot) {
         {"a.", false},     {".", false},  {"..", false},    {"", false},        {" .x", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FileAttributes::IsHiddenName(c.name), c.hidden) << '"' << c.name << '"';
+        EXPECT_EQ(FileAttributes::IsHiddenName(QString::fromUtf8(c.name)), c.hidden) << '"' << c.name << '"';
 
     Scratch tmp;
     ASSERT_TRUE(MakeDir(tmp.path() + "/.config"));
