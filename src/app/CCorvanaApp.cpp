@@ -3,6 +3,7 @@
 #include "app/DesktopIdentity.h"
 #include "app/InfoSwitches.h"
 #include "app/MainWindowAssembly.h"
+#include "app/StartupTiming.h"
 #include "frame/CMainFrame.h"
 #include "platform/CTVMyReg.h"
 #include "settings/DesktopDefaults.h"
@@ -57,6 +58,7 @@ void CCorvanaApp::InstallKoreanTranslation() {
 
 int CCorvanaApp::Run(int argc, char** argv) {
     QStringList arguments;
+    StartupTiming::MarkStart();
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
 

@@ -3,6 +3,7 @@
 #include "app/CCorvanaApp.h"
 #include "app/MessageBoxPrompter.h"
 #include "app/StartupPathHandler.h"
+#include "app/StartupTiming.h"
 #include "frame/CMainFrame.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "platform/CTVMyReg.h"
@@ -42,11 +43,13 @@ void MainWindowAssembly::Start(const QString& startupPath) {
     doc.startupPath = CCorvanaApp::LongPath(startupPath);
     if (!doc.startupPath.isEmpty())
         RecentFileList::Add(doc.startupPath);
-    // Handled before the window shows: a tree without a selection would select its first item
-    // when it gains the focus.
+    // The window comes first, so a big folder is listed while it shows (wait cursor, progress in
+    // the status bar). No event reaches the tree before the start-up path has selected its
+    // node: a tree without a selection would select its first item when it gains the focus.
+    StartupTiming::WatchFirstPaint(frame);
+    frame->show();
     startup->Run();
     list->OnInitialUpdate();
-    frame->show();
     // Once the main window is mapped: the full view entered before would come up under it on a
     // display without a window manager, and would cover the check's dialog, so it comes last.
     QTimer::singleShot(0, frame, [this, fullView = startup->fullViewWanted] {

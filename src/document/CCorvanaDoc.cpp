@@ -80,9 +80,13 @@ void CCorvanaDoc::ListFolder(const QString& path) {
     rules.hideParent = hideParent;
     rules.listHidden = Settings::HideFile();
     rules.imagesOnly = Settings::ImageFileView();
-    // Keep the window responsive while a large folder is listed.
+    // Keep the window responsive while a large folder is listed, and tell how far it got.
     const std::vector<ScannedEntry> entries =
-        ScanFolder(folder, rules, [] { QCoreApplication::processEvents(); });
+        ScanFolder(folder, rules, [this](int examined, int total) {
+            if (panes.frame)
+                panes.frame->SetListingProgress(examined, total);
+            QCoreApplication::processEvents();
+        });
     fileList->reserve(entries.size());
     for (const ScannedEntry& entry : entries) {
         if (!entry.listed)

@@ -33,7 +33,7 @@ void Examine(int folderFd, const QString& folder, const ScanRules& rules, Scanne
 } // namespace
 
 std::vector<ScannedEntry> ScanFolder(const QString& folder, const ScanRules& rules,
-                                     const std::function<void()>& between) {
+                                     const std::function<void(int examined, int total)>& between) {
     std::vector<ScannedEntry> entries;
     const QByteArray encoded = QFile::encodeName(folder);
     DIR* dir = opendir(encoded.constData());
@@ -58,7 +58,7 @@ std::vector<ScannedEntry> ScanFolder(const QString& folder, const ScanRules& rul
         QtConcurrent::blockingMap(
             first, last, [&](ScannedEntry& entry) { Examine(dirfd(dir), folder, rules, entry); });
         if (between)
-            between();
+            between(int(last - entries.begin()), int(entries.size()));
     }
     closedir(dir);
     return entries;

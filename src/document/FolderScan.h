@@ -26,5 +26,6 @@ struct ScanRules {
 // every core, in chunks; `between` runs on the calling thread after each chunk, so a window
 // stays responsive while a big folder is read. Entries that are not listed are marked, not
 // removed, so the order stays the directory's.
-std::vector<ScannedEntry> ScanFolder(const QString& folder, const ScanRules& rules,
-                                     const std::function<void()>& between = {});
+std::vector<ScannedEntry>
+ScanFolder(const QString& folder, const ScanRules& rules,
+           const std::function<void(int examined, int total)>& between = {});

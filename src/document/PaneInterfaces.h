@@ -84,6 +84,11 @@ public:
     virtual void UpdateImageStatus(const FileRecord* record) = 0;
     // A picture is being decoded: the wait cursor shows meanwhile.
     virtual void SetPictureLoading(bool loading) = 0;
+    // A folder is being read: `examined` of `total` entries so far; equal counts end it.
+    virtual void SetListingProgress(int examined, int total) {
+        Q_UNUSED(examined);
+        Q_UNUSED(total);
+    }
 };
 
 // The panes the document talks to; any of them may be missing.

@@ -252,6 +252,20 @@ void CMainFrame::SetPictureLoading(bool loading) {
         QApplication::restoreOverrideCursor();
 }
 
+void CMainFrame::SetListingProgress(int examined, int total) {
+    const bool busy = examined < total;
+    if (busy != listingCursorShown) {
+        listingCursorShown = busy;
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+    // The name pane shows the next record once the folder is listed.
+    statusBarWidget->SetPaneText(
+        0, busy ? texts::ListingProgress.toString().arg(examined).arg(total) : QString());
+}
+
 void CMainFrame::UpdateCounts() {
     if (!list)
         return;

@@ -34,6 +34,7 @@ public:
     void SetImageCommandsEnabled(bool enabled) override;
     void UpdateImageStatus(const FileRecord* record) override;
     void SetPictureLoading(bool loading) override;
+    void SetListingProgress(int examined, int total) override;
 
     // Connects the real list and tree panes with each other and with the frame.
     void ConnectPanes(CSarvo_ThumbNailView* thumbnailView, CSarvo_SystemTreeView* treeView);
@@ -126,6 +127,7 @@ private:
     bool stoppingWorker = false;
     bool waitCursorShown = false;
     bool pictureCursorShown = false;
+    bool listingCursorShown = false;
     QTimer slideshowTimer; // 3000
     QTimer animationTimer; // 3001
 };

@@ -112,6 +112,9 @@ inline constexpr QStringView BatchRenamePrompt = u"일괄적으로 변경할 이
 
 // Options dialog 142 and its pages 145, 146, 130, 131
 namespace texts {
+// The status bar while a folder is read: entries examined, of all.
+inline constexpr QStringView ListingProgress = u"폴더를 읽는 중... %1 / %2";
+
 inline constexpr QStringView OptionsCaption = u"테살리 VIMO 환경 설정";
 inline constexpr QStringView OptionsOk = u"확 인";
 inline constexpr QStringView OptionsCancel = u"취 소";

@@ -154,6 +154,40 @@ TEST_F(AssemblyTest, AStartUpPictureThatIsTheFirstItemOfAListingWithoutParentEnt
     EXPECT_EQ(Status(3), "총 2 개체");
 }
 
+TEST_F(AssemblyTest, ABigStartUpFolderIsListedWhileTheWindowShowsItsProgress) {
+    for (int i = 0; i < 1500; ++i)
+        ASSERT_TRUE(fixtures::WriteBytes(photos + QString("/note%1.txt").arg(i), "x"));
+    // What a person sees while the folder is read, looked at between the chunks of the listing.
+    bool shownWhileListing = false;
+    QStringList progress;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!assembly->Frame() || !Doc().listingInProgress)
+            return;
+        shownWhileListing = shownWhileListing || Frame()->isVisible();
+        if (!Status(0).startsWith("폴더를 읽는 중... "))
+            return;
+        if (!progress.contains(Status(0)))
+            progress << Status(0);
+        if (QApplication::overrideCursor() == nullptr ||
+            QApplication::overrideCursor()->shape() != Qt::WaitCursor)
+            progress << "no wait cursor";
+    });
+    look.start();
+    Start(photos, "[MainOption]\nImageFileView=FALSE\n");
+    look.stop();
+    EXPECT_TRUE(shownWhileListing);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_FALSE(progress.contains("no wait cursor")) << progress.join(", ").toStdString();
+    EXPECT_TRUE(progress.first().endsWith(" / 1505")) << progress.first().toStdString();
+    // Once listed: every entry is there, the first picture is shown and the cursor is back.
+    EXPECT_EQ(Status(3), "총 1504 개체");
+    EXPECT_EQ(ShownWidth(), 40);
+    EXPECT_EQ(Status(0), "a.jpg");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(AssemblyTest, WithClkMaxFalseAPictureOpensInTheFullViewOnTopOnceTheWindowIsShown) {
     Start(photos + "/a.jpg", "[MainOption]\nClkMax=FALSE\n");
     ASSERT_TRUE(WaitFor([&] { return View()->IsFullView(); }));
