@@ -116,3 +116,20 @@ TEST(LeftControlFilter, LosingTheKeyboardForgetsAHeldControl) {
     QApplication::sendEvent(qApp, &deactivate);
     EXPECT_FALSE(LeftControlFilter::LeftControlDown());
 }
+
+TEST(LeftControlFilter, BothControlsHeldThenTheLeftReleasedLeavesOnlyTheRight) {
+    Window w;
+    QSignalSpy pressed(&w.filter, &LeftControlFilter::Pressed);
+    w.Control(true, 0xffe3, 37);
+    w.Control(true, 0xffe4, 105);
+    QTest::keyClick(w.view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(pressed.count(), 1); // the left one is down too
+    w.Control(false, 0xffe3, 37);
+    EXPECT_FALSE(LeftControlFilter::LeftControlDown());
+    // Sent bare: QTest::keyClick would press a Control of its own, which has no side.
+    QKeyEvent v(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, 0, 0, 0);
+    QApplication::sendEvent(w.view, &v);
+    EXPECT_EQ(pressed.count(), 1);
+    w.Control(false, 0xffe4, 105);
+    EXPECT_FALSE(LeftControlFilter::LeftControlDown());
+}
