@@ -1,6 +1,7 @@
 // Large-view drawing on a 24-megapixel JPEG, offscreen: entering the large view, fit-mode
 // changes and pan steps, each timed from the layout request to the finished repaint (the
-// decode is timed apart). Prints medians (and the slowest pan step) in milliseconds.
+// decode is timed apart). Prints medians (and the slowest pan step) in milliseconds, and last
+// `fitted ms: N`, the time to have a new picture ready to draw fitted in the window.
 //
 //   vimo-bench-view [PICTURE.jpg]   (without a picture a 6000 x 4000 JPEG is made first)
 #include "document/CCorvanaDoc.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <turbojpeg.h>
 #include <vector>
 
 namespace {
@@ -196,6 +199,38 @@ int main(int argc, char** argv) {
         std::printf("pan step (%s): median %.2f ms, slowest %.2f ms\n", m.name, Median(steps),
                     *std::max_element(steps.begin(), steps.end()));
     }
+
+    // A new picture fitted in the window: ready to draw, against a whole TurboJPEG decode of the
+    // same file in this run.
+    QFile file(path);
+    const QByteArray jpeg = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(jpeg.constData());
+    std::vector<double> whole, fitted;
+    qint64 fittedBytes = 0;
+    view->SetFitMode(FitWindow);
+    for (int i = 0; i < rounds; ++i) {
+        whole.push_back(TimeMs([&] {
+            tjhandle tj = tjInitDecompress();
+            int w = 0, h = 0, subsampling = 0, colours = 0;
+            if (tjDecompressHeader3(tj, bytes, jpeg.size(), &w, &h, &subsampling, &colours) == 0) {
+                std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 4);
+                tjDecompress2(tj, bytes, jpeg.size(), pixels.data(), w, 0, h, TJPF_BGRX, 0);
+            }
+            tjDestroy(tj);
+        }));
+        doc.ShowPlaceholder();
+        doc.WaitForPicture();
+        fresh();
+        fitted.push_back(TimeMs([&] {
+            doc.ShowPath(path);
+            doc.WaitForPicture();
+        }));
+        fittedBytes = doc.ViewImage().sizeInBytes();
+    }
+    std::printf("whole TurboJPEG decode ms: %.0f\n", Median(whole));
+    std::printf("fitted picture MB: %.1f (%.2f of the whole decode's time)\n",
+                fittedBytes / 1048576.0, Median(fitted) / Median(whole));
+    std::printf("fitted ms: %.0f\n", Median(fitted));
     doc.SetPanes({});
     return 0;
 }
