@@ -1,7 +1,7 @@
 // Runs the thumbnail worker over every image of a folder and prints the rate.
 //   vimo-bench-thumbnails [--threads N] [--cache DIR] FOLDER
-// --threads: how many workers share the items (default: the cores); --cache: a thumbnail cache
-// folder (laid out as the desktop's) to read and fill; without it every cell is decoded.
+// --threads: how many worker threads share the items (default: the cores); --cache: a thumbnail
+// cache folder (laid out as the desktop's) to read and fill; without it every cell is decoded.
 #include "imaging/ImageDecoder.h"
 #include "worker/CCorvanaThreadMain.h"
 #include "worker/ThumbnailCache.h"
@@ -48,36 +48,23 @@ int main(int argc, char** argv) {
     if (!cacheDir.isEmpty())
         cache = std::make_shared<ThumbnailCache>(QDir(cacheDir).absolutePath());
 
-    // The items dealt out in turn, so every worker gets photos from the whole folder.
-    std::vector<std::vector<CCorvanaThreadMain::Item>> shares(static_cast<size_t>(threads));
-    for (size_t i = 0; i < items.size(); ++i)
-        shares[i % size_t(threads)].push_back(items[i]);
-    std::vector<WorkerFlags> flags(static_cast<size_t>(threads));
-    std::vector<std::unique_ptr<CCorvanaThreadMain>> workers;
+    WorkerFlags flags;
+    CCorvanaThreadMain worker(flags, threads);
+    worker.SetThumbnailCache(cache);
     std::atomic<qsizetype> cells = 0;
     std::atomic<qint64> bytes = 0;
-    for (int t = 0; t < threads; ++t) {
-        auto worker = std::make_unique<CCorvanaThreadMain>(std::move(shares[size_t(t)]),
-                                                           QSize(100, 100), flags[size_t(t)], 1);
-        worker->SetThumbnailCache(cache);
-        QObject::connect(
-            worker.get(), &CCorvanaThreadMain::cellReady, worker.get(),
-            [&](quint64, int, const QImage& cell) {
-                ++cells;
-                bytes += cell.sizeInBytes();
-            },
-            Qt::DirectConnection);
-        workers.push_back(std::move(worker));
-    }
+    QObject::connect(
+        &worker, &CCorvanaThreadMain::cellReady, &worker,
+        [&](quint64, int, const QImage& cell) {
+            ++cells;
+            bytes += cell.sizeInBytes();
+        },
+        Qt::DirectConnection);
 
     QElapsedTimer timer;
     timer.start();
-    for (int t = 0; t < threads; ++t) {
-        flags[size_t(t)].workerRunning = true;
-        workers[size_t(t)]->start();
-    }
-    for (auto& worker : workers)
-        worker->wait();
+    worker.Start(1, std::move(items), QSize(100, 100));
+    worker.WaitForDone(24 * 3600 * 1000);
     const double seconds = timer.nsecsElapsed() / 1e9;
 
     rusage usage{};

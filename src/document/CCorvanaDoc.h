@@ -72,6 +72,9 @@ public:
         int error = 0;
     };
     BatchReport BatchRename(const std::vector<int>& indexes);
+    // Drops the desktop's cached thumbnails of a file the program deleted, renamed, moved or
+    // turned, so no viewer shows the old picture under its name.
+    static void ForgetThumbnails(const QString& path);
     enum class NewFolderResult { Made, InvalidName, NameExists, Failed };
     // Makes the folder `name` (taken as typed) in the listed folder; `path` gets its path.
     NewFolderResult CreateFolder(const QString& name, QString* path = nullptr);
@@ -106,6 +109,8 @@ public:
     int DisplayBpp() const;
     // The placeholder picture: beside the executable, installed, or built in.
     static QString PlaceholderPath();
+    // Decodes the shown picture; others watch it to give way while a picture is on its way.
+    PictureLoader& Loader();
 
     // Listing
     QString folderPath;
@@ -147,7 +152,6 @@ private:
     void DecodeStill(const QString& path);
     // Takes an arrived picture in, when it is still the one asked for.
     void InstallPicture(LoadedPicture& loaded);
-    PictureLoader& Loader();
     // Asks the preview pane (list mode, no full view) or the image view to lay out again.
     void NotifyImageArea();
     // Leaves exactly one item selected and shows it unless it is shown already.

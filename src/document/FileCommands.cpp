@@ -3,6 +3,7 @@
 #include "document/EntryRename.h"
 #include "platform/PathNames.h"
 #include "platform/Trash.h"
+#include "worker/ThumbnailCache.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,11 +16,18 @@ ShellFileOps::Result CCorvanaDoc::DeleteEntry(const QString& path, bool toTrash,
         return toTrash ? Trash::MoveToTrash(path) : ShellFileOps::Delete(path, progress);
     };
     ShellFileOps::Result result = once();
-    if (result == ShellFileOps::Ok || result == ShellFileOps::Cancelled)
-        return result;
-    // The second try of the shell's way, with nothing of the document holding the file.
-    ReleasePicture();
-    return once();
+    if (result != ShellFileOps::Ok && result != ShellFileOps::Cancelled) {
+        // The second try of the shell's way, with nothing of the document holding the file.
+        ReleasePicture();
+        result = once();
+    }
+    if (result == ShellFileOps::Ok)
+        ForgetThumbnails(path);
+    return result;
+}
+
+void CCorvanaDoc::ForgetThumbnails(const QString& path) {
+    ThumbnailCache().Remove(path);
 }
 
 int CCorvanaDoc::RenameItem(int index, const QString& newName) {
@@ -28,6 +36,7 @@ int CCorvanaDoc::RenameItem(int index, const QString& newName) {
         return ENOENT;
     const int error = RenameEntry(record->path, newName);
     if (error == 0) {
+        ForgetThumbnails(record->path);
         record->name = newName;
         record->path = JoinPath(QFileInfo(record->path).path(), newName);
     }
@@ -65,6 +74,7 @@ CCorvanaDoc::BatchReport CCorvanaDoc::BatchRename(const std::vector<int>& indexe
     for (size_t i = 0; i < records.size() && i < result.newPaths.size(); ++i) {
         if (result.newPaths[i].isEmpty())
             continue;
+        ForgetThumbnails(records[i]->path);
         records[i]->path = result.newPaths[i];
         records[i]->name = QFileInfo(result.newPaths[i]).fileName();
         report.newNames[i] = records[i]->name;

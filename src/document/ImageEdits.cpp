@@ -18,6 +18,8 @@ RotationResult CCorvanaDoc::RotateFile(const QString& path, int index, bool cloc
         result = RotationResult::BackupFailed;
     else if (record && record->IsImage())
         result = RotateImageFile(path, clockwise);
+    if (result == RotationResult::Ok)
+        ForgetThumbnails(path);
     else
         result = RotationResult::NotAnImage;
     ShowItem(index);

@@ -52,12 +52,21 @@ quint64 PictureLoader::Request(const QString& path, Kind kind, QSize box) {
     current = watcher;
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { Deliver(watcher); });
     const std::shared_ptr<std::atomic<quint64>> newest = latest;
-    watcher->setFuture(QtConcurrent::run(&pool, [=]() -> std::shared_ptr<LoadedPicture> {
+    {
+        std::lock_guard lock(decodesMutex);
+        if (decodes++ == 0)
+            Q_EMIT DecodingChanged(true);
+    }
+    watcher->setFuture(QtConcurrent::run(&pool, [=, this]() -> std::shared_ptr<LoadedPicture> {
+        std::shared_ptr<LoadedPicture> picture;
         // Overtaken before it started: nobody waits for this picture any more.
-        if (newest->load() != generation)
-            return nullptr;
-        auto picture = Decode(path, kind, box);
-        picture->generation = generation;
+        if (newest->load() == generation) {
+            picture = Decode(path, kind, box);
+            picture->generation = generation;
+        }
+        std::lock_guard lock(decodesMutex);
+        if (--decodes == 0)
+            Q_EMIT DecodingChanged(false);
         return picture;
     }));
     SetPending(true);

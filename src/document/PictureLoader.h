@@ -8,6 +8,7 @@
 #include <QThreadPool>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class CxImage;
 
@@ -46,6 +47,10 @@ Q_SIGNALS:
     // The latest request's picture; the receiver takes what it needs out of it.
     void Ready(std::shared_ptr<LoadedPicture> picture);
     void PendingChanged(bool pending);
+    // A decode is requested (true, on the requesting thread) or every requested decode is over
+    // (false, on the decoding thread, before the picture is delivered): whoever must give way to
+    // the shown picture listens with a direct connection.
+    void DecodingChanged(bool decoding);
 
 private:
     void Deliver(QFutureWatcher<std::shared_ptr<LoadedPicture>>* watcher);
@@ -55,6 +60,10 @@ private:
 
     QThreadPool pool;
     std::shared_ptr<std::atomic<quint64>> latest = std::make_shared<std::atomic<quint64>>(0);
+    // Decodes requested and not over yet; counted and announced under the lock, so the
+    // announcements come in the order of the counts.
+    std::mutex decodesMutex;
+    int decodes = 0;
     QFutureWatcher<std::shared_ptr<LoadedPicture>>* current = nullptr;
     bool pending = false;
 };

@@ -1,6 +1,7 @@
 #include "listview/CSarvo_ThumbNailView.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/PictureLoader.h"
 #include "listview/FixedSizeItemDelegate.h"
 #include "listview/LeftControlFilter.h"
 #include "listview/ListFileCommands.h"
@@ -23,6 +24,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTreeView>
 
@@ -111,11 +113,25 @@ CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* paren
     connect(selection, &QItemSelectionModel::selectionChanged, this,
             &CSarvo_ThumbNailView::OnSelectionChanged);
 
+    worker = std::make_unique<CCorvanaThreadMain>(flags);
+    connect(worker.get(), &CCorvanaThreadMain::cellReady, this, &CSarvo_ThumbNailView::OnCellReady,
+            Qt::QueuedConnection);
+    connect(worker.get(), &CCorvanaThreadMain::workerDone, this,
+            &CSarvo_ThumbNailView::OnWorkerDone, Qt::QueuedConnection);
+    // The picture the user asked for is decoded before any further cell.
+    if (document)
+        connect(
+            &document->Loader(), &PictureLoader::DecodingChanged, worker.get(),
+            [pool = worker.get()](bool decoding) { pool->Hold(decoding); }, Qt::DirectConnection);
+    // The cells on screen first, wherever the list is scrolled to.
+    connect(listView->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &CSarvo_ThumbNailView::PrioritiseVisible);
+
     ApplyArrangement();
 }
 
 CSarvo_ThumbNailView::~CSarvo_ThumbNailView() {
-    // The worker only posts to this thread, so a plain wait cannot hang.
+    // The workers only post to this thread, so a plain wait cannot hang.
     worker.reset();
     SaveListSettings();
     // The views, delegates and model refer to the icons and the slot store, which go before the
@@ -196,7 +212,7 @@ QRect CSarvo_ThumbNailView::CellRect(int row) const {
 }
 
 QImage CSarvo_ThumbNailView::Thumbnail(int slot) const {
-    return slot >= 0 && slot < int(thumbnails.size()) ? thumbnails[size_t(slot)] : QImage();
+    return thumbnails.Get(slot);
 }
 
 // ---- Filling and the worker ----
@@ -233,7 +249,7 @@ void CSarvo_ThumbNailView::ShowRecords() {
 void CSarvo_ThumbNailView::BuildItems() {
     ++generation;
     const size_t count = records ? records->size() : 0;
-    thumbnails.assign(count, QImage());
+    thumbnails.Clear();
     std::vector<ListItem> items;
     items.reserve(count);
     int longest = 0;
@@ -260,38 +276,67 @@ void CSarvo_ThumbNailView::BuildItems() {
 }
 
 void CSarvo_ThumbNailView::StartWorker() {
-    worker.reset();
     std::vector<CCorvanaThreadMain::Item> items;
     for (int row = 0; row < model->Count(); ++row) {
         const ListItem& item = model->Item(row);
         if (item.record && item.record->IsImage())
             items.push_back({item.record->path, item.slot});
     }
-    worker = std::make_unique<CCorvanaThreadMain>(std::move(items), CellSize(), flags, generation);
-    connect(worker.get(), &CCorvanaThreadMain::cellReady, this, &CSarvo_ThumbNailView::OnCellReady,
-            Qt::QueuedConnection);
-    connect(worker.get(), &CCorvanaThreadMain::workerDone, this,
-            &CSarvo_ThumbNailView::OnWorkerDone, Qt::QueuedConnection);
-    // Set before the thread can run, so a worker that ends at once still leaves it cleared.
-    flags.workerRunning = true;
-    worker->start(QThread::HighPriority);
+    worker->Start(generation, std::move(items), CellSize());
+    PrioritiseVisible();
+}
+
+std::vector<int> CSarvo_ThumbNailView::VisibleRows() const {
+    std::vector<int> rows;
+    if (viewStyle != StyleThumbnails || model->Count() == 0)
+        return rows;
+    const QSize grid = listView->gridSize();
+    const QRect area = listView->viewport()->rect();
+    if (grid.isEmpty() || area.isEmpty())
+        return rows;
+    // One probe per grid cell of the viewport, top to bottom, left to right; the rows half
+    // visible at the edges count.
+    std::vector<char> seen(size_t(model->Count()), 0);
+    for (int y = area.top() + 1;; y += grid.height()) {
+        const int probeY = std::min(y, area.bottom() - 1);
+        for (int x = area.left() + grid.width() / 2; x < area.right(); x += grid.width()) {
+            const QModelIndex index = listView->indexAt(QPoint(x, probeY));
+            if (index.isValid() && !seen[size_t(index.row())]) {
+                seen[size_t(index.row())] = 1;
+                rows.push_back(index.row());
+            }
+        }
+        if (probeY >= area.bottom() - 1)
+            break;
+    }
+    return rows;
+}
+
+void CSarvo_ThumbNailView::PrioritiseVisible() {
+    if (!worker || !records || !RecordsUsable())
+        return;
+    std::vector<CCorvanaThreadMain::Item> first;
+    for (int row : VisibleRows()) {
+        const ListItem& item = model->Item(row);
+        if (item.record && item.record->IsImage() && Thumbnail(item.slot).isNull())
+            first.push_back({item.record->path, item.slot});
+    }
+    worker->Prioritise(first);
 }
 
 void CSarvo_ThumbNailView::StopWorker() {
     if (!flags.workerRunning)
         return;
-    flags.stopRequested = true;
-    // The worker posts a last event after clearing the flag, so this wait always wakes.
+    worker->RequestStop();
+    // The workers post a last event after clearing the flag, so this wait always wakes.
     while (flags.workerRunning)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    worker.reset();
-    flags.stopRequested = false;
 }
 
 void CSarvo_ThumbNailView::OnCellReady(quint64 cellGeneration, int slot, const QImage& cell) {
-    if (cellGeneration != generation || slot < 0 || slot >= int(thumbnails.size()))
+    if (cellGeneration != generation || slot < 0 || slot >= slotCount)
         return;
-    thumbnails[size_t(slot)] = cell;
+    thumbnails.Put(slot, cell);
     if (viewStyle == StyleThumbnails)
         UpdateItem(model->RowOfSlot(slot));
 }
@@ -528,6 +573,7 @@ void CSarvo_ThumbNailView::SortItems(int column) {
         source.isDirectory = source.name != QLatin1String("..") && QFileInfo(ItemPath(row)).isDir();
     }
     model->Reorder(SortOrder(sources, SortKey(column), sortDirection));
+    PrioritiseVisible();
     Q_EMIT sortChanged(sortKey, sortDirection);
 }
 
@@ -613,6 +659,7 @@ void CSarvo_ThumbNailView::SetListStyle(int style) {
     ApplyArrangement();
     RefreshIcons();
     FocusList();
+    PrioritiseVisible();
     Q_EMIT styleChanged(viewStyle);
 }
 
@@ -626,6 +673,7 @@ void CSarvo_ThumbNailView::CycleListStyle() {
     RefreshIcons();
     FocusList();
     flags.filling = false;
+    PrioritiseVisible();
     Q_EMIT styleChanged(viewStyle);
 }
 
@@ -667,7 +715,6 @@ bool CSarvo_ThumbNailView::AddPathItem(const QString& path, bool select) {
         return false;
     const QString name = EntryName(path);
 
-    thumbnails.resize(size_t(slotCount));
     ++slotCount;
 
     const FileAttributes info = FileAttributes::Read(path);
@@ -730,14 +777,14 @@ bool CSarvo_ThumbNailView::AddPathItem(const QString& path, bool select) {
 bool CSarvo_ThumbNailView::MakeItemThumbnail(int slots, const QString& path) {
     if (slots < 1)
         return false;
-    thumbnails.resize(size_t(slots));
+    slotCount = std::max(slotCount, slots);
     const QFileInfo info(path);
     if (!info.exists()) {
         Prompter::Tell(texts::CannotOpenFile.toString());
         return false;
     }
     // A folder's cell is its icon, drawn when painted.
-    thumbnails[size_t(slots - 1)] = info.isDir() ? QImage() : MakeThumbnailCell(path, CellSize());
+    thumbnails.Put(slots - 1, info.isDir() ? QImage() : MakeThumbnailCell(path, CellSize()));
     UpdateItem(model->RowOfSlot(slots - 1));
     return true;
 }
@@ -746,10 +793,8 @@ void CSarvo_ThumbNailView::RedrawThumbnail(int item) {
     if (item < 0 || item >= model->Count() || !RecordsUsable())
         return;
     const ListItem& listItem = model->Item(item);
-    if (listItem.slot >= int(thumbnails.size()))
-        thumbnails.resize(size_t(listItem.slot) + 1);
-    thumbnails[size_t(listItem.slot)] = listItem.record && listItem.record->IsImage()
-                                            ? MakeThumbnailCell(listItem.record->path, CellSize())
-                                            : QImage();
+    thumbnails.Put(listItem.slot, listItem.record && listItem.record->IsImage()
+                                      ? MakeThumbnailCell(listItem.record->path, CellSize())
+                                      : QImage());
     UpdateItem(item);
 }

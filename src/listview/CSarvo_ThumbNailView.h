@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/PaneInterfaces.h"
+#include "listview/CellStore.h"
 #include "listview/FileTypeNames.h"
 #include "listview/ListIcons.h"
 #include "listview/ListOrdering.h"
@@ -101,10 +102,15 @@ public:
     int SlotCount() const { return slotCount; }
     // The finished cell of a slot; null while the slot is drawn from the item's icon.
     QImage Thumbnail(int slot) const;
+    // The bytes of cells the list keeps at most (cells on screen are made again when needed).
+    void SetCellBudget(qint64 bytes) { thumbnails.SetBudget(bytes); }
+    const CellStore& Cells() const { return thumbnails; }
     // The item view of the current style.
     QAbstractItemView* ActiveView() const;
     // Where an item's cell lies in the thumbnail style, in the view's viewport; empty otherwise.
     QRect CellRect(int row) const;
+    // The rows on screen in the thumbnail style, top to bottom; none in the other styles.
+    std::vector<int> VisibleRows() const;
     int NameColumnWidth() const { return nameColumnWidth; }
     ListFileCommands* FileCommands() const { return fileCommands; }
 
@@ -133,6 +139,8 @@ private:
     void ApplyArrangement();
     void SortItems(int column);
     void StartWorker();
+    // Moves the cells on screen that are not made yet to the front of the workers' queue.
+    void PrioritiseVisible();
     void OnCellReady(quint64 generation, int slot, const QImage& cell);
     void OnWorkerDone(quint64 generation);
     void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
@@ -147,7 +155,7 @@ private:
 
     CCorvanaDoc* document;
 
-    // Shared with the worker.
+    // Shared with the workers, which are kept across listings.
     WorkerFlags flags;
     std::unique_ptr<CCorvanaThreadMain> worker;
     // Names the listing a worker's cells belong to; cells of another listing are dropped.
@@ -165,8 +173,8 @@ private:
     // The document's record list of the last fill; added items append their records to it.
     std::vector<std::unique_ptr<FileRecord>>* records = nullptr;
 
-    // The slot store: one finished cell per slot, or null to draw the item's icon.
-    std::vector<QImage> thumbnails;
+    // The slot store: the finished cells by slot; a slot without one draws the item's icon.
+    CellStore thumbnails;
 
     ListIcons icons;
     FileTypeNames typeNames;

@@ -1,5 +1,6 @@
 #include "listview/ThumbnailCellDelegate.h"
 
+#include "listview/CellStore.h"
 #include "listview/ListIcons.h"
 #include "listview/ThumbnailListModel.h"
 #include "worker/ThumbnailCell.h"
@@ -11,8 +12,8 @@ namespace {
 constexpr int Margin = 4; // around the cell, and between the cell and the name
 }
 
-ThumbnailCellDelegate::ThumbnailCellDelegate(const std::vector<QImage>& thumbnails,
-                                             ListIcons& icons, QSize cell, QObject* parent)
+ThumbnailCellDelegate::ThumbnailCellDelegate(const CellStore& thumbnails, ListIcons& icons,
+                                             QSize cell, QObject* parent)
     : QStyledItemDelegate(parent), thumbnails(thumbnails), icons(icons), cell(cell) {}
 
 QSize ThumbnailCellDelegate::sizeHint(const QStyleOptionViewItem& option,
@@ -32,8 +33,9 @@ void ThumbnailCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const int slot = index.data(ThumbnailListModel::SlotRole).toInt();
 
     painter->save();
-    if (slot >= 0 && slot < int(thumbnails.size()) && !thumbnails[size_t(slot)].isNull())
-        painter->drawImage(cellRect.topLeft(), thumbnails[size_t(slot)]);
+    const QImage made = thumbnails.Get(slot);
+    if (!made.isNull())
+        painter->drawImage(cellRect.topLeft(), made);
     else
         DrawPlaceholderCell(*painter, cellRect,
                             icons.Placeholder(index.data(ThumbnailListModel::IconKeyRole).toInt()));

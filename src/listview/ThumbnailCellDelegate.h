@@ -3,8 +3,7 @@
 #include <QImage>
 #include <QSize>
 #include <QStyledItemDelegate>
-#include <vector>
-
+class CellStore;
 class ListIcons;
 
 // Draws an item of the thumbnail style: its cell (the finished thumbnail of its slot, or, while
@@ -13,7 +12,7 @@ class ListIcons;
 class ThumbnailCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    ThumbnailCellDelegate(const std::vector<QImage>& thumbnails, ListIcons& icons, QSize cell,
+    ThumbnailCellDelegate(const CellStore& thumbnails, ListIcons& icons, QSize cell,
                           QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -24,7 +23,7 @@ public:
     QRect CellRect(const QRect& itemRect) const;
 
 private:
-    const std::vector<QImage>& thumbnails;
+    const CellStore& thumbnails;
     ListIcons& icons;
     const QSize cell;
 };

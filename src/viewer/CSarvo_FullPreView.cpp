@@ -726,6 +726,8 @@ void CSarvo_FullPreView::DeleteShownFile() {
             return;
         }
     }
+    if (!QFileInfo::exists(path))
+        CCorvanaDoc::ForgetThumbnails(path);
 
     IListPane* list = doc->Panes().list;
     int index = -1;

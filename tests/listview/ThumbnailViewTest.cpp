@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QListView>
@@ -475,6 +476,41 @@ TEST_F(StaleCellsTest, APickedPictureIsDrawnAtOnceButSelectingAllDecodesNothing)
         drawn += !view->Thumbnail(Slot(row)).isNull();
     EXPECT_EQ(drawn, 1);
     WaitForWorker();
+}
+
+TEST_F(StaleCellsTest, CellsPastTheBudgetAreLetGoAndMadeAgainOnScreen) {
+    const qint64 cellBytes = QImage(100, 100, QImage::Format_RGB888).sizeInBytes();
+    view->SetCellBudget(4 * cellBytes);
+    view->resize(160, 300); // one column, two or three items on screen
+    doc.ListFolder(red);
+    WaitForWorker();
+    EXPECT_LE(view->Cells().Count(), 4);
+    EXPECT_LE(view->Cells().Bytes(), 4 * cellBytes);
+
+    // Back at the top, the first cells were let go long ago: the ones on screen come again.
+    view->ActiveView()->scrollToBottom();
+    QCoreApplication::processEvents();
+    view->ActiveView()->scrollToTop();
+    std::vector<int> rows; // the pictures on screen (the parent entry has no cell)
+    for (int row : view->VisibleRows())
+        if (view->ItemText(row).endsWith(".jpg"))
+            rows.push_back(row);
+    ASSERT_FALSE(rows.empty());
+    ASSERT_LE(rows.size(), 4u);
+    auto allMade = [&] {
+        for (int row : rows)
+            if (view->Thumbnail(Slot(row)).isNull())
+                return false;
+        return true;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!allMade() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(allMade());
+    for (int row : rows)
+        EXPECT_TRUE(Near(view->Thumbnail(Slot(row)).pixel(50, 50), Qt::red));
+    EXPECT_LE(view->Cells().Count(), 4);
 }
 
 TEST_F(ThumbnailViewTest, AddedPathsAppendItemsWithTheirCells) {

@@ -44,15 +44,14 @@ protected:
     // Runs the worker over `source` once and returns its cell.
     QImage RunWorker(std::shared_ptr<const ThumbnailCache> useCache) {
         WorkerFlags flags;
-        CCorvanaThreadMain worker({{source, 0}}, QSize(100, 100), flags, 1);
+        CCorvanaThreadMain worker(flags, 1);
         worker.SetThumbnailCache(std::move(useCache));
         QImage cell;
         QObject::connect(
             &worker, &CCorvanaThreadMain::cellReady, &worker,
             [&](quint64, int, const QImage& made) { cell = made; }, Qt::DirectConnection);
-        flags.workerRunning = true;
-        worker.start();
-        EXPECT_TRUE(worker.wait(10000));
+        worker.Start(1, {{source, 0}}, QSize(100, 100));
+        EXPECT_TRUE(worker.WaitForDone(10000));
         return cell;
     }
 
