@@ -250,3 +250,32 @@ TEST_F(HostileImages, ADecodeIsNotCopiedAgainForDisplay) {
     ASSERT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_LT(peak, 36LL * 1024 * 1024 * 3 / 2);
 }
+
+TEST_F(HostileImages, ThumbnailsOfHugePicturesCostLittleMoreThanTheStoredPicture) {
+    // 8200 x 8200: 67 MB as stored (one byte a pixel), 269 MB in 32 bits.
+    constexpr int kSide = 8200;
+    struct Case {
+        const char* what;
+        std::optional<QRgb> palette;
+        QRgb colour;
+    } cases[] = {
+        {"grey", std::nullopt, kBlack},
+        {"palette", qRgb(200, 30, 40), qRgb(200, 30, 40)},
+    };
+    const qint64 stored = qint64(kSide) * kSide;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Put("huge.png", hostile::PngBomb(kSide, kSide, c.palette));
+        if (!ResetPeak())
+            GTEST_SKIP() << "the kernel's peak memory cannot be reset here";
+        const qint64 before = PeakResidentBytes();
+        QSize natural;
+        const QImage thumbnail = ImageDecoder::DecodeThumbnail(path, {256, 256}, &natural);
+        const qint64 peak = PeakResidentBytes() - before;
+        EXPECT_EQ(natural, QSize(kSide, kSide));
+        ASSERT_EQ(thumbnail.size(), QSize(256, 256));
+        EXPECT_EQ(thumbnail.pixel(128, 128), c.colour);
+        EXPECT_EQ(thumbnail.pixel(0, 255), c.colour);
+        EXPECT_LT(peak, stored * 3 / 2);
+    }
+}
