@@ -279,3 +279,31 @@ TEST_F(HostileImages, ThumbnailsOfHugePicturesCostLittleMoreThanTheStoredPicture
         EXPECT_LT(peak, stored * 3 / 2);
     }
 }
+
+TEST_F(HostileImages, AWideFrameOnAZeroHeightScreenIsPlayedTurnedAndSaved) {
+    // Found by fuzzing: a screen of 7720 x 0 whose one frame, 12320 x 259 at x = 50, reaches
+    // far past it, followed by a cut-off second frame.
+    const QString path = Put(
+        "wide.gif",
+        QByteArray::fromBase64(
+            "R0lGODlhKB4AAHcAACH/C7RFVFNDQQAAAAEwAwEDAAAh+QQECgD/ACwyAABhIDADAQMAACH5BAQKAP8ALDM"
+            "AAGEgAAdAvz8AAAAACgCB/wAAAP8AAAD/AAAAAgmMj6nLAJcEAN3dd93d3d3d3d3d3d3d3d3d3d3d3QAAAA"
+            "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAQAAAAAo5y02ouz3rz7D4biSJbmiabqyrbuC8fyTHMFACH5BAkUA"
+            "AMh/wsA"));
+    QElapsedTimer timer;
+    timer.start();
+    const std::unique_ptr<CxImage> shown = LoadForDisplay(path);
+    ASSERT_GE(shown->GetNumFrames(), 1);
+    EXPECT_EQ(QSize(shown->GetWidth(), shown->GetHeight()), QSize(12320, 259));
+    Play(*shown, shown->GetNumFrames(),
+         [&](int, const QImage& frame) { EXPECT_EQ(frame.size(), QSize(12320, 259)); });
+
+    CxImage turned(path, CxImage::Gif);
+    ASSERT_GE(turned.GetNumFrames(), 1);
+    turned.RotateRight();
+    const QString saved = dir.filePath("turned.gif");
+    ASSERT_TRUE(turned.Save(saved, CxImage::Gif));
+    CxImage again(saved, CxImage::Gif);
+    EXPECT_EQ(QSize(again.GetWidth(), again.GetHeight()), QSize(259, 12320));
+    EXPECT_LT(timer.elapsed(), 2000);
+}
