@@ -3,6 +3,7 @@
 #include "imaging/CxImage.h"
 #include "imaging/GifCodec.h"
 #include "imaging/ImageDecoder.h"
+#include "imaging/JpegHeader.h"
 #include "support/HostileFiles.h"
 
 #include <QBuffer>
@@ -234,6 +235,35 @@ TEST_F(HostileImages, ArithmeticCodedJpegsMustHoldABitPerBlockToo) {
         EXPECT_EQ(CxImage(path, CxImage::Jpg).GetNumFrames(), 0);
         EXPECT_LT(timer.elapsed(), 1000);
     }
+}
+
+TEST_F(HostileImages, JpegsEndingBeforeTheirFrameAreRefusedBeforeAnyDecoderReads) {
+    const QByteArray photo = EncodeImage(TwoColourImage(64, 48, Qt::red, Qt::blue), "jpeg");
+    const qsizetype frameAt = photo.indexOf("\xFF\xC0");
+    ASSERT_GT(frameAt, 0);
+    // 32 KB of segment before the photo's own.
+    const QByteArray longSegment =
+        QByteArray("\xFF\xD8\xFF\xE1\x80\x00", 6) + QByteArray(0x8000 - 2, 'x') + photo.mid(2);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool worth;
+    } cases[] = {
+        // Found by fuzzing: a stray byte, then a segment claiming 64 KB in an 11-byte file.
+        {"fuzzed", QByteArray("\xFF\xD8\xE9\xFF\xE1\xFF\xD8\x10\xC6\x01\xFF", 11), false},
+        {"cut inside a long segment", longSegment.left(80), false},
+        {"cut before the frame", photo.left(frameAt), false},
+        {"only the start", QByteArray("\xFF\xD8", 2), false},
+        {"whole", photo, true},
+        {"a long segment, whole", longSegment, true},
+        {"cut after the frame", photo.left(frameAt + 20), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JpegHeader::WorthDecoding(c.bytes), c.worth);
+    }
+    EXPECT_TRUE(ImageDecoder::Decode(Put("fuzzed.jpg", cases[0].bytes)).isNull());
+    EXPECT_EQ(ImageDecoder::Decode(Put("long.jpg", longSegment)).size(), QSize(64, 48));
 }
 
 TEST_F(HostileImages, ADecodeIsNotCopiedAgainForDisplay) {
