@@ -18,7 +18,7 @@ public:
 #ifndef VIMO_FUZZ_LIMITS
     static constexpr qint64 MaxDecodedBytes = 1024LL * 1024 * 1024;
 #else
-    static constexpr qint64 MaxDecodedBytes = 32LL * 1024 * 1024;
+    static constexpr qint64 MaxDecodedBytes = 8LL * 1024 * 1024;
 #endif
 
     static bool HasSignature(const QByteArray& head);

@@ -102,11 +102,27 @@ bool SwapsSides(QImageIOHandler::Transformations t) {
 // thumbnail of another huge file decoded at once would double the peak memory.
 constexpr qint64 kHugeDecodeBytes = qint64(256) << 20;
 
+bool IsHuge(QSize size) {
+    return size.isValid() && qint64(size.width()) * size.height() * 4 >= kHugeDecodeBytes;
+}
+
 std::unique_lock<std::mutex> HugeDecodeLock(QSize size) {
     static std::mutex mutex;
-    if (!size.isValid() || qint64(size.width()) * size.height() * 4 < kHugeDecodeBytes)
+    if (!IsHuge(size))
         return {};
     return std::unique_lock<std::mutex>(mutex);
+}
+
+// A whole picture made `fit` large: every n-th pixel down to a few samples per target pixel in
+// the stored format (a palette or grey picture stays small meanwhile), then averaged in 32 bits.
+QImage Reduced(const QImage& whole, QSize fit) {
+    if (whole.isNull())
+        return {};
+    constexpr int kSamples = 4;
+    const QSize sampled = (fit * kSamples).boundedTo(whole.size());
+    const QImage step =
+        ToDisplayFormat(whole.scaled(sampled, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    return step.scaled(fit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // Everything TurboJPEG does not take: GIFs through our codec, the rest through Qt's readers.
@@ -129,6 +145,7 @@ QImage ReadWithQt(QIODevice& device, QSize fitBox, QSize* naturalSize) {
     if (stored.isValid() && !ImageDecoder::IsSaneSize(stored))
         return {};
     const bool swap = SwapsSides(reader.transformation());
+    QSize reduceTo;
     if (stored.isValid()) {
         const QSize upright = swap ? stored.transposed() : stored;
         if (naturalSize)
@@ -141,11 +158,19 @@ QImage ReadWithQt(QIODevice& device, QSize fitBox, QSize* naturalSize) {
             const QImage::Format format = reader.imageFormat();
             const bool indexed = format == QImage::Format_Indexed8 ||
                                  format == QImage::Format_Mono || format == QImage::Format_MonoLSB;
-            if (!indexed && target.width() < stored.width() && target.height() < stored.height())
+            const bool smaller =
+                target.width() < stored.width() && target.height() < stored.height();
+            // Qt's scaled reading holds the whole picture in 32 bits and more beside it; a
+            // huge one is read as stored and sampled down here instead.
+            if (smaller && IsHuge(stored))
+                reduceTo = fit;
+            else if (!indexed && smaller)
                 reader.setScaledSize(target);
         }
     }
     const auto huge = HugeDecodeLock(stored);
+    if (reduceTo.isValid())
+        return Reduced(reader.read(), reduceTo);
     QImage image = ToDisplayFormat(reader.read());
     // A reader that did not tell its size beforehand is held to the limits afterwards.
     if (!stored.isValid() && !image.isNull() && !ImageDecoder::IsSaneSize(image.size()))
@@ -251,8 +276,9 @@ int ImageDecoder::BitsPerPixel(const QString& path) {
     if (reader.format() == "gif")
         return 8; // always palette-indexed
     QImage::Format format = reader.imageFormat();
-    if (format == QImage::Format_Invalid) {
-        // Some readers tell the pixel format only by decoding.
+    // Some readers tell the pixel format only by decoding, some report one they have not read
+    // (any number).
+    if (format <= QImage::Format_Invalid || format >= QImage::NImageFormats) {
         format = reader.read().format();
     }
     switch (format) {

@@ -16,10 +16,10 @@ public:
     // Qt's own ceiling for one image allocation (its default of 128 MB refuses large photos).
     static constexpr int AllocationLimitMb = 1024;
 #else
-    // Fuzzing builds: every input stays fast (well under a second with the sanitizers, also
-    // when a GIF of that size is turned, saved and read again).
-    static constexpr qint64 MaxPixels = 4'000'000;
-    static constexpr int AllocationLimitMb = 64;
+    // Fuzzing builds: every input stays fast (well under a second with the sanitizers on a
+    // busy machine, also when a GIF of that size is played, turned, saved and read again).
+    static constexpr qint64 MaxPixels = 1'000'000;
+    static constexpr int AllocationLimitMb = 16;
 #endif
     static constexpr int MaxSide = 65535;
 

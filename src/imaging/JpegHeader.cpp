@@ -119,8 +119,47 @@ int JpegHeader::CountScans(const QByteArray& jpeg, int limit) {
     return scans;
 }
 
+namespace {
+
+// The stream ends before its frame header, so it holds no picture. A decoder would still read
+// on: skipping a segment that claims 64 KB past the end takes it thousands of refills.
+bool EndsBeforeTheFrame(const QByteArray& jpeg) {
+    const auto* p = reinterpret_cast<const uchar*>(jpeg.constData());
+    const qsizetype n = jpeg.size();
+    qsizetype i = 2; // after SOI
+    while (i + 1 < n) {
+        if (p[i] != 0xFF) {
+            // Stray bytes where a marker belongs: decoders look for the next one.
+            const void* next = std::memchr(p + i, 0xFF, size_t(n - i));
+            if (!next)
+                return true;
+            i = static_cast<const uchar*>(next) - p;
+            continue;
+        }
+        const uchar marker = p[i + 1];
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            i += 2;
+            continue;
+        }
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame || marker == 0xDA || marker == 0xD9 || marker == 0x00)
+            return false;
+        if (i + 3 >= n)
+            return true;
+        i += 2 + ((p[i + 2] << 8) | p[i + 3]);
+    }
+    return true;
+}
+
+} // namespace
+
 bool JpegHeader::WorthDecoding(const QByteArray& jpeg) {
-    if (CountScans(jpeg) > MaxScans)
+    if (EndsBeforeTheFrame(jpeg) || CountScans(jpeg) > MaxScans)
         return false;
     QBuffer buffer;
     buffer.setData(jpeg);

@@ -32,6 +32,6 @@ struct JpegHeader {
 
     // False for a whole JPEG stream whose decoding would cost far more than its bytes can
     // hold: too many scans, or less than a bit for every block, whatever the entropy coding
-    // (a few hundred bytes claiming hundreds of megapixels).
+    // (a few hundred bytes claiming hundreds of megapixels), or an end before the frame header.
     static bool WorthDecoding(const QByteArray& jpeg);
 };

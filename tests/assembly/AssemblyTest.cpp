@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -282,4 +283,16 @@ TEST(AssemblyProcess, ClosingTheMainWindowDuringTheFullViewEndsTheProcess) {
         RunAsChild("AssemblyProcess.ClosingTheMainWindowDuringTheFullViewEndsTheProcess", 15000);
     EXPECT_TRUE(run.ended) << "the process stayed without a main window";
     EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST_F(AssemblyTest, ANameHoldingALineBreakShowsOnOneLineInTheStatusBar) {
+    ASSERT_TRUE(WriteImage(photos + "/two\nlines.jpg", 70, 30));
+    Start(photos + "/c.jpg");
+    const QLabel* pane = Frame()->StatusBar()->findChild<QLabel*>("pane0");
+    ASSERT_NE(pane, nullptr);
+    const int oneLine = pane->sizeHint().height();
+    Press(Qt::Key_Right);
+    ASSERT_EQ(ShownWidth(), 70);
+    EXPECT_EQ(Status(0), "two lines.jpg");
+    EXPECT_EQ(pane->sizeHint().height(), oneLine);
 }

@@ -52,9 +52,9 @@ TEST(AssemblyProcess, AHostileFolderIsListedThumbnailedAndSteppedThrough) {
         const qsizetype at = text.indexOf("VmHWM:");
         ASSERT_GE(at, 0);
         const qint64 peakKb = text.mid(at + 6).trimmed().section(' ', 0, 0).toLongLong();
-        // A 196-megapixel PNG within the limits still costs about 1.2 GB while it is converted
-        // for display; this bounds what we hold now (the goal is under 1 GB).
-        EXPECT_LT(peakKb, 1536 * 1024) << "peak RSS " << peakKb << " kB";
+        // The largest picture within the limits (a 196-megapixel PNG, 784 MB for display) fits
+        // with the program around it.
+        EXPECT_LT(peakKb, 1024 * 1024) << "peak RSS " << peakKb << " kB";
         return;
     }
     const ChildRun run =

@@ -3,6 +3,7 @@
 #include "imaging/CxImage.h"
 #include "imaging/GifCodec.h"
 #include "imaging/ImageDecoder.h"
+#include "imaging/JpegHeader.h"
 #include "support/HostileFiles.h"
 
 #include <QBuffer>
@@ -236,6 +237,35 @@ TEST_F(HostileImages, ArithmeticCodedJpegsMustHoldABitPerBlockToo) {
     }
 }
 
+TEST_F(HostileImages, JpegsEndingBeforeTheirFrameAreRefusedBeforeAnyDecoderReads) {
+    const QByteArray photo = EncodeImage(TwoColourImage(64, 48, Qt::red, Qt::blue), "jpeg");
+    const qsizetype frameAt = photo.indexOf("\xFF\xC0");
+    ASSERT_GT(frameAt, 0);
+    // 32 KB of segment before the photo's own.
+    const QByteArray longSegment =
+        QByteArray("\xFF\xD8\xFF\xE1\x80\x00", 6) + QByteArray(0x8000 - 2, 'x') + photo.mid(2);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool worth;
+    } cases[] = {
+        // Found by fuzzing: a stray byte, then a segment claiming 64 KB in an 11-byte file.
+        {"fuzzed", QByteArray("\xFF\xD8\xE9\xFF\xE1\xFF\xD8\x10\xC6\x01\xFF", 11), false},
+        {"cut inside a long segment", longSegment.left(80), false},
+        {"cut before the frame", photo.left(frameAt), false},
+        {"only the start", QByteArray("\xFF\xD8", 2), false},
+        {"whole", photo, true},
+        {"a long segment, whole", longSegment, true},
+        {"cut after the frame", photo.left(frameAt + 20), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JpegHeader::WorthDecoding(c.bytes), c.worth);
+    }
+    EXPECT_TRUE(ImageDecoder::Decode(Put("fuzzed.jpg", cases[0].bytes)).isNull());
+    EXPECT_EQ(ImageDecoder::Decode(Put("long.jpg", longSegment)).size(), QSize(64, 48));
+}
+
 TEST_F(HostileImages, ADecodeIsNotCopiedAgainForDisplay) {
     // 3000 x 3000 with alpha: 36 MB decoded; turning it premultiplied must not take 36 more.
     QImage picture(3000, 3000, QImage::Format_ARGB32);
@@ -249,4 +279,61 @@ TEST_F(HostileImages, ADecodeIsNotCopiedAgainForDisplay) {
     const qint64 peak = PeakResidentBytes() - before;
     ASSERT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_LT(peak, 36LL * 1024 * 1024 * 3 / 2);
+}
+
+TEST_F(HostileImages, ThumbnailsOfHugePicturesCostLittleMoreThanTheStoredPicture) {
+    // 8200 x 8200: 67 MB as stored (one byte a pixel), 269 MB in 32 bits.
+    constexpr int kSide = 8200;
+    struct Case {
+        const char* what;
+        std::optional<QRgb> palette;
+        QRgb colour;
+    } cases[] = {
+        {"grey", std::nullopt, kBlack},
+        {"palette", qRgb(200, 30, 40), qRgb(200, 30, 40)},
+    };
+    const qint64 stored = qint64(kSide) * kSide;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Put("huge.png", hostile::PngBomb(kSide, kSide, c.palette));
+        if (!ResetPeak())
+            GTEST_SKIP() << "the kernel's peak memory cannot be reset here";
+        const qint64 before = PeakResidentBytes();
+        QSize natural;
+        const QImage thumbnail = ImageDecoder::DecodeThumbnail(path, {256, 256}, &natural);
+        const qint64 peak = PeakResidentBytes() - before;
+        EXPECT_EQ(natural, QSize(kSide, kSide));
+        ASSERT_EQ(thumbnail.size(), QSize(256, 256));
+        EXPECT_EQ(thumbnail.pixel(128, 128), c.colour);
+        EXPECT_EQ(thumbnail.pixel(0, 255), c.colour);
+        EXPECT_LT(peak, stored * 3 / 2);
+    }
+}
+
+TEST_F(HostileImages, AWideFrameOnAZeroHeightScreenIsPlayedTurnedAndSaved) {
+    // Found by fuzzing: a screen of 7720 x 0 whose one frame, 12320 x 259 at x = 50, reaches
+    // far past it, followed by a cut-off second frame.
+    const QString path = Put(
+        "wide.gif",
+        QByteArray::fromBase64(
+            "R0lGODlhKB4AAHcAACH/C7RFVFNDQQAAAAEwAwEDAAAh+QQECgD/ACwyAABhIDADAQMAACH5BAQKAP8ALDM"
+            "AAGEgAAdAvz8AAAAACgCB/wAAAP8AAAD/AAAAAgmMj6nLAJcEAN3dd93d3d3d3d3d3d3d3d3d3d3d3QAAAA"
+            "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAQAAAAAo5y02ouz3rz7D4biSJbmiabqyrbuC8fyTHMFACH5BAkUA"
+            "AMh/wsA"));
+    QElapsedTimer timer;
+    timer.start();
+    const std::unique_ptr<CxImage> shown = LoadForDisplay(path);
+    ASSERT_GE(shown->GetNumFrames(), 1);
+    EXPECT_EQ(QSize(shown->GetWidth(), shown->GetHeight()), QSize(12320, 259));
+    Play(*shown, shown->GetNumFrames(),
+         [&](int, const QImage& frame) { EXPECT_EQ(frame.size(), QSize(12320, 259)); });
+
+    CxImage turned(path, CxImage::Gif);
+    ASSERT_GE(turned.GetNumFrames(), 1);
+    turned.RotateRight();
+    const QString saved = dir.filePath("turned.gif");
+    ASSERT_TRUE(turned.Save(saved, CxImage::Gif));
+    CxImage again(saved, CxImage::Gif);
+    EXPECT_EQ(QSize(again.GetWidth(), again.GetHeight()), QSize(259, 12320));
+    EXPECT_LT(timer.elapsed(), 2000);
 }

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,11 +92,15 @@ inline QByteArray ZlibZeros(qint64 count) {
 }
 
 // A grey PNG of w x h black pixels that decompresses to w x h bytes: 14000 x 14000 takes
-// 1.2 MB on disk and 784 MB as a 32-bit picture.
-inline QByteArray PngBomb(int w, int h) {
-    const QByteArray ihdr =
-        Be(quint32(w), 4) + Be(quint32(h), 4) + QByteArray("\x08\x00\x00\x00\x00", 5);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", ihdr) +
+// 1.2 MB on disk and 784 MB as a 32-bit picture. With a palette, every pixel is its one colour.
+inline QByteArray PngBomb(int w, int h, std::optional<QRgb> palette = std::nullopt) {
+    const QByteArray ihdr = Be(quint32(w), 4) + Be(quint32(h), 4) + char(8) +
+                            char(palette ? 3 : 0) + QByteArray("\x00\x00\x00", 3);
+    QByteArray plte;
+    if (palette)
+        plte = PngChunk("PLTE", QByteArray() + char(qRed(*palette)) + char(qGreen(*palette)) +
+                                    char(qBlue(*palette)));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", ihdr) + plte +
            PngChunk("IDAT", ZlibZeros(qint64(h) * (1 + w))) + PngChunk("IEND", {});
 }
 
