@@ -1,6 +1,7 @@
 #include "frame/CMainFrame.h"
 
 #include "document/CCorvanaDoc.h"
+#include "frame/CommandStates.h"
 #include "frame/CommandTable.h"
 #include "frame/ImageStepping.h"
 #include "frame/RotationCommand.h"
@@ -50,17 +51,15 @@ const QHash<int, bool> kRotations = {
     {ids::CtxImageRotatePlus90, true}, {ids::CtxImageRotateMinus90, false},
     {ids::ViewRotatePlus90, false},    {ids::ViewRotateMinus90, true}};
 
-// Framework commands without a handler here.
-const QList<int> kAlwaysDisabled = {ids::FilePrint, ids::FilePrintPreview, ids::FilePrintSetup,
-                                    ids::EditCut,   ids::EditCopy,         ids::EditPaste,
-                                    ids::FileMru1};
-
 // The list's own commands, passed on by id.
 const QList<int> kListCommands = {
     ids::StyleThumbnails, ids::StyleLargeIcons, ids::StyleSimple,      ids::StyleDetails,
     ids::SortName,        ids::SortSize,        ids::SortType,         ids::SortDate,
     ids::SortAscending,   ids::SortDescending,  ids::ListViewSettings, ids::DropStyleThumbnails,
-    ids::DropStyleIcons,  ids::DropStyleList,   ids::DropStyleDetails};
+    ids::DropStyleIcons,  ids::DropStyleList,   ids::DropStyleDetails,
+    ids::CtxStyleThumbnails, ids::CtxStyleLargeIcons, ids::CtxStyleSimple, ids::CtxStyleDetails,
+    ids::CtxSortName, ids::CtxSortSize, ids::CtxSortType, ids::CtxSortDate,
+    ids::CtxSortAscending, ids::CtxSortDescending};
 
 } // namespace
 
@@ -179,6 +178,9 @@ void CMainFrame::CreateBars() {
     for (QMenu* menu : listMenus + viewMenus)
         if (menu->actions().contains(recentAnchor))
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillRecentFiles(menu); });
+
+    listItemMenu = commands->BuildMenu(ids::MenuListItemContext, this);
+    listBackgroundMenu = commands->BuildMenu(ids::MenuListBackgroundContext, this);
 
     listToolBar = commands->BuildToolBar(ids::MenuListMode, this);
     viewToolBar = commands->BuildToolBar(ids::MenuViewMode, this);
@@ -441,13 +443,49 @@ void CMainFrame::RunCommand(int id) {
         // The menus' commands act on the list, which takes the focus first.
         if (list && (id == ids::RotateClockwise || id == ids::RotateCounterClockwise))
             list->FocusList();
-        RotateListSelection(*doc, thumbnailView, kRotations.value(id));
+        if (RotateListSelection(*doc, thumbnailView, kRotations.value(id)) && treeView)
+            treeView->RefreshCurrentNode();
         return;
     }
     switch (id) {
     case ids::NewFolder:
+    case ids::CtxNewFolder:
         if (thumbnailView)
             thumbnailView->FileCommands()->CreateNewFolder();
+        break;
+    case ids::CtxCut:
+    case ids::CtxCopy:
+    case ids::EditCut:
+    case ids::EditCopy:
+        if (thumbnailView)
+            thumbnailView->FileCommands()->CopySelection(id == ids::CtxCut || id == ids::EditCut);
+        UpdateSelectionCommands();
+        break;
+    case ids::CtxPaste:
+    case ids::EditPaste:
+        if (thumbnailView)
+            thumbnailView->FileCommands()->PasteFiles();
+        UpdateSelectionCommands();
+        break;
+    case ids::CtxDelete:
+        if (thumbnailView)
+            thumbnailView->FileCommands()->DeleteSelection();
+        break;
+    case ids::CtxRename:
+        if (thumbnailView)
+            thumbnailView->FileCommands()->RenameCurrentItem();
+        break;
+    case ids::CtxRefresh:
+        Relist();
+        break;
+    case ids::CtxLargeView:
+        SwitchMode();
+        break;
+    case ids::CtxFullView:
+        imageView->ToggleFullView();
+        break;
+    case ids::CtxSlideshow:
+        StartSlideshow();
         break;
     case ids::SelectAll:
     case ids::InvertSelection:
@@ -557,59 +595,58 @@ void CMainFrame::RunCommand(int id) {
     }
 }
 
-void CMainFrame::UpdateCommandStates() {
-    const bool placeholder = doc->placeholderShown;
-    auto set = [this](int id, bool enabled, bool checked = false) {
-        if (QAction* a = commands->Action(id)) {
-            a->setEnabled(enabled);
-            if (a->isCheckable())
-                a->setChecked(checked);
-        }
-    };
-    for (QAction* a : commands->All())
-        a->setEnabled(true);
-    set(ids::ListMode, !placeholder && !listMode, listMode);
-    set(ids::LargeViewMode, !placeholder && listMode, !listMode);
-    set(ids::ListLargeView, imageCommandsEnabled[1]);
-    set(ids::ToggleHideFile, true, Settings::HideFile());
-    set(ids::ToggleImageFileView, true, Settings::ImageFileView());
-    set(ids::NavigatorWindow, true, doc->navigatorEnabled);
-    const int fit = imageView->FitMode();
-    set(ids::FullView, !placeholder);
-    set(ids::Slideshow, !placeholder);
-    set(ids::ListFullView, imageCommandsEnabled[0]);
-    set(ids::ListSlideshow, imageCommandsEnabled[4]);
-    set(ids::ListRotateMinus90, imageCommandsEnabled[2]);
-    set(ids::ListRotatePlus90, imageCommandsEnabled[3]);
-    set(ids::FitActual, fit != FitActualSize, fit == FitActualSize);
-    set(ids::FitWindow, fit != FitWindow, fit == FitWindow);
-    set(ids::FitWidth, fit != FitWidth, fit == FitWidth);
-    set(ids::FitHeight, fit != FitHeight, fit == FitHeight);
-    set(ids::DropFitActual, true, fit == FitActualSize);
-    set(ids::DropFitWindow, true, fit == FitWindow);
-    set(ids::DropFitHeight, true, fit == FitHeight);
-    set(ids::DropFitWidth, true, fit == FitWidth);
+CommandContext CMainFrame::CurrentCommandContext() const {
+    CommandContext c;
+    c.listMode = listMode;
+    c.placeholderShown = doc->placeholderShown;
+    c.fitMode = imageView->FitMode();
+    c.navigatorEnabled = doc->navigatorEnabled;
+    c.hideFile = Settings::HideFile();
+    c.imageFileView = Settings::ImageFileView();
+    c.imageCommands = imageCommandsEnabled;
+    c.selectedCount = list ? list->SelectedCount(2) : 0;
+    c.transferPathsKept = !doc->transferPaths.isEmpty();
     if (thumbnailView) {
-        const int style = thumbnailView->ViewStyle();
-        const int key = thumbnailView->CurrentSortKey();
-        const bool ascending = thumbnailView->CurrentSortDirection() == SortAscending;
-        for (int i = 0; i < 4; ++i) {
-            set(ids::StyleThumbnails + i, true, style == i);
-            set(ids::DropStyleThumbnails + i, true, style == i);
-            set(ids::SortName + i, true, key == i);
-        }
-        set(ids::SortAscending, true, ascending);
-        set(ids::SortDescending, true, !ascending);
+        c.hasList = true;
+        c.listStyle = thumbnailView->ViewStyle();
+        c.sortKey = thumbnailView->CurrentSortKey();
+        c.sortAscending = thumbnailView->CurrentSortDirection() == SortAscending;
     }
-    for (int id : kAlwaysDisabled)
-        commands->Action(id)->setEnabled(false);
-    UpdateSelectionCommands();
+    return c;
+}
+
+void CMainFrame::UpdateCommandStates() {
+    const CommandContext context = CurrentCommandContext();
+    for (QAction* a : commands->All()) {
+        const CommandStatus status = CommandStatusOf(a->data().toInt(), context);
+        a->setEnabled(status.enabled);
+        if (a->isCheckable())
+            a->setChecked(status.checked);
+    }
 }
 
 void CMainFrame::UpdateSelectionCommands() {
-    const int selected = list ? list->SelectedCount(2) : 0;
-    commands->Action(ids::Rename)->setEnabled(selected < 2);
-    commands->Action(ids::BatchRename)->setEnabled(selected >= 2);
+    const CommandContext context = CurrentCommandContext();
+    for (int id : {ids::Rename, ids::BatchRename, ids::EditCut, ids::EditCopy, ids::EditPaste})
+        commands->Action(id)->setEnabled(CommandStatusOf(id, context).enabled);
+}
+
+void CMainFrame::ShowListContextMenu(const QPoint& globalPos) {
+    if (!list || !thumbnailView)
+        return;
+    const bool onItem = !list->SelectedIndexes().empty();
+    // The current item is selected (again) and shown, as a right click does.
+    const int current = doc->currentIndex;
+    if (current >= 0 && current < list->ItemCount()) {
+        list->SetItemSelected(current, true);
+        if (!doc->IsShown(current))
+            doc->ShowItem(current);
+    }
+    if (onItem && list->ItemText(current) == QLatin1String(".."))
+        return;
+    UpdateCommandStates();
+    QMenu* menu = onItem ? listItemMenu : listBackgroundMenu;
+    menu->popup(globalPos);
 }
 
 void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeView* treePane) {
@@ -624,6 +661,8 @@ void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeV
     connect(listPane, &CSarvo_ThumbNailView::slideshowRequested, this, &CMainFrame::StartSlideshow);
     connect(listPane, &CSarvo_ThumbNailView::fullViewRequested, imageView,
             &CSarvo_FullPreView::ToggleFullView);
+    connect(listPane, &CSarvo_ThumbNailView::contextMenuRequested, this,
+            &CMainFrame::ShowListContextMenu);
     connect(listPane, &CSarvo_ThumbNailView::styleChanged, this, &CMainFrame::UpdateCommandStates);
     connect(listPane, &CSarvo_ThumbNailView::sortChanged, this, &CMainFrame::UpdateCommandStates);
     connect(listPane, &CSarvo_ThumbNailView::listingShown, treePane,
@@ -642,7 +681,7 @@ void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeV
         treePane->RefreshAndExpandCurrent();
     });
     connect(treeCommands, &TreeFileCommands::addPathItemRequested, listPane,
-            &CSarvo_ThumbNailView::AddPathItem);
+            [listPane](const QString& path) { listPane->AddPathItem(path); });
     connect(treeCommands, &TreeFileCommands::removePathItemRequested, listPane,
             &CSarvo_ThumbNailView::RemovePathItem);
     connect(treeCommands, &TreeFileCommands::dropRefused, listPane,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/PaneInterfaces.h"
+#include "frame/CommandStates.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -54,8 +55,10 @@ public:
     void RunCommand(int id);
     // Recomputes every command's enabled and checked state.
     void UpdateCommandStates();
-    // The commands enabled by the number of selected items.
+    // The commands enabled by the selection and the program's clipboard.
     void UpdateSelectionCommands();
+    // The list's context menu at a point: 136 on an item, 137 on the background, none on "..".
+    void ShowListContextMenu(const QPoint& globalPos);
     // The options dialog, modal; after OK the list is listed again in list mode and the large
     // view re-reads its fit mode. associationPageFirst: the start-up association check's way.
     void OpenOptions(bool associationPageFirst);
@@ -97,6 +100,7 @@ private:
     bool IsImageItem(int index) const;
     void FocusList();
     bool IsBusy() const;
+    CommandContext CurrentCommandContext() const;
     // Stops the list's thumbnail worker; a close arriving meanwhile waits for it.
     void StopListWorker();
 
@@ -115,6 +119,8 @@ private:
     CommandTable* commands = nullptr;
     QToolBar* listToolBar = nullptr;
     QToolBar* viewToolBar = nullptr;
+    QMenu* listItemMenu = nullptr;
+    QMenu* listBackgroundMenu = nullptr;
     QList<QMenu*> listMenus;
     QList<QMenu*> viewMenus;
     QHash<QMenu*, QList<QAction*>> recentEntries;

@@ -15,6 +15,8 @@ constexpr int kSeparator = 0;
 // Menu contents by id; kSeparator between groups; negative ids name submenus.
 constexpr int kSubStyle = -1;
 constexpr int kSubSort = -2;
+constexpr int kSubContextStyle = -3;
+constexpr int kSubContextSort = -4;
 
 const QList<int> kFileMenu = {ids::FileOpen,       ids::NewFolder, ids::FileSaveAs,
                               kSeparator,          ids::FilePrint, ids::FilePrintPreview,
@@ -37,6 +39,19 @@ const QList<int> kStyleMenu = {ids::StyleThumbnails, ids::StyleLargeIcons, ids::
                                ids::StyleDetails};
 const QList<int> kSortMenu = {ids::SortName, ids::SortSize,      ids::SortType,      ids::SortDate,
                               kSeparator,    ids::SortAscending, ids::SortDescending};
+// The list's context menus: 136 on an item, 137 on the background.
+const QList<int> kListItemMenu = {ids::CtxLargeView,    ids::CtxFullView,      ids::CtxSlideshow,
+                                  kSeparator,           ids::CtxRotatePlus90,  ids::CtxRotateMinus90,
+                                  kSeparator,           ids::CtxCut,           ids::CtxCopy,
+                                  ids::CtxRename,       ids::CtxDelete};
+const QList<int> kListBackgroundMenu = {ids::CtxNewFolder, kSeparator, kSubContextStyle,
+                                        kSubContextSort,   kSeparator, ids::CtxPaste,
+                                        kSeparator,        ids::CtxRefresh};
+const QList<int> kContextStyleMenu = {ids::CtxStyleThumbnails, ids::CtxStyleLargeIcons,
+                                      ids::CtxStyleSimple, ids::CtxStyleDetails};
+const QList<int> kContextSortMenu = {ids::CtxSortName,      ids::CtxSortSize, ids::CtxSortType,
+                                     ids::CtxSortDate,      kSeparator,       ids::CtxSortAscending,
+                                     ids::CtxSortDescending};
 const QList<int> kStyleDropMenu = {ids::DropStyleThumbnails, ids::DropStyleIcons,
                                    ids::DropStyleList, ids::DropStyleDetails};
 const QList<int> kFitDropMenu = {ids::DropFitActual, ids::DropFitWindow, ids::DropFitHeight,
@@ -65,16 +80,28 @@ const QList<int> kCheckable = {ids::ListMode,         ids::LargeViewMode,
                                ids::DropStyleIcons,   ids::DropStyleList,
                                ids::DropStyleDetails, ids::DropFitActual,
                                ids::DropFitWindow,    ids::DropFitHeight,
-                               ids::DropFitWidth};
+                               ids::DropFitWidth,     ids::CtxStyleThumbnails,
+                               ids::CtxStyleLargeIcons, ids::CtxStyleSimple,
+                               ids::CtxStyleDetails,  ids::CtxSortName,
+                               ids::CtxSortSize,      ids::CtxSortType,
+                               ids::CtxSortDate,      ids::CtxSortAscending,
+                               ids::CtxSortDescending};
 
 void AddItems(QMenu* menu, const QList<int>& items, const CommandTable& table, QWidget* parent) {
     for (int id : items) {
         if (id == kSeparator)
             menu->addSeparator();
-        else if (id == kSubStyle || id == kSubSort) {
-            QMenu* sub = menu->addMenu(
-                (id == kSubStyle ? menutexts::ListStyle : menutexts::ListSort).toString());
-            AddItems(sub, id == kSubStyle ? kStyleMenu : kSortMenu, table, parent);
+        else if (id < 0) {
+            struct Sub {
+                QStringView title;
+                const QList<int>& items;
+            };
+            const Sub sub = id == kSubStyle          ? Sub{menutexts::ListStyle, kStyleMenu}
+                            : id == kSubSort         ? Sub{menutexts::ListSort, kSortMenu}
+                            : id == kSubContextStyle ? Sub{menutexts::ContextListStyle,
+                                                           kContextStyleMenu}
+                                                     : Sub{menutexts::ListSort, kContextSortMenu};
+            AddItems(menu->addMenu(sub.title.toString()), sub.items, table, parent);
         } else {
             menu->addAction(table.Action(id));
         }
@@ -111,6 +138,12 @@ QMenu* CommandTable::BuildMenu(int menuId, QWidget* parent) const {
         break;
     case ids::MenuFitModeDrop:
         AddItems(menu, kFitDropMenu, *this, parent);
+        break;
+    case ids::MenuListItemContext:
+        AddItems(menu, kListItemMenu, *this, parent);
+        break;
+    case ids::MenuListBackgroundContext:
+        AddItems(menu, kListBackgroundMenu, *this, parent);
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 #include "listview/DragDetailView.h"
 #include "listview/DragListView.h"
 #include "listview/FixedSizeItemDelegate.h"
+#include "listview/LeftControlFilter.h"
 #include "listview/ListDragDrop.h"
 #include "listview/ListFileCommands.h"
 #include "listview/ListTexts.h"
@@ -105,9 +106,18 @@ CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* paren
         view->viewport()->installEventFilter(dragDrop);
         connect(view, &QAbstractItemView::doubleClicked, this,
                 &CSarvo_ThumbNailView::openCurrentItemRequested);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
+            Q_EMIT contextMenuRequested(view->viewport()->mapToGlobal(pos));
+        });
     }
     listView->dragStarter = [this] { dragDrop->StartDrag(); };
     detailView->dragStarter = [this] { dragDrop->StartDrag(); };
+    // Installed after the list's own filter, so it sees the keys first.
+    auto* controlKeys = new LeftControlFilter(this);
+    controlKeys->Watch(listView);
+    controlKeys->Watch(detailView);
+    connect(controlKeys, &LeftControlFilter::Pressed, this, &CSarvo_ThumbNailView::ControlKey);
     connect(selection, &QItemSelectionModel::selectionChanged, this,
             &CSarvo_ThumbNailView::OnSelectionChanged);
 
@@ -423,6 +433,25 @@ bool CSarvo_ThumbNailView::HandleKey(QKeyEvent* event) {
     }
 }
 
+void CSarvo_ThumbNailView::ControlKey(int key) {
+    switch (key) {
+    case Qt::Key_A:
+        fileCommands->SelectAll();
+        break;
+    case Qt::Key_C:
+        fileCommands->CopySelection(false);
+        break;
+    case Qt::Key_X:
+        fileCommands->CopySelection(true);
+        break;
+    case Qt::Key_V:
+        fileCommands->PasteFiles();
+        break;
+    default:
+        break;
+    }
+}
+
 void CSarvo_ThumbNailView::SelectNext() {
     const int count = model->Count();
     if (!document || count == 0)
@@ -667,7 +696,7 @@ void CSarvo_ThumbNailView::RemovePathItem(const QString& path) {
     }
 }
 
-bool CSarvo_ThumbNailView::AddPathItem(const QString& path) {
+bool CSarvo_ThumbNailView::AddPathItem(const QString& path, bool select) {
     if (!document)
         return false;
     const QString name = EntryName(path);
@@ -724,6 +753,8 @@ bool CSarvo_ThumbNailView::AddPathItem(const QString& path) {
     model->AppendItem(std::move(item));
 
     const int row = model->Count() - 1;
+    if (!select)
+        return true;
     SetItemSelected(document->currentIndex, false);
     SetItemSelected(row, true);
     ActiveView()->scrollTo(model->index(row, 0), QAbstractItemView::EnsureVisible);

@@ -84,7 +84,8 @@ public:
     // Cells and added items
     // Appends an item for a path a file operation has just made; false (with a message when the
     // path is gone) when no item was added.
-    bool AddPathItem(const QString& path);
+    // `select`: the new item becomes the only selected one and is shown.
+    bool AddPathItem(const QString& path, bool select = true);
     // Takes one item out of the list (its record stays with the document until the next
     // listing).
     void RemoveItem(int index);
@@ -122,6 +123,8 @@ Q_SIGNALS:
     void countsChanged();
     // Double-click or Enter: the frame opens the document's current item.
     void openCurrentItemRequested();
+    // A right click (the selection has followed it): the frame shows the context menu.
+    void contextMenuRequested(const QPoint& globalPos);
     // Alt+A and Alt+Enter on an image.
     void slideshowRequested();
     void fullViewRequested();
@@ -141,6 +144,8 @@ private:
     void OnWorkerDone(quint64 generation);
     void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     bool HandleKey(QKeyEvent* event);
+    // Ctrl+A, C, X or V with the left Control.
+    void ControlKey(int key);
     void SetNameColumnWidth(int width);
     void UpdateItem(int row);
     bool RecordsUsable() const;

@@ -2,6 +2,8 @@
 
 #include "document/CCorvanaDoc.h"
 #include "document/DragPayload.h"
+#include "document/FileTransfer.h"
+#include "listview/FileProgressDialog.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "platform/FileErrorReason.h"
 #include "platform/PathNames.h"
@@ -34,17 +36,6 @@ bool SameEntry(const QString& a, const QString& b) {
         return true;
     const QFileInfo fa(a), fb(b);
     return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
-}
-
-bool AskReplace(QStringView question, const QString& name) {
-    return Prompter::Current().Ask(question.toString().arg(name), texts::ReplaceCaption.toString(),
-                                   Prompter::Buttons::YesNo, Prompter::Icon::Question) ==
-           Prompter::Answer::Yes;
-}
-
-void TellCopyFailed(const QString& name) {
-    Prompter::Tell(texts::CopyFailedMessage.toString().arg(name), texts::CopyCaption.toString(),
-                   Prompter::Icon::Error);
 }
 
 } // namespace
@@ -160,16 +151,11 @@ void ListDragDrop::MoveSelectionInto(int target) {
     const FileRecord* folder = list->RecordAt(target);
     if (!folder || !folder->IsFolder())
         return;
-    const QString destination = folder->path;
     // A selected folder is not moved into itself.
     list->SetItemSelected(target, false);
-    if (!QFileInfo(destination).isDir()) {
-        Prompter::Tell(FileErrorMessage(folder->name, FileErrorReason::NotFound),
-                       texts::AppTitle.toString(), Prompter::Icon::Warning);
-        return;
-    }
 
-    std::vector<const FileRecord*> moved;
+    TransferRequest request;
+    std::vector<const FileRecord*> records;
     for (const int index : list->SelectedIndexes()) {
         const FileRecord* record = list->RecordAt(index);
         if (!record || (index == 0 && record->name == QLatin1String("..")))
@@ -177,27 +163,27 @@ void ListDragDrop::MoveSelectionInto(int target) {
         // Folders stay: only files move onto a folder item.
         if (record->IsFolder() || QFileInfo(record->path).isDir())
             continue;
-        const QString targetPath = JoinPath(destination, record->name);
-        if (SameEntry(record->path, targetPath))
+        if (SameEntry(record->path, JoinPath(folder->path, record->name)))
             continue;
-        ShellFileOps::Result result = ShellFileOps::Move(record->path, targetPath, false);
-        if (result == ShellFileOps::TargetExists) {
-            if (!AskReplace(texts::DropReplaceQuestion, record->name))
-                continue;
-            result = ShellFileOps::Move(record->path, targetPath, true);
-            if (result != ShellFileOps::Ok) {
-                TellCopyFailed(record->name);
-                continue;
-            }
-        }
-        if (result == ShellFileOps::Ok)
-            moved.push_back(record);
+        request.sources << record->path;
+        records.push_back(record);
+    }
+    request.targetFolder = folder->path;
+    request.moveFiles = true;
+    request.copyNaming = false;
+    request.replaceQuestion = texts::ReplaceOnDrop.toString();
+    TransferReport report;
+    {
+        FileProgressDialog progress(FileProgressDialog::Work::Move, list->window());
+        report = TransferFiles(request, &progress);
     }
 
     int lastRemoved = -1;
-    for (const FileRecord* record : moved) {
+    for (size_t i = 0; i < report.items.size() && i < records.size(); ++i) {
+        if (Exists(report.items[i].source))
+            continue;
         for (int row = 0; row < list->ItemCount(); ++row) {
-            if (list->RecordAt(row) == record) {
+            if (list->RecordAt(row) == records[i]) {
                 list->RemoveItem(row);
                 lastRemoved = row;
                 break;
@@ -219,47 +205,38 @@ bool ListDragDrop::ImportDroppedFiles(const QMimeData* data, bool copyOnly) {
     if (sources.isEmpty())
         sources = DecodeUriList(data->data(dragformats::UriList.toString()));
     const QString folder = document->folderPath;
-    // A folder that is gone since it was listed is never made again by a drop.
-    if (!QFileInfo(folder).isDir()) {
-        Prompter::Tell(FileErrorMessage(EntryName(folder), FileErrorReason::NotFound),
-                       texts::AppTitle.toString(), Prompter::Icon::Warning);
-        return false;
-    }
     const int firstNew = list->ItemCount();
-    for (const QString& source : sources) {
-        const QString name = EntryName(source);
-        if (name.isEmpty())
+    FileProgressDialog progress(copyOnly ? FileProgressDialog::Work::Copy
+                                         : FileProgressDialog::Work::Move,
+                                list->window());
+    bool ended = false;
+    for (const QString& source : std::as_const(sources)) {
+        if (SameEntry(source, JoinPath(folder, EntryName(source))))
             continue;
-        const QString target = JoinPath(folder, name);
-        if (SameEntry(source, target))
-            continue;
-        const QFileInfo info(source);
-        if (info.isDir() && !info.isSymLink()) {
-            const ShellFileOps::Result result = ShellFileOps::Transfer(source, target, !copyOnly);
-            if (result == ShellFileOps::IntoItself)
-                Prompter::Tell(texts::FolderIntoItself.toString(), texts::AppTitle.toString(),
-                               Prompter::Icon::Warning);
-            if (result == ShellFileOps::Ok)
-                list->AddPathItem(target);
-            continue;
-        }
-        auto transfer = [&](bool overwrite) {
-            return copyOnly ? ShellFileOps::Copy(source, target, overwrite)
-                            : ShellFileOps::Move(source, target, overwrite);
-        };
-        const ShellFileOps::Result result = transfer(false);
-        if (result == ShellFileOps::Ok) {
-            list->AddPathItem(target);
-        } else if (result == ShellFileOps::TargetExists) {
-            // The replaced file keeps the item it has; the rest of the drop is left.
-            if (AskReplace(texts::DropReplaceQuestion, name) && transfer(true) != ShellFileOps::Ok)
-                TellCopyFailed(name);
+        TransferRequest request;
+        request.sources = {source};
+        request.targetFolder = folder;
+        request.moveFiles = !copyOnly;
+        request.moveFolders = !copyOnly;
+        request.copyNaming = false;
+        request.replaceQuestion = texts::ReplaceOnDrop.toString();
+        const TransferReport report = TransferFiles(request, &progress);
+        if (report.targetMissing || report.cancelled)
             return false;
+        const TransferItem& item = report.items.front();
+        if (item.outcome == TransferOutcome::Done)
+            list->AddPathItem(item.target);
+        // A name met in the folder ends the drop, whatever the answer; the replaced file keeps
+        // the item it has.
+        if (item.outcome == TransferOutcome::Declined || item.outcome == TransferOutcome::Replaced ||
+            (!item.folder && item.outcome == TransferOutcome::Failed && Exists(item.target))) {
+            ended = true;
+            break;
         }
     }
     if (firstNew < list->ItemCount())
         list->ScrollToItem(firstNew);
-    return true;
+    return !ended;
 }
 
 bool ListDragDrop::eventFilter(QObject* watched, QEvent* event) {

@@ -2,7 +2,9 @@
 
 #include "document/CCorvanaDoc.h"
 #include "document/EntryRename.h"
+#include "document/FileTransfer.h"
 #include "listview/CSarvo_ThumbNailView.h"
+#include "listview/FileProgressDialog.h"
 #include "listview/InPlaceNameEditor.h"
 #include "listview/NameDialog.h"
 #include "platform/FileErrorReason.h"
@@ -60,9 +62,22 @@ void ListFileCommands::DeleteSelection() {
         withoutAsking = true;
     }
 
+    // Deleting for good can take long: the progress shows when it does.
+    std::unique_ptr<FileProgressDialog> progress;
+    if (count > 1 || withoutAsking) {
+        progress = std::make_unique<FileProgressDialog>(FileProgressDialog::Work::Delete,
+                                                        list->window());
+        QStringList paths;
+        for (const Entry& entry : entries)
+            paths << entry.path;
+        progress->SetItemCount(ShellFileOps::CountItems(paths));
+    }
+
     int lastRemoved = -1;
     bool lastGone = false;
     for (const Entry& entry : entries) {
+        if (progress && progress->CancelRequested())
+            break;
         ShellFileOps::Result result = ShellFileOps::Ok;
         if (entry.folder || !withoutAsking) {
             // A single item goes to the trash after the shell's question; several are gone
@@ -78,13 +93,14 @@ void ListFileCommands::DeleteSelection() {
                     continue;
                 }
             }
-            result = document->DeleteEntry(entry.path, toTrash);
+            result = document->DeleteEntry(entry.path, toTrash, toTrash ? nullptr : progress.get());
             if (result != ShellFileOps::Ok && result != ShellFileOps::Cancelled) {
+                progress.reset();
                 Prompter::Tell(texts::Failed.toString());
                 return;
             }
         } else {
-            result = document->DeleteEntry(entry.path, false);
+            result = document->DeleteEntry(entry.path, false, progress.get());
         }
         lastGone = !QFileInfo::exists(entry.path) && !QFileInfo(entry.path).isSymLink();
         if (!lastGone)
@@ -230,4 +246,94 @@ void ListFileCommands::BatchRename() {
         document->ShowItem(current);
     if (folders)
         Q_EMIT TreeRefreshRequested();
+}
+
+int ListFileCommands::RowOfPath(const QString& path) const {
+    for (int row = 0; row < list->ItemCount(); ++row)
+        if (const FileRecord* record = list->RecordAt(row); record && record->path == path)
+            return row;
+    return -1;
+}
+
+void ListFileCommands::CopySelection(bool cut) {
+    if (!document)
+        return;
+    list->cutSelection = cut;
+    document->transferPaths.clear();
+    for (const int index : list->SelectedIndexes()) {
+        const FileRecord* record = list->RecordAt(index);
+        if (record && !IsParentEntry(index))
+            document->transferPaths << record->path;
+    }
+    Q_EMIT TransferPathsSet();
+}
+
+bool ListFileCommands::PasteFiles() {
+    if (!document)
+        return false;
+    const ITreePane* tree = document->Panes().tree;
+    const bool treeCut = tree && tree->IsCutPending();
+    if ((list->cutSelection || treeCut) && document->transferPaths.isEmpty()) {
+        list->cutSelection = false;
+        return false;
+    }
+    TransferRequest request;
+    request.sources = document->transferPaths;
+    request.targetFolder = document->folderPath;
+    request.moveFiles = list->cutSelection;
+    request.moveFolders = list->cutSelection || treeCut;
+    TransferReport report;
+    {
+        FileProgressDialog progress(request.moveFolders ? FileProgressDialog::Work::Move
+                                                        : FileProgressDialog::Work::Copy,
+                                    list->window());
+        report = TransferFiles(request, &progress);
+    }
+
+    // First the items whose files went away: sources moved out of this folder and files about
+    // to be replaced; then the new entries are appended, each selected and shown in turn.
+    auto gone = [](const QString& path) {
+        return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+    };
+    int firstRemoved = -1;
+    for (const TransferItem& item : report.items) {
+        const bool done = item.outcome == TransferOutcome::Done ||
+                          item.outcome == TransferOutcome::Replaced;
+        QStringList leaving;
+        if (item.outcome == TransferOutcome::Replaced)
+            leaving << item.target;
+        if (done && gone(item.source))
+            leaving << item.source;
+        for (const QString& path : leaving)
+            if (const int row = RowOfPath(path); row >= 0) {
+                list->RemoveItem(row);
+                firstRemoved = firstRemoved < 0 ? row : std::min(firstRemoved, row);
+            }
+    }
+    if (firstRemoved >= 0) {
+        int shown = -1;
+        for (int row = 0; row < list->ItemCount() && shown < 0; ++row)
+            if (document->IsShown(row))
+                shown = row;
+        if (shown >= 0)
+            document->currentIndex = shown; // the rows before it moved up
+        SelectAndShow(shown >= 0 ? shown : std::max(firstRemoved - 1, 0));
+    }
+    for (const TransferItem& item : report.items) {
+        const bool add = item.outcome == TransferOutcome::Done ||
+                         item.outcome == TransferOutcome::Replaced ||
+                         // a folder keeps what was finished before a cancel
+                         (item.outcome == TransferOutcome::Cancelled && item.folder &&
+                          !gone(item.target));
+        if (add && RowOfPath(item.target) < 0)
+            list->AddPathItem(item.target);
+    }
+    if (report.FolderChanged())
+        Q_EMIT TreeRefreshRequested();
+
+    if (list->cutSelection)
+        document->transferPaths.clear(); // a cut is pasted once
+    list->cutSelection = false;
+    list->FocusList();
+    return true;
 }

@@ -29,16 +29,28 @@ public:
     // Select every item / turn every item's selection over; the shown item stays the current.
     void SelectAll();
     void InvertSelection();
+    // Cut (`cut`) or copy: the selected entries' paths (never "..") are kept in the document for
+    // a paste; nothing goes to the system clipboard.
+    void CopySelection(bool cut);
+    // Copies or moves the kept paths into the listed folder, with copy names beside their
+    // sources and the replace question; the new entries are appended to the list. False when a
+    // cut has nothing kept.
+    bool PasteFiles();
 
 Q_SIGNALS:
     // A folder went away or came: the tree shows its current folder afresh.
     void TreeRefreshRequested();
+    // The list has put its selection on the program's clipboard (the tree remembers where
+    // from).
+    void TransferPathsSet();
 
 private:
     void EndLabelEdit(int index, const QString& text, bool cancelled);
     // Leaves exactly this item selected and shows it.
     void SelectAndShow(int index);
     bool IsParentEntry(int index) const;
+    // The first item whose record has this path, or -1.
+    int RowOfPath(const QString& path) const;
 
     CCorvanaDoc* document;
     CSarvo_ThumbNailView* list;

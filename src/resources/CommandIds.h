@@ -7,6 +7,8 @@ namespace ids {
 enum Menu : int {
     MenuListMode = 128, // menu bar in list mode; also the accelerator table and list tool bar
     MenuViewMode = 188, // menu bar in large view mode; also the view tool bar
+    MenuListItemContext = 136,
+    MenuListBackgroundContext = 137,
     MenuImageContext = 141,
     MenuListStyleDrop = 143,
     MenuFitModeDrop = 222,

@@ -85,6 +85,29 @@ inline constexpr CommandText kCommandTexts[] = {
     {ids::ViewRotatePlus90, u"+90 회전"},
     {ids::ViewRotateMinus90, u"-90 회전"},
     {ids::ViewNextFitMode, u"보기설정"},
+    // List context menus 136 (an item) and 137 (the background)
+    {ids::CtxLargeView, u"크게 보기(&T)"},
+    {ids::CtxFullView, u"전체 보기(&F)"},
+    {ids::CtxSlideshow, u"연속 보기(&S)"},
+    {ids::CtxRotatePlus90, u"+90 회전(&R)"},
+    {ids::CtxRotateMinus90, u"-90 회전(&L)"},
+    {ids::CtxCut, u"잘라내기(&X)\tCtrl+X"},
+    {ids::CtxCopy, u"복사하기(&C)\tCtrl+C"},
+    {ids::CtxRename, u"이름변경(&R)\tF2"},
+    {ids::CtxDelete, u"삭  제(&D)\tDelete"},
+    {ids::CtxNewFolder, u"새 폴더(&N)"},
+    {ids::CtxStyleThumbnails, u"미리 보기(&T)"},
+    {ids::CtxStyleLargeIcons, u"큰 아이콘(&I)"},
+    {ids::CtxStyleSimple, u"간단히(&L)"},
+    {ids::CtxStyleDetails, u"자세히(&D)"},
+    {ids::CtxSortName, u"파일 이름(&N)"},
+    {ids::CtxSortSize, u"파일 크기(&S)"},
+    {ids::CtxSortType, u"파일 종류(&K)"},
+    {ids::CtxSortDate, u"바뀐 날짜(&T)"},
+    {ids::CtxSortAscending, u"오름 차순(&A)"},
+    {ids::CtxSortDescending, u"내림 차순(&D)"},
+    {ids::CtxPaste, u"붙여넣기(&V)"},
+    {ids::CtxRefresh, u"새로 고침(&R)"},
     // Menu 222
     {ids::DropFitActual, u"원본 이미지 보기(&O)"},
     {ids::DropFitWindow, u"화면 비율 보기(&A)"},
@@ -101,4 +124,5 @@ inline constexpr QStringView Tools = u"도구(&T)";
 inline constexpr QStringView Help = u"도움말(&H)";
 inline constexpr QStringView ListStyle = u"화면 스타일(&S)";
 inline constexpr QStringView ListSort = u"리스트 정렬(&S)";
+inline constexpr QStringView ContextListStyle = u"화면 스타일(&O)";
 } // namespace menutexts

@@ -96,6 +96,18 @@ inline constexpr QStringView FileErrorUnknown = u"알 수 없는 오류";
 inline constexpr QStringView FolderIntoItself =
     u"폴더를 자기 자신 안으로 옮기거나 복사할 수 없습니다.";
 inline constexpr QStringView CopyNamePrefix = u"사본 - ";
+inline constexpr QStringView FolderExistsOnPaste =
+    u"대상 폴더에 원본 폴더와 같은 이름의 폴더가 존재 합니다.";
+inline constexpr QStringView ReplaceOnPaste = u"이 폴더에 이미 '%1' 파일이 있습니다.\n파일을 바꾸시겠습니까?";
+inline constexpr QStringView ReplaceOnDrop = u"폴더에 이미 '%1' 파일이 있습니다.\n파일을 바꾸시겠습니까?";
+inline constexpr QStringView ReplaceCaption = u"파일 바꾸기 확인";
+inline constexpr QStringView CopyFailed = u"'%1' 파일을 복사하는데 실패하였습니다.";
+inline constexpr QStringView CopyCaption = u"파일 복사";
+inline constexpr QStringView ProgressCopy = u"파일 복사";
+inline constexpr QStringView ProgressMove = u"파일 이동";
+inline constexpr QStringView ProgressDelete = u"파일 삭제";
+inline constexpr QStringView ProgressCount = u"%1 / %2 항목";
+inline constexpr QStringView ProgressCancel = u"취소";
 inline constexpr QStringView BackupFolderName = u"테살리 원본";
 inline constexpr QStringView RotateFailed =
     u"'%1' 이미지를 회전하지 못했습니다. 원본은 그대로입니다.";

@@ -5,6 +5,7 @@
 #include "resources/CommandIds.h"
 #include "resources/Texts.h"
 #include "document/DragPayload.h"
+#include "listview/LeftControlFilter.h"
 #include "resources/TreeMenuIds.h"
 #include "tree/TreeFileCommands.h"
 #include "tree/TreeIcons.h"
@@ -40,6 +41,19 @@ CSystemTreeCtrl::CSystemTreeCtrl(CCorvanaDoc* document, std::shared_ptr<ShellNam
             &TreeFileCommands::ContextMenuAt);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
+    // Ctrl+C, Ctrl+X and Ctrl+V act with the left Control only.
+    auto* controlKeys = new LeftControlFilter(this);
+    controlKeys->Watch(this);
+    connect(controlKeys, &LeftControlFilter::Pressed, this, [this](int key) {
+        if (state() == EditingState)
+            return;
+        if (key == Qt::Key_C && CanModifyCurrent())
+            commands->Copy();
+        else if (key == Qt::Key_X && CanModifyCurrent())
+            commands->Cut();
+        else if (key == Qt::Key_V)
+            commands->Paste();
+    });
 
     connect(this, &QTreeWidget::itemExpanded, this, &CSystemTreeCtrl::OnItemExpanded);
     connect(this, &QTreeWidget::currentItemChanged, this,
@@ -261,11 +275,9 @@ bool CSystemTreeCtrl::IsCommandKey(const QKeyEvent* event) const {
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     switch (event->key()) {
-    case Qt::Key_C:
-    case Qt::Key_X:
-    case Qt::Key_V:
     case Qt::Key_N:
-        return mods == Qt::ControlModifier;
+        // With the right Control the frame's own Ctrl+N acts.
+        return mods == Qt::ControlModifier && LeftControlFilter::LeftControlDown();
     case Qt::Key_Delete:
     case Qt::Key_F2:
         return mods == Qt::NoModifier;
@@ -279,17 +291,6 @@ bool CSystemTreeCtrl::RunCommandKey(const QKeyEvent* event) {
         return false;
     // Every one of these keys is taken, whether or not its command may run.
     switch (event->key()) {
-    case Qt::Key_C:
-        if (CanModifyCurrent())
-            commands->Copy();
-        break;
-    case Qt::Key_X:
-        if (CanModifyCurrent())
-            commands->Cut();
-        break;
-    case Qt::Key_V:
-        commands->Paste();
-        break;
     case Qt::Key_N:
         commands->NewFolder();
         break;

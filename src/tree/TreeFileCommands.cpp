@@ -2,6 +2,8 @@
 
 #include "document/CCorvanaDoc.h"
 #include "document/EntryRename.h"
+#include "document/FileTransfer.h"
+#include "listview/FileProgressDialog.h"
 #include "platform/FileErrorReason.h"
 #include "platform/PathNames.h"
 #include "platform/Prompter.h"
@@ -53,19 +55,8 @@ bool SameEntry(const QString& a, const QString& b) {
     return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
-// True when `folder` is `path` or lies inside it, links resolved.
-bool InsideOf(const QString& folder, const QString& path) {
-    const QString f = QFileInfo(folder).canonicalFilePath();
-    const QString p = QFileInfo(path).canonicalFilePath();
-    return !f.isEmpty() && !p.isEmpty() && (f == p || f.startsWith(p + QLatin1Char('/')));
-}
-
 void Warn(const QString& text) {
     Prompter::Tell(text, texts::AppTitle.toString(), Prompter::Icon::Warning);
-}
-
-void TellFileError(const QString& name, ShellFileOps::Result result) {
-    Warn(FileErrorMessage(name, FileErrorReasonOfResult(result)));
 }
 
 } // namespace
@@ -163,37 +154,6 @@ bool TreeFileCommands::ListShows(const QString& path) const {
     return document && FolderPart(path) == document->folderPath;
 }
 
-bool TreeFileCommands::TransferEntry(const QString& source, const QString& target, bool move) {
-    const QString name = EntryName(target);
-    auto transfer = [&](bool overwrite) {
-        return move ? ShellFileOps::Move(source, target, overwrite)
-                    : ShellFileOps::Copy(source, target, overwrite);
-    };
-    ShellFileOps::Result result = transfer(false);
-    if (result == ShellFileOps::TargetExists) {
-        const Prompter::Answer answer = Prompter::Current().Ask(
-            texts::TreeReplaceQuestion.toString().arg(name), texts::ReplaceCaption.toString(),
-            Prompter::Buttons::YesNo, Prompter::Icon::Question);
-        if (answer != Prompter::Answer::Yes)
-            return false;
-        result = transfer(true);
-        if (result != ShellFileOps::Ok) {
-            Prompter::Tell(texts::CopyFailedMessage.toString().arg(name),
-                           texts::CopyCaption.toString(), Prompter::Icon::Error);
-            return false;
-        }
-        // The replaced file's item goes; the new one is added below.
-        if (ListShows(target))
-            Q_EMIT removePathItemRequested(target);
-        return true;
-    }
-    if (result != ShellFileOps::Ok) {
-        TellFileError(name, result);
-        return false;
-    }
-    return true;
-}
-
 void TreeFileCommands::AfterFolderPaste(bool moved, bool cutInTree) {
     tree->refreshing = true;
     tree->setUpdatesEnabled(false);
@@ -217,6 +177,17 @@ void TreeFileCommands::AfterFolderPaste(bool moved, bool cutInTree) {
     tree->refreshing = false;
 }
 
+void TreeFileCommands::ReportToList(const TransferReport& report) {
+    for (const TransferItem& item : report.items) {
+        if (!ListShows(item.target))
+            continue;
+        if (item.outcome == TransferOutcome::Replaced)
+            Q_EMIT removePathItemRequested(item.target);
+        if (item.outcome == TransferOutcome::Done || item.outcome == TransferOutcome::Replaced)
+            Q_EMIT addPathItemRequested(item.target);
+    }
+}
+
 void TreeFileCommands::Paste() {
     if (!document)
         return;
@@ -226,41 +197,34 @@ void TreeFileCommands::Paste() {
         return;
     }
     const QString destination = tree->nodePath;
-    // A folder renamed or deleted since it was selected is never made again by a paste.
-    if (!document->transferPaths.isEmpty() && !QFileInfo(destination).isDir()) {
-        Warn(FileErrorMessage(EntryName(destination), FileErrorReason::NotFound));
-        return;
-    }
-    for (qsizetype i = 0; i < document->transferPaths.size(); ++i) {
-        const QString source = document->transferPaths.at(i);
-        const QString target = JoinPath(destination, EntryName(source));
-        const QTreeWidgetItem* clip = tree->clipNode();
-        if ((clip && clip == tree->currentNode()) || SameEntry(source, target) ||
-            FolderPart(source) == destination) {
+    // The entries came from this very folder: nothing is pasted and they stay on the clipboard.
+    const QTreeWidgetItem* clip = tree->clipNode();
+    for (const QString& source : std::as_const(document->transferPaths)) {
+        if ((clip && clip == tree->currentNode()) ||
+            SameEntry(source, JoinPath(destination, EntryName(source)))) {
             Prompter::Tell(texts::PasteSameFolder.toString(), texts::AppTitle.toString());
             return;
         }
-        if (IsRealFolder(source)) {
-            if (InsideOf(destination, source)) {
-                Warn(texts::FolderIntoItself.toString());
-                continue;
-            }
-            if (Exists(target)) {
-                Prompter::Tell(texts::PasteFolderExists.toString(), texts::AppTitle.toString());
-                continue;
-            }
-            const bool move = tree->cutPending || listCut;
-            if (ShellFileOps::Transfer(source, target, move) != ShellFileOps::Ok)
-                continue;
-            AfterFolderPaste(move, tree->cutPending);
-            if (ListShows(target))
-                Q_EMIT addPathItemRequested(target);
-            continue;
-        }
-        // Files move only after a cut in the tree.
-        if (TransferEntry(source, target, tree->cutPending) && ListShows(target))
-            Q_EMIT addPathItemRequested(target);
     }
+    TransferRequest request;
+    request.sources = document->transferPaths;
+    request.targetFolder = destination;
+    // Files move only after a cut in the tree; folders also after one in the list.
+    request.moveFiles = tree->cutPending;
+    request.moveFolders = tree->cutPending || listCut;
+    request.copyNaming = false;
+    TransferReport report;
+    {
+        FileProgressDialog progress(request.moveFolders ? FileProgressDialog::Work::Move
+                                                        : FileProgressDialog::Work::Copy,
+                                    tree->window());
+        report = TransferFiles(request, &progress);
+    }
+    if (report.targetMissing)
+        return;
+    if (report.FolderChanged())
+        AfterFolderPaste(request.moveFolders, tree->cutPending);
+    ReportToList(report);
     if (tree->cutPending)
         document->transferPaths.clear();
     tree->cutPending = false;
@@ -372,25 +336,14 @@ void TreeFileCommands::MoveDroppedRecords(const QString& target, bool toTrash,
                                           QTreeWidgetItem* dropNode) {
     if (!document)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct CursorBack {
-        ~CursorBack() { QApplication::restoreOverrideCursor(); }
-    } cursorBack;
-
     // Copies: the records may go with a listing started below.
     std::vector<std::pair<QString, QString>> records; // name, path
     for (const FileRecord* record : document->transferList)
         records.emplace_back(record->name, record->path);
 
-    if (!toTrash && !QFileInfo(target).isDir()) {
-        Warn(FileErrorMessage(EntryName(target), FileErrorReason::NotFound));
-        Q_EMIT dropRefused();
-        return;
-    }
-    bool folderMoved = false;
-    for (const auto& [name, path] : records) {
-        if (toTrash) {
-            // One operation per record, each with the trash question.
+    if (toTrash) {
+        // One operation per record, each with the trash question.
+        for (const auto& [name, path] : records) {
             const Prompter::Answer answer = Prompter::Current().Ask(
                 texts::TrashOne.toString().arg(name), texts::TrashCaption.toString(),
                 Prompter::Buttons::YesNo, Prompter::Icon::Question);
@@ -398,29 +351,39 @@ void TreeFileCommands::MoveDroppedRecords(const QString& target, bool toTrash,
                 continue;
             if (document->DeleteEntry(path, true) != ShellFileOps::Ok)
                 Prompter::Tell(texts::Failed.toString(), texts::AppTitle.toString());
-            continue;
         }
-        const QString destination = JoinPath(target, name);
-        if (IsRealFolder(path)) {
-            if (SameEntry(path, target)) {
-                Prompter::Tell(texts::DropOnOwnFolder.toString(), texts::AppTitle.toString());
-                Q_EMIT dropRefused();
-                return;
-            }
-            if (InsideOf(target, path)) {
-                Warn(texts::FolderIntoItself.toString());
-                Q_EMIT dropRefused();
-                return;
-            }
-            if (ShellFileOps::Move(path, destination, false) == ShellFileOps::Ok)
-                folderMoved = true;
-            continue;
-        }
-        if (SameEntry(path, destination))
-            continue;
-        TransferEntry(path, destination, true);
+        return;
     }
-    if (!folderMoved)
+
+    TransferRequest request;
+    for (const auto& [name, path] : records) {
+        // A folder dropped on its own node ends the drop; the list keeps its items.
+        if (IsRealFolder(path) && SameEntry(path, target)) {
+            Prompter::Tell(texts::DropOnOwnFolder.toString(), texts::AppTitle.toString());
+            Q_EMIT dropRefused();
+            return;
+        }
+        // A file dropped on its own folder stays where it is.
+        if (!SameEntry(path, JoinPath(target, name)))
+            request.sources << path;
+    }
+    request.targetFolder = target;
+    request.moveFiles = true;
+    request.moveFolders = true;
+    request.copyNaming = false;
+    TransferReport report;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        FileProgressDialog progress(FileProgressDialog::Work::Move, tree->window());
+        report = TransferFiles(request, &progress);
+        QApplication::restoreOverrideCursor();
+    }
+    bool refused = report.targetMissing;
+    for (const TransferItem& item : report.items)
+        refused = refused || (item.folder && item.outcome == TransferOutcome::Refused);
+    if (refused)
+        Q_EMIT dropRefused();
+    if (!report.FolderChanged())
         return;
 
     tree->refreshing = true;

@@ -8,6 +8,7 @@ class CCorvanaDoc;
 class CSystemTreeCtrl;
 class QMenu;
 class QTreeWidgetItem;
+struct TransferReport;
 
 // The folder tree's commands (menu 140 and the pane's keys) and what a drop onto a folder node
 // does. Files and folders are only ever moved or copied without replacing, unless the user
@@ -54,9 +55,8 @@ Q_SIGNALS:
     void dropRefused();
 
 private:
-    // Copies or moves one entry to `target`, asking before a file is replaced. True when the
-    // target now holds it.
-    bool TransferEntry(const QString& source, const QString& target, bool move);
+    // The list drops the items of replaced files and adds those of new entries it shows.
+    void ReportToList(const TransferReport& report);
     // After a folder came into the current folder: the moved folder's old node goes, the current
     // node shows its new child and is expanded.
     void AfterFolderPaste(bool moved, bool cutInTree);

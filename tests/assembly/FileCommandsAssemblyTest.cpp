@@ -2,16 +2,24 @@
 
 #include "frame/CommandTable.h"
 #include "listview/CSarvo_ThumbNailView.h"
+#include "listview/FileProgressDialog.h"
+#include "listview/ListFileCommands.h"
 #include "listview/NameDialog.h"
+#include "platform/ShellFileOps.h"
 #include "resources/CommandIds.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QThread>
 #include <QPushButton>
 
 using namespace assembly;
@@ -473,6 +481,296 @@ TEST_F(FileCommandsTest, SaveAsWritesTheShownPictureInTheFormatOfItsNameOrTellsO
             ASSERT_EQ(person.seen.size(), 1);
             EXPECT_TRUE(person.seen[0].startsWith("테살리 VIMO|문서를 저장하지 못했습니다.|"));
             EXPECT_FALSE(QFileInfo::exists(target));
+        }
+    }
+}
+
+namespace {
+
+// The names in a folder, sorted.
+QStringList NamesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A Control press or release of one side, with the native codes an X server gives.
+void ControlKey(QWidget* target, bool press, bool left) {
+    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Control,
+                    press ? Qt::ControlModifier : Qt::NoModifier, left ? 37 : 105,
+                    left ? 0xffe3 : 0xffe4, 0);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+TEST_F(FileCommandsTest, CopyCutAndPasteWithTheLeftControlKeys) {
+    using B = QMessageBox::StandardButton;
+    const QString replaceB = "파일 바꾸기 확인|이 폴더에 이미 'b.jpg' 파일이 있습니다.\n파일을 바꾸시겠습니까?";
+    const struct {
+        const char* name;
+        QStringList selected;
+        // Keys in turn: C, X, V are Ctrl with the left Control; "rC", "rV" with the right one;
+        // "sub" lists the subfolder, "photos" the photos again.
+        QStringList keys;
+        QList<B> clicks;
+        QStringList inPhotos; // names on disk afterwards
+        QStringList inSub;
+        QStringList boxes;    // caption|text
+        QStringList listed;   // names the list shows at the end (of these, in any order)
+    } cases[] = {
+        {"copy pasted beside itself twice",
+         {"b.jpg"},
+         {"C", "V", "V"},
+         {},
+         {"a.jpg", "b.jpg", "c.jpg", "sub", "사본 - b(1).jpg", "사본 - b.jpg"},
+         {},
+         {},
+         {"b.jpg", "사본 - b.jpg", "사본 - b(1).jpg"}},
+        {"copy pasted into another folder twice asks the second time",
+         {"b.jpg", "c.jpg"},
+         {"C", "sub", "V", "V"},
+         {B::No, B::Yes},
+         {"a.jpg", "b.jpg", "c.jpg", "sub"},
+         {"b.jpg", "c.jpg"},
+         {replaceB, "파일 바꾸기 확인|이 폴더에 이미 'c.jpg' 파일이 있습니다.\n파일을 바꾸시겠습니까?"},
+         {"b.jpg", "c.jpg"}},
+        {"cut pasted into another folder once",
+         {"b.jpg"},
+         {"X", "sub", "V", "photos", "V"},
+         {},
+         {"a.jpg", "c.jpg", "sub"},
+         {"b.jpg"},
+         {},
+         {"a.jpg", "c.jpg"}},
+        {"cut pasted beside itself moves to the copy name and leaves the list",
+         {"b.jpg"},
+         {"X", "V"},
+         {},
+         {"a.jpg", "c.jpg", "sub", "사본 - b.jpg"},
+         {},
+         {},
+         {"사본 - b.jpg"}},
+        {"the right Control copies and pastes nothing",
+         {"b.jpg"},
+         {"rC", "rV", "C", "rV"},
+         {},
+         {"a.jpg", "b.jpg", "c.jpg", "sub"},
+         {},
+         {},
+         {"b.jpg"}},
+        {"a folder into its own subfolder is refused",
+         {"sub"},
+         {"C", "sub", "V"},
+         {},
+         {"a.jpg", "b.jpg", "c.jpg", "sub"},
+         {},
+         {"테살리 VIMO|폴더를 자기 자신 안으로 옮기거나 복사할 수 없습니다."},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        QDir(photos).removeRecursively(); // each case starts from the same three photos
+        SetUp();
+        Start(photos);
+        for (const int i : List()->SelectedIndexes())
+            List()->SetItemSelected(i, false);
+        for (const QString& name : c.selected)
+            List()->SetItemSelected(RowNamed(List(), name), true);
+        Settle();
+        DialogAnswerer person(c.clicks);
+        for (const QString& key : c.keys) {
+            if (key == "sub" || key == "photos") {
+                Doc().ListFolder(key == "sub" ? photos + "/sub" : photos);
+                Settle();
+                continue;
+            }
+            QWidget* view = List()->ActiveView();
+            view->setFocus();
+            const bool left = !key.startsWith('r');
+            const Qt::Key letter = key.endsWith('C')   ? Qt::Key_C
+                                   : key.endsWith('X') ? Qt::Key_X
+                                                       : Qt::Key_V;
+            ControlKey(view, true, left);
+            QKeyEvent press(QEvent::KeyPress, letter, Qt::ControlModifier, 0, 0, 0);
+            QKeyEvent over(QEvent::ShortcutOverride, letter, Qt::ControlModifier, 0, 0, 0);
+            QApplication::sendEvent(view, &over);
+            QApplication::sendEvent(view, &press);
+            ControlKey(view, false, left);
+            Settle();
+        }
+        EXPECT_EQ(NamesIn(photos), c.inPhotos);
+        EXPECT_EQ(NamesIn(photos + "/sub"), c.inSub);
+        QStringList boxes;
+        for (const QString& seen : person.seen)
+            boxes << seen.section('|', 0, 1);
+        EXPECT_EQ(boxes, c.boxes);
+        for (const QString& name : c.listed)
+            EXPECT_GE(RowNamed(List(), name), 0) << name.toStdString();
+        // A moved file's item goes with it.
+        if (!QFileInfo::exists(photos + "/b.jpg") && Doc().folderPath == photos) {
+            EXPECT_LT(RowNamed(List(), "b.jpg"), 0);
+        }
+    }
+}
+
+TEST_F(FileCommandsTest, ContextMenusOfTheListRunTheirCommands) {
+    Start(photos);
+    SelectOnly("b.jpg");
+    QAbstractItemView* view = List()->ActiveView();
+    const int row = RowNamed(List(), "b.jpg");
+    const QPoint onItem = view->visualRect(view->model()->index(row, 0)).center();
+    auto openMenu = [&](const QPoint& at) -> QMenu* {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &event);
+        QMenu* menu = nullptr;
+        WaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); },
+                1000);
+        return menu;
+    };
+    auto texts = [](QMenu* menu) {
+        QStringList t;
+        for (QAction* a : menu->actions())
+            t << (a->isSeparator() ? QString("-") : a->text());
+        return t;
+    };
+
+    QMenu* item = openMenu(onItem);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->objectName(), "menu136");
+    EXPECT_EQ(texts(item), (QStringList{"크게 보기(&T)", "전체 보기(&F)", "연속 보기(&S)", "-",
+                                        "+90 회전(&R)", "-90 회전(&L)", "-", "잘라내기(&X)\tCtrl+X",
+                                        "복사하기(&C)\tCtrl+C", "이름변경(&R)\tF2",
+                                        "삭  제(&D)\tDelete"}));
+    Frame()->Commands()->Action(ids::CtxCopy)->trigger();
+    item->close();
+    Settle();
+
+    // The background: the selection is gone, the menu is 137 with the list's style marked.
+    List()->SetItemSelected(row, false);
+    QMenu* background = openMenu(QPoint(view->viewport()->width() - 2, view->viewport()->height() - 2));
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->objectName(), "menu137");
+    EXPECT_TRUE(Frame()->Commands()->Action(ids::CtxStyleThumbnails)->isChecked());
+    EXPECT_TRUE(Frame()->Commands()->Action(ids::CtxSortName)->isChecked());
+    Frame()->Commands()->Action(ids::CtxPaste)->trigger();
+    background->close();
+    Settle();
+    EXPECT_TRUE(QFileInfo::exists(photos + "/사본 - b.jpg"));
+    EXPECT_GE(RowNamed(List(), "사본 - b.jpg"), 0);
+
+    // The Edit menu pastes the same kept paths again.
+    Run(ids::EditPaste);
+    EXPECT_TRUE(QFileInfo::exists(photos + "/사본 - b(1).jpg"));
+
+    // Delete and rename from menu 136.
+    SelectOnly("사본 - b(1).jpg");
+    DialogAnswerer person({QMessageBox::Yes});
+    Run(ids::CtxDelete);
+    EXPECT_FALSE(QFileInfo::exists(photos + "/사본 - b(1).jpg"));
+    EXPECT_EQ(person.seen.value(0).section('|', 0, 1),
+              "파일 삭제 확인|'사본 - b(1).jpg'을(를) 휴지통으로 보내시겠습니까?");
+
+    // The parent entry has no menu.
+    Doc().ListFolder(photos + "/sub");
+    Settle();
+    SelectOnly("..");
+    QAbstractItemView* subView = List()->ActiveView();
+    QContextMenuEvent onParent(QContextMenuEvent::Mouse,
+                               subView->visualRect(subView->model()->index(0, 0)).center(),
+                               QPoint());
+    QApplication::sendEvent(subView->viewport(), &onParent);
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(FileCommandsTest, ALongPasteShowsItsProgressAndCancelLeavesNoPartialFile) {
+    // Each file's data takes 150 ms: the copy of six takes long enough to show the dialog.
+    QDir().mkpath(photos + "/many");
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(fixtures::WriteImage(photos + QString("/many/p%1.jpg").arg(i), 20, 20));
+    Start(photos);
+    SelectOnly("many");
+    ShellFileOps::SetFaultHook([](ShellFileOps::Step step, const QString&) {
+        if (step == ShellFileOps::Step::CopyData)
+            QThread::msleep(150);
+        return 0;
+    });
+    QString title, label;
+    bool otherWindowBlocked = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* dialog = Frame()->findChild<FileProgressDialog*>();
+        if (!dialog || !dialog->isVisible() || !title.isEmpty())
+            return;
+        title = dialog->windowTitle();
+        label = dialog->findChild<QLabel*>()->text();
+        otherWindowBlocked = QApplication::activeModalWidget() == dialog;
+        for (auto* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == "취소")
+                button->click();
+    });
+    watcher.start(10);
+    List()->FileCommands()->CopySelection(false);
+    List()->FileCommands()->PasteFiles();
+    watcher.stop();
+    ShellFileOps::SetFaultHook({});
+    Settle();
+
+    EXPECT_EQ(title, "파일 복사");
+    EXPECT_TRUE(label.endsWith(" / 7 항목")) << label.toStdString();
+    EXPECT_TRUE(otherWindowBlocked);
+    // What was finished stays, nothing half-written, and the rest never began.
+    const QStringList copied = NamesIn(photos + "/사본 - many");
+    EXPECT_LT(copied.size(), 6);
+    for (const QString& name : copied) {
+        EXPECT_FALSE(name.startsWith(".vimo")) << name.toStdString();
+        EXPECT_EQ(ReadBytes(photos + "/사본 - many/" + name), ReadBytes(photos + "/many/" + name));
+    }
+    EXPECT_EQ(NamesIn(photos + "/many").size(), 6);
+}
+
+TEST_F(FileCommandsTest, AFailedRotationIsToldAndTheBackupFolderJoinsTheList) {
+    const struct {
+        const char* name;
+        std::function<void(const QString& photos)> spoil; // after the listing
+        QStringList boxes;
+    } cases[] = {
+        {"the backup folder is a file",
+         [](const QString& p) {
+             QFile f(p + "/테살리 원본");
+             f.open(QIODevice::WriteOnly);
+         },
+         {"테살리 VIMO|'b.jpg' 이미지를 회전하지 못했습니다. 원본은 그대로입니다."}},
+        {"the picture turned into something else",
+         [](const QString& p) {
+             QFile f(p + "/b.jpg");
+             f.open(QIODevice::WriteOnly);
+             f.write("no picture");
+         },
+         {"테살리 VIMO|'b.jpg' 이미지를 회전하지 못했습니다. 원본은 그대로입니다."}},
+        {"a turn that works makes the backup folder an item", [](const QString&) {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        QDir(photos).removeRecursively();
+        SetUp();
+        Start(photos);
+        SelectOnly("b.jpg");
+        c.spoil(photos);
+        const QByteArray before = ReadBytes(photos + "/b.jpg");
+        DialogAnswerer person({QMessageBox::Ok});
+        Run(ids::RotateClockwise);
+        QStringList boxes;
+        for (const QString& seen : person.seen)
+            boxes << seen.section('|', 0, 1);
+        EXPECT_EQ(boxes, c.boxes);
+        if (!c.boxes.isEmpty()) {
+            EXPECT_EQ(ReadBytes(photos + "/b.jpg"), before);
+        } else {
+            EXPECT_GE(RowNamed(List(), "테살리 원본"), 0);
+            // The turned picture is still the one shown.
+            EXPECT_EQ(ShownWidth(), 30);
         }
     }
 }

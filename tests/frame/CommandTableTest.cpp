@@ -67,6 +67,32 @@ TEST(CommandTable, MenusHoldTheirItemsInOrder) {
               (QList<int>{32847, 32848, 32849, 32850}));
 }
 
+TEST(CommandTable, ListContextMenusComeFromTheTable) {
+    QWidget owner;
+    CommandTable table(&owner);
+    QMenu* item = table.BuildMenu(ids::MenuListItemContext, &owner);
+    EXPECT_EQ(Ids(item), (QList<int>{32780, 32781, 32782, 32783, 32784, 32785, 32786, 32832,
+                                     32787}));
+    QMenu* background = table.BuildMenu(ids::MenuListBackgroundContext, &owner);
+    EXPECT_EQ(Ids(background), (QList<int>{32788, 32793, 32794, 32795, 32796, 32797, 32798,
+                                           32799, 32800, 32801, 32802, 32791, 32792}));
+    QStringList texts;
+    for (QAction* a : item->actions())
+        texts << (a->isSeparator() ? QString("-") : a->text());
+    EXPECT_EQ(texts, (QStringList{"크게 보기(&T)", "전체 보기(&F)", "연속 보기(&S)", "-",
+                                  "+90 회전(&R)", "-90 회전(&L)", "-", "잘라내기(&X)\tCtrl+X",
+                                  "복사하기(&C)\tCtrl+C", "이름변경(&R)\tF2",
+                                  "삭  제(&D)\tDelete"}));
+    QStringList subTitles;
+    for (QAction* a : background->actions())
+        if (a->menu())
+            subTitles << a->text();
+    EXPECT_EQ(subTitles, (QStringList{"화면 스타일(&O)", "리스트 정렬(&S)"}));
+    // The same QAction wherever a command appears: one place holds its state.
+    EXPECT_TRUE(item->actions().contains(table.Action(ids::CtxCut)));
+    EXPECT_TRUE(table.Action(ids::CtxStyleDetails)->isCheckable());
+}
+
 TEST(CommandTable, ToolBarsHoldTheirButtonsInOrder) {
     QWidget owner;
     CommandTable table(&owner);
