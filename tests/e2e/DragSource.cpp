@@ -21,8 +21,14 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() != Qt::LeftButton)
+        if (event->button() == Qt::LeftButton)
+            pressed = true;
+    }
+    // The drag starts once the pressed pointer moves, as in a file manager.
+    void mouseMoveEvent(QMouseEvent*) override {
+        if (!pressed)
             return;
+        pressed = false;
         auto* data = new QMimeData;
         data->setUrls(urls);
         auto* drag = new QDrag(this);
@@ -39,6 +45,7 @@ protected:
 private:
     QList<QUrl> urls;
     bool copyOnly;
+    bool pressed = false;
 };
 
 } // namespace

@@ -1,5 +1,9 @@
 # Files dragged from another program onto the list move into the shown folder; a drag that
 # offers only a copy leaves its files where they were.
+# Not among the ctest scenarios yet: under Xvfb the drop reaches the list with its formats but
+# without their data, so nothing moves. Run by hand:
+#   VIMO_DRAG_SOURCE=build/vimo_drag_source xvfb-run -a -s "-screen 0 1280x800x24" \
+#       bash tests/e2e/drop_from_other_program.sh build/Vimo none
 source "$(dirname "$0")/lib.sh" "$@"
 DRAG_SOURCE=${VIMO_DRAG_SOURCE:?the drag-source program}
 photo a.jpg red
