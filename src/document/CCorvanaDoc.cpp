@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace {
 
 // A missing path lists one level up (not tested again); a file lists its folder.
@@ -41,6 +43,36 @@ bool CCorvanaDoc::ProbeImage(const QString& path) {
 void CCorvanaDoc::FreeFileList() {
     transferList.clear();
     fileList.reset();
+    ++listingGeneration;
+}
+
+QByteArray CCorvanaDoc::FileCopyPayload(const std::vector<FileRecord*>& records) const {
+    std::vector<quint64> ids;
+    ids.reserve(records.size());
+    for (const FileRecord* record : records)
+        ids.push_back(record->id);
+    return EncodeFileCopy(quint32(::getpid()), listingGeneration, ids);
+}
+
+PayloadCheck CCorvanaDoc::TakeFileCopyPayload(const QByteArray& payload) {
+    std::vector<quint64> ids;
+    const PayloadCheck check =
+        DecodeFileCopy(payload, quint32(::getpid()), listingGeneration, &ids);
+    if (check != PayloadCheck::Ok)
+        return check;
+    std::vector<FileRecord*> records;
+    records.reserve(ids.size());
+    for (const quint64 id : ids) {
+        FileRecord* found = nullptr;
+        for (size_t i = 0; fileList && i < fileList->size() && !found; ++i)
+            if ((*fileList)[i]->id == id)
+                found = (*fileList)[i].get();
+        if (!found)
+            return PayloadCheck::UnknownRecord;
+        records.push_back(found);
+    }
+    transferList = std::move(records);
+    return PayloadCheck::Ok;
 }
 
 void CCorvanaDoc::NotifyImageArea() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/DragPayload.h"
 #include "document/FileRecord.h"
 #include "document/ImageRotation.h"
 #include "document/PaneInterfaces.h"
@@ -119,6 +120,13 @@ public:
     bool hasParentEntry = false; // the listing holds ".."
 
     // Transfers between panes
+    // The "FormatFileCopy" payload of records of this listing.
+    QByteArray FileCopyPayload(const std::vector<FileRecord*>& records) const;
+    // Makes the records a payload names the transferList; a payload of another process, of an
+    // earlier listing, truncated or naming an unknown record is refused and changes nothing.
+    PayloadCheck TakeFileCopyPayload(const QByteArray& payload);
+    // Counts the listings: a payload's record ids are valid only in the listing it names.
+    quint64 listingGeneration = 1;
     std::vector<FileRecord*> transferList;
     QStringList transferPaths;
     QString newFolderName;

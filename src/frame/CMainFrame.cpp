@@ -9,6 +9,7 @@
 #include "frame/StatusTexts.h"
 #include "listview/CColorStatusBar.h"
 #include "listview/CSarvo_ThumbNailView.h"
+#include "listview/ListDragDrop.h"
 #include "listview/ListFileCommands.h"
 #include "options/COptionDialog.h"
 #include "platform/RecentFileList.h"
@@ -17,6 +18,7 @@
 #include "resources/Texts.h"
 #include "settings/Settings.h"
 #include "tree/CSarvo_SystemTreeView.h"
+#include "tree/TreeFileCommands.h"
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_PreView.h"
 #include "viewer/ViewGeometry.h"
@@ -686,6 +688,18 @@ void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeV
             &CSarvo_SystemTreeView::RefreshCurrentNode);
     connect(listPane->FileCommands(), &ListFileCommands::TreeRefreshRequested, treePane,
             &CSarvo_SystemTreeView::RefreshCurrentNode);
+    // The tree's commands reach the list through the frame.
+    TreeFileCommands* treeCommands = treePane->tree()->Commands();
+    connect(treeCommands, &TreeFileCommands::newFolderRequested, listPane, [listPane, treePane] {
+        listPane->FileCommands()->CreateNewFolder();
+        treePane->RefreshAndExpandCurrent();
+    });
+    connect(treeCommands, &TreeFileCommands::addPathItemRequested, listPane,
+            [listPane](const QString& path) { listPane->AddPathItem(path); });
+    connect(treeCommands, &TreeFileCommands::removePathItemRequested, listPane,
+            &CSarvo_ThumbNailView::RemovePathItem);
+    connect(treeCommands, &TreeFileCommands::dropRefused, listPane,
+            [listPane] { listPane->DragDrop()->dragMoveAccepted = false; });
     UpdateCommandStates();
 }
 

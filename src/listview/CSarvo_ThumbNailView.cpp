@@ -2,8 +2,11 @@
 
 #include "document/CCorvanaDoc.h"
 #include "document/PictureLoader.h"
+#include "listview/DragDetailView.h"
+#include "listview/DragListView.h"
 #include "listview/FixedSizeItemDelegate.h"
 #include "listview/LeftControlFilter.h"
+#include "listview/ListDragDrop.h"
 #include "listview/ListFileCommands.h"
 #include "listview/ListTexts.h"
 #include "listview/RowSelectionModel.h"
@@ -52,18 +55,18 @@ const QSize LargeIconGrid(84, 72);
 CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* parent)
     : QWidget(parent), document(document) {
     fileCommands = new ListFileCommands(document, this);
+    dragDrop = new ListDragDrop(document, this);
     model = new ThumbnailListModel(icons, this);
     selection = new RowSelectionModel(model, this);
 
-    listView = new QListView(this);
+    listView = new DragListView(this);
     listView->setModel(model);
     listView->setSelectionModel(selection);
     listView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    listView->setDragEnabled(false);
     listView->setUniformItemSizes(true);
 
-    detailView = new QTreeView(this);
+    detailView = new DragDetailView(this);
     detailView->setModel(model);
     detailView->setSelectionModel(selection);
     detailView->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -98,6 +101,11 @@ CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* paren
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(listView), static_cast<QAbstractItemView*>(detailView)}) {
         view->installEventFilter(this);
+        // Drags start from the selected items and drops land on the viewport.
+        view->setDragEnabled(true);
+        view->setAcceptDrops(true);
+        view->viewport()->setAcceptDrops(true);
+        view->viewport()->installEventFilter(dragDrop);
         connect(view, &QAbstractItemView::doubleClicked, this,
                 &CSarvo_ThumbNailView::openCurrentItemRequested);
         view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -105,6 +113,8 @@ CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* paren
             Q_EMIT contextMenuRequested(view->viewport()->mapToGlobal(pos));
         });
     }
+    listView->dragStarter = [this] { dragDrop->StartDrag(); };
+    detailView->dragStarter = [this] { dragDrop->StartDrag(); };
     // Installed after the list's own filter, so it sees the keys first.
     auto* controlKeys = new LeftControlFilter(this);
     controlKeys->Watch(listView);
@@ -198,6 +208,17 @@ void CSarvo_ThumbNailView::SetItemSelected(int index, bool selected) {
         return;
     selection->setCurrentIndex(model->index(index, 0), selected ? QItemSelectionModel::Select
                                                                 : QItemSelectionModel::Deselect);
+}
+
+void CSarvo_ThumbNailView::MarkItem(int index) {
+    const QModelIndex item =
+        index >= 0 && index < model->Count() ? model->index(index, 0) : QModelIndex();
+    selection->setCurrentIndex(item, QItemSelectionModel::NoUpdate);
+}
+
+void CSarvo_ThumbNailView::ScrollToItem(int index) {
+    if (index >= 0 && index < model->Count())
+        ActiveView()->scrollTo(model->index(index, 0), QAbstractItemView::EnsureVisible);
 }
 
 QAbstractItemView* CSarvo_ThumbNailView::ActiveView() const {
@@ -642,6 +663,9 @@ void CSarvo_ThumbNailView::ApplyArrangement() {
     }
     // Items stay where the arrangement puts them; rows wrap with the pane's width.
     listView->setMovement(QListView::Static);
+    // A static arrangement turns dragging and dropping off; the list does both itself.
+    listView->setDragEnabled(true);
+    listView->viewport()->setAcceptDrops(true);
     listView->setFlow(QListView::LeftToRight);
     listView->setWrapping(true);
     listView->setResizeMode(QListView::Adjust);
@@ -708,6 +732,16 @@ void CSarvo_ThumbNailView::SaveListSettings() {
 void CSarvo_ThumbNailView::RemoveItem(int index) {
     model->RemoveRow(index);
     Q_EMIT countsChanged();
+}
+
+void CSarvo_ThumbNailView::RemovePathItem(const QString& path) {
+    for (int row = 0; row < model->Count(); ++row) {
+        const FileRecord* record = RecordAt(row);
+        if (record && record->path == path) {
+            RemoveItem(row);
+            return;
+        }
+    }
 }
 
 bool CSarvo_ThumbNailView::AddPathItem(const QString& path, bool select) {

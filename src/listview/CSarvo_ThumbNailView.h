@@ -18,13 +18,14 @@ class CCorvanaThreadMain;
 class QAbstractItemView;
 class QItemSelection;
 class QKeyEvent;
-class QListView;
 class QStackedLayout;
-class QTreeView;
+class DragDetailView;
+class DragListView;
 class RowSelectionModel;
 class ThumbnailCellDelegate;
 class ThumbnailListModel;
 class FixedSizeItemDelegate;
+class ListDragDrop;
 class ListFileCommands;
 
 // The list pane of the current folder: one item per record of the document, shown as 100 x 100
@@ -89,6 +90,8 @@ public:
     // Takes one item out of the list (its record stays with the document until the next
     // listing).
     void RemoveItem(int index);
+    // Takes out the first item whose record has this path (a file that was replaced).
+    void RemovePathItem(const QString& path);
     // Draws the cell of slot `slots` - 1 for an added path, first making room for `slots` slots.
     bool MakeItemThumbnail(int slots, const QString& path);
     // Draws an item's cell again from its file (after a rotation). The selection frame is not part
@@ -113,6 +116,10 @@ public:
     std::vector<int> VisibleRows() const;
     int NameColumnWidth() const { return nameColumnWidth; }
     ListFileCommands* FileCommands() const { return fileCommands; }
+    ListDragDrop* DragDrop() const { return dragDrop; }
+    // Puts the selection mark and focus on an item (none: -1) without changing the selection.
+    void MarkItem(int index);
+    void ScrollToItem(int index);
 
     // A paste moves the kept paths instead of copying them (set by cut and copy).
     bool cutSelection = false;
@@ -181,9 +188,10 @@ private:
     ThumbnailListModel* model;
     RowSelectionModel* selection;
     QStackedLayout* stack;
-    QListView* listView;
-    QTreeView* detailView;
+    DragListView* listView;
+    DragDetailView* detailView;
     ThumbnailCellDelegate* cellDelegate;
     FixedSizeItemDelegate* plainDelegate;
     ListFileCommands* fileCommands;
+    ListDragDrop* dragDrop;
 };

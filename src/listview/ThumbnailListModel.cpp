@@ -76,7 +76,8 @@ QVariant ThumbnailListModel::headerData(int section, Qt::Orientation orientation
 Qt::ItemFlags ThumbnailListModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+           Qt::ItemNeverHasChildren;
 }
 
 void ThumbnailListModel::SetItems(std::vector<ListItem> newItems) {

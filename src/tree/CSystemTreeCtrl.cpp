@@ -4,12 +4,19 @@
 #include "platform/MountRules.h"
 #include "resources/CommandIds.h"
 #include "resources/Texts.h"
+#include "document/DragPayload.h"
+#include "listview/LeftControlFilter.h"
+#include "resources/TreeMenuIds.h"
+#include "tree/TreeFileCommands.h"
 #include "tree/TreeIcons.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include <algorithm>
 
@@ -27,6 +34,26 @@ CSystemTreeCtrl::CSystemTreeCtrl(CCorvanaDoc* document, std::shared_ptr<ShellNam
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
+
+    commands = new TreeFileCommands(this, document);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, commands,
+            &TreeFileCommands::ContextMenuAt);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    // Ctrl+C, Ctrl+X and Ctrl+V act with the left Control only.
+    auto* controlKeys = new LeftControlFilter(this);
+    controlKeys->Watch(this);
+    connect(controlKeys, &LeftControlFilter::Pressed, this, [this](int key) {
+        if (state() == EditingState)
+            return;
+        if (key == Qt::Key_C && CanModifyCurrent())
+            commands->Copy();
+        else if (key == Qt::Key_X && CanModifyCurrent())
+            commands->Cut();
+        else if (key == Qt::Key_V)
+            commands->Paste();
+    });
 
     connect(this, &QTreeWidget::itemExpanded, this, &CSystemTreeCtrl::OnItemExpanded);
     connect(this, &QTreeWidget::currentItemChanged, this,
@@ -244,7 +271,57 @@ void CSystemTreeCtrl::CollapseReset(QTreeWidgetItem* node) {
     node->setData(0, ExpandedOnceRole, false);
 }
 
+bool CSystemTreeCtrl::IsCommandKey(const QKeyEvent* event) const {
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    switch (event->key()) {
+    case Qt::Key_N:
+        // With the right Control the frame's own Ctrl+N acts.
+        return mods == Qt::ControlModifier && LeftControlFilter::LeftControlDown();
+    case Qt::Key_Delete:
+    case Qt::Key_F2:
+        return mods == Qt::NoModifier;
+    default:
+        return false;
+    }
+}
+
+bool CSystemTreeCtrl::RunCommandKey(const QKeyEvent* event) {
+    if (!IsCommandKey(event))
+        return false;
+    // Every one of these keys is taken, whether or not its command may run.
+    switch (event->key()) {
+    case Qt::Key_N:
+        commands->NewFolder();
+        break;
+    case Qt::Key_Delete:
+        commands->Delete();
+        break;
+    case Qt::Key_F2:
+        if (CanModifyCurrent())
+            commands->BeginRename();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool CSystemTreeCtrl::event(QEvent* event) {
+    // The frame's shortcuts (Ctrl+N) must not take the tree's keys first.
+    if (event->type() == QEvent::ShortcutOverride &&
+        IsCommandKey(static_cast<QKeyEvent*>(event)) && state() != EditingState) {
+        event->accept();
+        return true;
+    }
+    return QTreeWidget::event(event);
+}
+
 void CSystemTreeCtrl::keyPressEvent(QKeyEvent* event) {
+    if (state() != EditingState && RunCommandKey(event)) {
+        event->accept();
+        return;
+    }
     // "*" opens the selected folder one level, as its expand button does; expanding everything
     // below it would walk whole disks.
     if (event->key() == Qt::Key_Asterisk) {
@@ -386,6 +463,115 @@ bool CSystemTreeCtrl::HidesParentEntry(const QString& folder) const {
     return (caret && !caret->parent()) || shell->IsShownMountPoint(folder);
 }
 
+void CSystemTreeCtrl::ListCurrent() {
+    if (!document)
+        return;
+    document->ListFolder(nodePath);
+    Q_EMIT folderListed(nodePath);
+}
+
+void CSystemTreeCtrl::SetDropHighlight(QTreeWidgetItem* node) {
+    if (QTreeWidgetItem* old = dropHighlight()) {
+        old->setData(0, Qt::BackgroundRole, QVariant());
+        old->setData(0, Qt::ForegroundRole, QVariant());
+    }
+    dropRef = Ref(node);
+    if (node) {
+        node->setBackground(0, palette().highlight());
+        node->setForeground(0, palette().highlightedText());
+    }
+}
+
+Qt::DropAction CSystemTreeCtrl::DragOverNode(const QMimeData* data, const QPoint& point) {
+    if (!data || !data->hasFormat(dragformats::FileCopy.toString()))
+        return Qt::IgnoreAction;
+    QTreeWidgetItem* node = itemAt(point);
+    QTreeWidgetItem* old = dropHighlight();
+    if (currentItem())
+        currentRef = Ref(currentItem());
+    prevDropRef = Ref(old);
+    if (node)
+        dropPath = NodeFileSystemPath(node);
+    // Nowhere, or a node that is no folder one can put files in.
+    if (!node || (dropPath.isEmpty() && NodeKind(node) != ShellItem::Kind::Trash)) {
+        SetDropHighlight(nullptr);
+        SelectNode(currentNode());
+        return Qt::IgnoreAction;
+    }
+    // Near the top or bottom the nodes around the highlight come into view: the tree scrolls.
+    if (old) {
+        if (QTreeWidgetItem* above = itemAbove(old))
+            scrollToItem(above, QAbstractItemView::EnsureVisible);
+        if (QTreeWidgetItem* below = itemBelow(old))
+            scrollToItem(below, QAbstractItemView::EnsureVisible);
+    }
+    SetDropHighlight(node);
+    return Qt::CopyAction;
+}
+
+void CSystemTreeCtrl::DragLeaveTree() {
+    SetDropHighlight(nullptr);
+    SelectNode(currentItem());
+}
+
+bool CSystemTreeCtrl::DropOnNode(const QMimeData* data, Qt::DropAction effect,
+                                 const QPoint& point) {
+    if (!document || !data)
+        return false;
+    QTreeWidgetItem* node = dropHighlight();
+    if (!node)
+        node = itemAt(point);
+    if (!node)
+        return false;
+    // The trash node: its display path names it, and it is the trash, not a folder of that name.
+    const bool toTrash = NodeKind(node) == ShellItem::Kind::Trash &&
+                         GetNodeDisplayPath(node).contains(texts::DesktopName.toString() +
+                                                           QLatin1Char('\\') +
+                                                           texts::RecycleBinName.toString());
+    const QString target = toTrash ? QString() : NodeFileSystemPath(node);
+    bool accepted = false;
+    if (effect == Qt::CopyAction &&
+        document->TakeFileCopyPayload(data->data(dragformats::FileCopy.toString())) ==
+            PayloadCheck::Ok) {
+        commands->MoveDroppedRecords(target, toTrash, node);
+        accepted = true;
+    }
+    SetDropHighlight(nullptr);
+    SelectNode(currentItem());
+    return accepted;
+}
+
+void CSystemTreeCtrl::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasFormat(dragformats::FileCopy.toString())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void CSystemTreeCtrl::dragMoveEvent(QDragMoveEvent* event) {
+    if (DragOverNode(event->mimeData(), event->position().toPoint()) == Qt::CopyAction) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void CSystemTreeCtrl::dragLeaveEvent(QDragLeaveEvent* event) {
+    DragLeaveTree();
+    event->accept();
+}
+
+void CSystemTreeCtrl::dropEvent(QDropEvent* event) {
+    event->setDropAction(Qt::CopyAction);
+    if (DropOnNode(event->mimeData(), Qt::CopyAction, event->position().toPoint()))
+        event->accept();
+    else
+        event->ignore();
+}
+
 void CSystemTreeCtrl::OnCurrentItemChanged(QTreeWidgetItem* current) {
     if (!document)
         return;
@@ -412,6 +598,5 @@ void CSystemTreeCtrl::OnCurrentItemChanged(QTreeWidgetItem* current) {
     if (refreshing || !current)
         return;
     AcceptCaretNode();
-    document->ListFolder(nodePath);
-    Q_EMIT folderListed(nodePath);
+    ListCurrent();
 }

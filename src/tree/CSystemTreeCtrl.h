@@ -10,6 +10,8 @@
 
 class CCorvanaDoc;
 class ITreePane;
+class QMimeData;
+class TreeFileCommands;
 
 // The folder tree: the desktop namespace from "바탕 화면" down, folders only, each node filled
 // the first time it is expanded. Selecting a node makes the document list its folder.
@@ -70,6 +72,21 @@ public:
     // The labels from the root down to the node, each followed by a backslash.
     QString GetNodeDisplayPath(const QTreeWidgetItem* node) const;
 
+    // The commands of menu 140 and the pane's keys.
+    TreeFileCommands* Commands() const { return commands; }
+    // Lists nodePath, as an accepted selection change does.
+    void ListCurrent();
+
+    // Drops onto the tree: only drags of this program's list are taken. The pointer is in
+    // viewport coordinates.
+    Qt::DropAction DragOverNode(const QMimeData* data, const QPoint& point);
+    void DragLeaveTree();
+    bool DropOnNode(const QMimeData* data, Qt::DropAction effect, const QPoint& point);
+    // The node shown as the drop target, or none.
+    QTreeWidgetItem* dropHighlight() const { return NodeAt(dropRef); }
+    // The folder under the pointer during a drag.
+    QString dropPath;
+
     // The folder listed must show no parent entry: the root is selected, or the folder is a
     // mount point shown as a drive.
     bool HidesParentEntry(const QString& folder) const;
@@ -105,7 +122,12 @@ public:
     bool rButtonSeen = false;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 Q_SIGNALS:
     // A selection change was accepted and the document has listed the folder.
@@ -122,12 +144,19 @@ private:
     QPersistentModelIndex Ref(QTreeWidgetItem* node) const;
     QTreeWidgetItem* NodeAt(const QPersistentModelIndex& ref) const;
     void SetRedraw(bool on);
+    void SetDropHighlight(QTreeWidgetItem* node);
+    // The pane's keys of the tree's commands; false for other keys.
+    bool IsCommandKey(const QKeyEvent* event) const;
+    bool RunCommandKey(const QKeyEvent* event);
 
     std::shared_ptr<ShellNamespace> shell;
     QPersistentModelIndex rootRef;
     QPersistentModelIndex currentRef;
     QPersistentModelIndex acceptedRef;
     QPersistentModelIndex clipRef;
+    QPersistentModelIndex dropRef;
+    QPersistentModelIndex prevDropRef;
+    TreeFileCommands* commands = nullptr;
     // Set while the selection is put back on the current node.
     bool snappingBack = false;
 };

@@ -1,0 +1,409 @@
+#include "tree/TreeFileCommands.h"
+
+#include "document/CCorvanaDoc.h"
+#include "document/EntryRename.h"
+#include "document/FileTransfer.h"
+#include "listview/FileProgressDialog.h"
+#include "platform/FileErrorReason.h"
+#include "platform/PathNames.h"
+#include "platform/Prompter.h"
+#include "platform/ShellFileOps.h"
+#include "resources/DragTexts.h"
+#include "resources/Texts.h"
+#include "resources/TreeMenuIds.h"
+#include "tree/CSystemTreeCtrl.h"
+
+#include <QAbstractItemDelegate>
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <cerrno>
+
+namespace {
+
+struct MenuEntry {
+    int id; // 0: a separator
+    QStringView text;
+};
+const MenuEntry kTreeMenu[] = {
+    {ids::TreeNewFolder, menutexts::TreeNewFolder}, {0, {}},
+    {ids::TreeCut, menutexts::TreeCut},
+    {ids::TreeCopy, menutexts::TreeCopy},
+    {ids::TreePaste, menutexts::TreePaste},
+    {0, {}},
+    {ids::TreeDelete, menutexts::TreeDelete},
+    {ids::TreeRename, menutexts::TreeRename},
+    {ids::TreeRefresh, menutexts::TreeRefresh},
+};
+
+bool Exists(const QString& path) {
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+bool IsRealFolder(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+bool SameEntry(const QString& a, const QString& b) {
+    if (a == b)
+        return true;
+    const QFileInfo fa(a), fb(b);
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+void Warn(const QString& text) {
+    Prompter::Tell(text, texts::AppTitle.toString(), Prompter::Icon::Warning);
+}
+
+} // namespace
+
+TreeFileCommands::TreeFileCommands(CSystemTreeCtrl* tree, CCorvanaDoc* document)
+    : QObject(tree), tree(tree), document(document) {}
+
+QMenu* TreeFileCommands::BuildMenu(QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("menu%1").arg(ids::MenuTree));
+    for (const MenuEntry& entry : kTreeMenu) {
+        if (entry.id == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(entry.text.toString());
+        action->setObjectName(QStringLiteral("id%1").arg(entry.id));
+        action->setData(entry.id);
+        const int id = entry.id;
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    }
+    return menu;
+}
+
+void TreeFileCommands::RunCommand(int id) {
+    switch (id) {
+    case ids::TreeNewFolder:
+        NewFolder();
+        break;
+    case ids::TreeCut:
+        Cut();
+        break;
+    case ids::TreeCopy:
+        Copy();
+        break;
+    case ids::TreePaste:
+        Paste();
+        break;
+    case ids::TreeDelete:
+        Delete();
+        break;
+    case ids::TreeRename:
+        BeginRename();
+        break;
+    case ids::TreeRefresh:
+        Refresh();
+        break;
+    default:
+        break;
+    }
+}
+
+void TreeFileCommands::ContextMenuAt(const QPoint& point) {
+    tree->setFocus();
+    if (!document)
+        return;
+    QTreeWidgetItem* node = tree->itemAt(point);
+    if (!node)
+        return;
+    // No menu while a folder is being listed; the selection stays where it is.
+    if (document->listingInProgress) {
+        if (node != tree->currentNode())
+            tree->SelectNode(tree->currentNode());
+        return;
+    }
+    tree->SelectNode(node);
+    if (!tree->CanModifyCurrent())
+        return;
+    QPointer<QMenu> menu = BuildMenu(tree);
+    menu->exec(tree->viewport()->mapToGlobal(point));
+    delete menu;
+}
+
+void TreeFileCommands::NewFolder() {
+    Q_EMIT newFolderRequested();
+}
+
+void TreeFileCommands::Cut() {
+    tree->cutPending = true;
+    if (!document)
+        return;
+    document->transferPaths = {tree->nodePath};
+    tree->setClipNode(tree->acceptedNode());
+}
+
+void TreeFileCommands::Copy() {
+    tree->cutPending = false;
+    if (!document)
+        return;
+    document->transferPaths = {tree->nodePath};
+    tree->setClipNode(tree->acceptedNode());
+}
+
+bool TreeFileCommands::ListShows(const QString& path) const {
+    return document && FolderPart(path) == document->folderPath;
+}
+
+void TreeFileCommands::AfterFolderPaste(bool moved, bool cutInTree) {
+    tree->refreshing = true;
+    tree->setUpdatesEnabled(false);
+    if (moved) {
+        QTreeWidgetItem* clip = tree->clipNode();
+        // A tree cut moved the clip node's own folder; a list cut moved a folder out of it.
+        if (clip && cutInTree && clip != tree->rootNode() && clip != tree->currentNode())
+            delete clip;
+        else if (clip && clip != tree->currentNode())
+            tree->RefreshNode(clip);
+    }
+    QTreeWidgetItem* current = tree->currentNode();
+    if (current) {
+        tree->RefreshNode(current);
+        CSystemTreeCtrl::SetHasChildren(current, true);
+        tree->SelectAndFocus(current);
+        tree->ExpandNode(current);
+    }
+    tree->setUpdatesEnabled(true);
+    tree->viewport()->update();
+    tree->refreshing = false;
+}
+
+void TreeFileCommands::ReportToList(const TransferReport& report) {
+    for (const TransferItem& item : report.items) {
+        if (!ListShows(item.target))
+            continue;
+        if (item.outcome == TransferOutcome::Replaced)
+            Q_EMIT removePathItemRequested(item.target);
+        if (item.outcome == TransferOutcome::Done || item.outcome == TransferOutcome::Replaced)
+            Q_EMIT addPathItemRequested(item.target);
+    }
+}
+
+void TreeFileCommands::Paste() {
+    if (!document)
+        return;
+    const bool listCut = document->Panes().list && document->Panes().list->IsCutSelection();
+    if ((tree->cutPending || listCut) && document->transferPaths.isEmpty()) {
+        tree->cutPending = false;
+        return;
+    }
+    const QString destination = tree->nodePath;
+    // The entries came from this very folder: nothing is pasted and they stay on the clipboard.
+    const QTreeWidgetItem* clip = tree->clipNode();
+    for (const QString& source : std::as_const(document->transferPaths)) {
+        if ((clip && clip == tree->currentNode()) ||
+            SameEntry(source, JoinPath(destination, EntryName(source)))) {
+            Prompter::Tell(texts::PasteSameFolder.toString(), texts::AppTitle.toString());
+            return;
+        }
+    }
+    TransferRequest request;
+    request.sources = document->transferPaths;
+    request.targetFolder = destination;
+    // Files move only after a cut in the tree; folders also after one in the list.
+    request.moveFiles = tree->cutPending;
+    request.moveFolders = tree->cutPending || listCut;
+    request.copyNaming = false;
+    TransferReport report;
+    {
+        FileProgressDialog progress(request.moveFolders ? FileProgressDialog::Work::Move
+                                                        : FileProgressDialog::Work::Copy,
+                                    tree->window());
+        report = TransferFiles(request, &progress);
+    }
+    if (report.targetMissing)
+        return;
+    if (report.FolderChanged())
+        AfterFolderPaste(request.moveFolders, tree->cutPending);
+    ReportToList(report);
+    if (tree->cutPending)
+        document->transferPaths.clear();
+    tree->cutPending = false;
+}
+
+void TreeFileCommands::Delete() {
+    if (!document || !tree->CanModifyCurrent())
+        return;
+    QTreeWidgetItem* node = tree->currentNode();
+    const QString path = tree->nodePath;
+    if (!node || path.isEmpty() || !Exists(path))
+        return;
+    const Prompter::Answer answer = Prompter::Current().Ask(
+        texts::TrashOne.toString().arg(EntryName(path)), texts::TrashCaption.toString(),
+        Prompter::Buttons::YesNo, Prompter::Icon::Question);
+    if (answer != Prompter::Answer::Yes)
+        return;
+    const ShellFileOps::Result result = document->DeleteEntry(path, true);
+    if (result != ShellFileOps::Ok) {
+        Prompter::Tell(texts::Failed.toString(), texts::AppTitle.toString());
+        return;
+    }
+    if (Exists(path))
+        return;
+    tree->refreshing = true;
+    tree->setUpdatesEnabled(false);
+    QTreeWidgetItem* parent = node->parent();
+    delete node;
+    if (parent)
+        CSystemTreeCtrl::SetHasChildren(parent, parent->childCount() > 0);
+    tree->setUpdatesEnabled(true);
+    tree->viewport()->update();
+    tree->refreshing = false;
+}
+
+void TreeFileCommands::BeginRename() {
+    QTreeWidgetItem* node = tree->currentNode();
+    if (!node)
+        return;
+    const QString oldName = node->text(0);
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
+    QAbstractItemDelegate* delegate = tree->itemDelegate();
+    auto typed = std::make_shared<QString>();
+    auto committed = std::make_shared<bool>(false);
+    auto commit = std::make_shared<QMetaObject::Connection>();
+    auto close = std::make_shared<QMetaObject::Connection>();
+    *commit = connect(delegate, &QAbstractItemDelegate::commitData, this,
+                      [typed, committed](QWidget* editor) {
+                          if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+                              *typed = edit->text();
+                              *committed = true;
+                          }
+                      });
+    QPersistentModelIndex index = tree->indexFromItem(node);
+    *close = connect(delegate, &QAbstractItemDelegate::closeEditor, this,
+                     [this, typed, committed, commit, close, index, oldName](QWidget*) {
+                         disconnect(*commit);
+                         disconnect(*close);
+                         // The node may be deleted by the rename's refresh: after the editor.
+                         QMetaObject::invokeMethod(
+                             this,
+                             [this, typed, committed, index, oldName] {
+                                 QTreeWidgetItem* node = tree->itemFromIndex(index);
+                                 if (!node)
+                                     return;
+                                 node->setFlags(node->flags() & ~Qt::ItemIsEditable);
+                                 EndRename(node, oldName, *typed, !*committed);
+                             },
+                             Qt::QueuedConnection);
+                     });
+    tree->editItem(node, 0);
+}
+
+void TreeFileCommands::EndRename(QTreeWidgetItem* node, const QString& oldName,
+                                 const QString& text, bool cancelled) {
+    // The label shows the folder's name as the file system has it, never the typed text.
+    auto revert = [&] {
+        if (node)
+            node->setText(0, oldName);
+    };
+    if (!node || node != tree->currentNode() || !tree->CanModifyCurrent() || cancelled ||
+        text.isEmpty() || text == oldName) {
+        revert();
+        return;
+    }
+    const int error = RenameEntry(tree->nodePath, text);
+    if (error != 0) {
+        revert();
+        Warn(FileErrorMessage(oldName, FileErrorReasonOf(error)));
+        return;
+    }
+    tree->refreshing = true;
+    tree->setUpdatesEnabled(false);
+    QTreeWidgetItem* parent = node->parent();
+    if (parent)
+        tree->RefreshNode(parent);
+    else
+        tree->RebuildTree();
+    tree->setUpdatesEnabled(true);
+    tree->viewport()->update();
+    tree->refreshing = false;
+}
+
+void TreeFileCommands::Refresh() {
+    tree->RebuildTree();
+}
+
+void TreeFileCommands::MoveDroppedRecords(const QString& target, bool toTrash,
+                                          QTreeWidgetItem* dropNode) {
+    if (!document)
+        return;
+    // Copies: the records may go with a listing started below.
+    std::vector<std::pair<QString, QString>> records; // name, path
+    for (const FileRecord* record : document->transferList)
+        records.emplace_back(record->name, record->path);
+
+    if (toTrash) {
+        // One operation per record, each with the trash question.
+        for (const auto& [name, path] : records) {
+            const Prompter::Answer answer = Prompter::Current().Ask(
+                texts::TrashOne.toString().arg(name), texts::TrashCaption.toString(),
+                Prompter::Buttons::YesNo, Prompter::Icon::Question);
+            if (answer != Prompter::Answer::Yes)
+                continue;
+            if (document->DeleteEntry(path, true) != ShellFileOps::Ok)
+                Prompter::Tell(texts::Failed.toString(), texts::AppTitle.toString());
+        }
+        return;
+    }
+
+    TransferRequest request;
+    for (const auto& [name, path] : records) {
+        // A folder dropped on its own node ends the drop; the list keeps its items.
+        if (IsRealFolder(path) && SameEntry(path, target)) {
+            Prompter::Tell(texts::DropOnOwnFolder.toString(), texts::AppTitle.toString());
+            Q_EMIT dropRefused();
+            return;
+        }
+        // A file dropped on its own folder stays where it is.
+        if (!SameEntry(path, JoinPath(target, name)))
+            request.sources << path;
+    }
+    request.targetFolder = target;
+    request.moveFiles = true;
+    request.moveFolders = true;
+    request.copyNaming = false;
+    TransferReport report;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        FileProgressDialog progress(FileProgressDialog::Work::Move, tree->window());
+        report = TransferFiles(request, &progress);
+        QApplication::restoreOverrideCursor();
+    }
+    bool refused = report.targetMissing;
+    for (const TransferItem& item : report.items)
+        refused = refused || (item.folder && item.outcome == TransferOutcome::Refused);
+    if (refused)
+        Q_EMIT dropRefused();
+    if (!report.FolderChanged())
+        return;
+
+    tree->refreshing = true;
+    tree->setUpdatesEnabled(false);
+    QTreeWidgetItem* current = tree->currentNode();
+    const QPersistentModelIndex dropRef = tree->indexFromItem(dropNode);
+    tree->RefreshNode(current);
+    QTreeWidgetItem* drop = dropRef.isValid() ? tree->itemFromIndex(dropRef) : nullptr;
+    bool list = false;
+    if (current && current == tree->rootNode()) {
+        tree->ExpandNode(current);
+    } else if (drop) {
+        tree->RefreshNode(drop);
+        tree->SelectNode(drop);
+        tree->AcceptCaretNode();
+        list = true;
+    }
+    tree->setUpdatesEnabled(true);
+    tree->viewport()->update();
+    tree->refreshing = false;
+    if (list)
+        tree->ListCurrent();
+}
