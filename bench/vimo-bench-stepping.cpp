@@ -4,7 +4,7 @@
 // its picture being shown is taken. Prints `last step to shown ms: N`, then `max stall ms: N`.
 #include "app/CCorvanaApp.h"
 #include "app/MainWindowAssembly.h"
-#include "listview/CColorStatusBar.h"
+#include "frame/CColorStatusBar.h"
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/ImageCanvas.h"
 #include "viewer/ViewGeometry.h"

@@ -1,13 +1,13 @@
 #include "frame/CMainFrame.h"
 
 #include "document/CCorvanaDoc.h"
+#include "frame/CColorStatusBar.h"
 #include "frame/CommandStates.h"
 #include "frame/CommandTable.h"
 #include "frame/ImageStepping.h"
 #include "frame/RotationCommand.h"
 #include "frame/SaveAsCommand.h"
 #include "frame/StatusTexts.h"
-#include "listview/CColorStatusBar.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "listview/ListDragDrop.h"
 #include "listview/ListFileCommands.h"
@@ -53,13 +53,13 @@ const QHash<int, bool> kRotations = {
 
 // The list's own commands, passed on by id.
 const QList<int> kListCommands = {
-    ids::StyleThumbnails, ids::StyleLargeIcons, ids::StyleSimple,      ids::StyleDetails,
-    ids::SortName,        ids::SortSize,        ids::SortType,         ids::SortDate,
-    ids::SortAscending,   ids::SortDescending,  ids::ListViewSettings, ids::DropStyleThumbnails,
-    ids::DropStyleIcons,  ids::DropStyleList,   ids::DropStyleDetails,
-    ids::CtxStyleThumbnails, ids::CtxStyleLargeIcons, ids::CtxStyleSimple, ids::CtxStyleDetails,
-    ids::CtxSortName, ids::CtxSortSize, ids::CtxSortType, ids::CtxSortDate,
-    ids::CtxSortAscending, ids::CtxSortDescending};
+    ids::StyleThumbnails,    ids::StyleLargeIcons, ids::StyleSimple,      ids::StyleDetails,
+    ids::SortName,           ids::SortSize,        ids::SortType,         ids::SortDate,
+    ids::SortAscending,      ids::SortDescending,  ids::ListViewSettings, ids::DropStyleThumbnails,
+    ids::DropStyleIcons,     ids::DropStyleList,   ids::DropStyleDetails, ids::CtxStyleThumbnails,
+    ids::CtxStyleLargeIcons, ids::CtxStyleSimple,  ids::CtxStyleDetails,  ids::CtxSortName,
+    ids::CtxSortSize,        ids::CtxSortType,     ids::CtxSortDate,      ids::CtxSortAscending,
+    ids::CtxSortDescending};
 
 } // namespace
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "document/FileTypeNames.h"
 #include "document/PaneInterfaces.h"
 #include "listview/CellStore.h"
-#include "listview/FileTypeNames.h"
 #include "listview/ListIcons.h"
 #include "listview/ListOrdering.h"
 #include "worker/WorkerFlags.h"

@@ -1,7 +1,7 @@
 #include "listview/ListIcons.h"
 
+#include "document/FileTypeNames.h"
 #include "listview/FallbackIcons.h"
-#include "listview/FileTypeNames.h"
 #include "resources/Texts.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "support/Fixtures.h"
 
 #include "app/MainWindowAssembly.h"
+#include "frame/CColorStatusBar.h"
 #include "frame/CMainFrame.h"
-#include "listview/CColorStatusBar.h"
 #include "platform/ShellNamespace.h"
 #include "viewer/CSarvo_FullPreView.h"
 

@@ -1,9 +1,9 @@
 #include "support/FakePanes.h"
 #include "support/Fixtures.h"
 
+#include "frame/CColorStatusBar.h"
 #include "frame/CMainFrame.h"
 #include "frame/CommandTable.h"
-#include "listview/CColorStatusBar.h"
 #include "resources/CommandIds.h"
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_PreView.h"

@@ -1,6 +1,6 @@
 #include "support/QtPrinters.h"
 
-#include "listview/FileTypeNames.h"
+#include "document/FileTypeNames.h"
 #include "listview/ListTexts.h"
 #include "platform/CodePageLength.h"
 #include "resources/Texts.h"

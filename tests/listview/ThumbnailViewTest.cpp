@@ -1,8 +1,8 @@
 #include "support/Fixtures.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/FileTypeNames.h"
 #include "listview/CSarvo_ThumbNailView.h"
-#include "listview/FileTypeNames.h"
 #include "listview/ListTexts.h"
 #include "platform/Prompter.h"
 #include "resources/CommandIds.h"

@@ -1,4 +1,4 @@
-#include "listview/CColorStatusBar.h"
+#include "frame/CColorStatusBar.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "listview/FileTypeNames.h"
+#include "document/FileTypeNames.h"
 
 #include "resources/Texts.h"
 
