@@ -14,6 +14,7 @@
 #include "platform/RecentFileList.h"
 #include "platform/UpdaterLauncher.h"
 #include "resources/CommandIds.h"
+#include "resources/KeyTable.h"
 #include "resources/Texts.h"
 #include "settings/Settings.h"
 #include "tree/CSarvo_SystemTreeView.h"
@@ -21,12 +22,14 @@
 #include "viewer/CSarvo_PreView.h"
 #include "viewer/ViewGeometry.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -764,87 +767,52 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 bool CMainFrame::HandleKey(QKeyEvent* event) {
-    const int key = event->key();
-    const auto mods =
-        event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
-    if (key == Qt::Key_F4 && mods == Qt::AltModifier)
-        return true;
-    if (imageView->IsFullView()) {
-        if (mods == Qt::NoModifier) {
-            switch (key) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                slideshowTimer.stop();
-                imageView->ToggleFullView();
-                if (listMode && listWidget)
-                    FocusList();
-                return true;
-            case Qt::Key_Escape:
-                slideshowTimer.stop();
-                imageView->ToggleFullView();
-                if (!listMode)
-                    imageView->LayOut(true);
-                return true;
-            case Qt::Key_Left:
-            case Qt::Key_Down:
-                StepImage(false);
-                return true;
-            case Qt::Key_Right:
-            case Qt::Key_Up:
-                StepImage(true);
-                return true;
-            default:
-                break;
-            }
-        } else if (mods == Qt::AltModifier && (key == Qt::Key_Left || key == Qt::Key_Right)) {
-            key == Qt::Key_Left ? FirstImage() : LastImage();
-            return true;
-        }
-    }
-    if (key == Qt::Key_Tab && mods == Qt::NoModifier && listMode && !imageView->IsFullView()) {
+    KeyState state;
+    state.listMode = listMode;
+    state.fullView = imageView->IsFullView();
+    state.pictureShown = !doc->placeholderShown;
+    // An in-place name editor of the list or the tree gets every key first.
+    const QWidget* focus = QApplication::focusWidget();
+    state.labelEditing =
+        qobject_cast<const QLineEdit*>(focus) && focus->parentWidget() &&
+        qobject_cast<const QAbstractItemView*>(focus->parentWidget()->parentWidget());
+    const KeyDecision decision = DecideKey(KeyPane::Frame, state, event->key(), event->modifiers());
+    if (decision.taken)
+        RunKeyCommand(decision.command);
+    return decision.taken;
+}
+
+void CMainFrame::RunKeyCommand(int command) {
+    switch (command) {
+    case keycmds::None:
+        break;
+    case keycmds::FullViewToList:
+        slideshowTimer.stop();
+        imageView->ToggleFullView();
+        if (listMode && listWidget)
+            FocusList();
+        break;
+    case keycmds::LeaveFullView:
+        slideshowTimer.stop();
+        imageView->ToggleFullView();
+        if (!listMode)
+            imageView->LayOut(true);
+        break;
+    case keycmds::SwitchFocus:
         if (listWidget && listWidget->isAncestorOf(QApplication::focusWidget()) && treeWidget)
             treeWidget->setFocus();
         else if (listWidget)
             FocusList();
-        return true;
-    }
-    if (key == Qt::Key_Escape && !imageView->IsFullView() && !listMode) {
+        break;
+    case keycmds::BackToListMode:
         SwitchMode();
         if (listWidget)
             FocusList();
-        return true;
+        break;
+    default:
+        RunCommand(command);
+        break;
     }
-    if (key == Qt::Key_F5) {
-        if (!imageView->IsFullView() && listMode)
-            Relist();
-        return true;
-    }
-    if (!listMode && mods == Qt::NoModifier) {
-        switch (key) {
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Space:
-            StepImage(true);
-            return true;
-        case Qt::Key_Left:
-        case Qt::Key_Down:
-            StepImage(false);
-            return true;
-        default:
-            break;
-        }
-    }
-    if (!listMode && mods == Qt::AltModifier) {
-        if (key == Qt::Key_Left) {
-            FirstImage();
-            return true;
-        }
-        if (key == Qt::Key_Right) {
-            LastImage();
-            return true;
-        }
-    }
-    return false;
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {

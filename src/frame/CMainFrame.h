@@ -93,7 +93,9 @@ private:
     void OpenFile();
     // Puts the numbered recent files into a File menu, before the placeholder item.
     void FillRecentFiles(QMenu* fileMenu);
+    // The frame's rows of the key table, before any pane sees the key.
     bool HandleKey(QKeyEvent* event);
+    void RunKeyCommand(int command);
     void SelectAndShow(int index);
     // Deselects the current item, then selects and shows the item findTarget(current) names.
     void MoveSelectionTo(const std::function<int(int current)>& findTarget);

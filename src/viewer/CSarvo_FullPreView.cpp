@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 #include "platform/ShellFileOps.h"
 #include "resources/CommandIds.h"
+#include "resources/KeyTable.h"
 #include "resources/Texts.h"
 #include "settings/Settings.h"
 #include "viewer/CSarvo_SmallView.h"
@@ -498,23 +499,25 @@ void CSarvo_FullPreView::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    const int key = event->key();
-    const auto mods =
-        event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
-    const bool viewerMode = !frame->IsListMode();
-    if (mods == Qt::AltModifier && (key == Qt::Key_F4 || key == Qt::Key_Tab))
-        return; // Alt+F4 closes nothing; Alt+Tab belongs to the window manager
-    if (mods == Qt::NoModifier && !fullView && viewerMode) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Q_EMIT ListModeRequested();
-            return;
-        }
-        if (key == Qt::Key_Delete) {
-            DeleteShownFile();
-            return;
-        }
+    KeyState state;
+    state.listMode = frame->IsListMode();
+    state.fullView = fullView;
+    state.pictureShown = doc && !doc->placeholderShown;
+    const KeyDecision decision = DecideKey(KeyPane::View, state, event->key(), event->modifiers());
+    if (!decision.taken) {
+        QWidget::keyPressEvent(event);
+        return;
     }
-    QWidget::keyPressEvent(event);
+    switch (decision.command) {
+    case keycmds::BackToListMode:
+        Q_EMIT ListModeRequested();
+        break;
+    case keycmds::DeleteShownFile:
+        DeleteShownFile();
+        break;
+    default:
+        break;
+    }
 }
 
 void CSarvo_FullPreView::wheelEvent(QWheelEvent* event) {
