@@ -312,6 +312,30 @@ TEST_F(FileCommandsTest, RenameInPlaceNeverReplacesAndKeepsTheNameWhenRefused) {
     }
 }
 
+// The frame's keys wait while a name is being edited: F5 would list the folder again under the
+// editor, and a file that came meanwhile would shift the edited row onto another file.
+TEST_F(FileCommandsTest, AnOpenNameEditorGetsTheKeysFirst) {
+    Start(photos);
+    SelectOnly("b.jpg");
+    const QByteArray edited = ReadBytes(photos + "/b.jpg");
+    List()->ActiveView()->setFocus();
+    Press(Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText("typed.jpg");
+    ASSERT_TRUE(QFile::copy(photos + "/c.jpg", photos + "/a0.jpg"));
+    Press(Qt::Key_F5);
+    Press(Qt::Key_F2);
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(editor->text(), "typed.jpg");
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(photos + "/typed.jpg"); }));
+    EXPECT_EQ(ReadBytes(photos + "/typed.jpg"), edited);
+    EXPECT_FALSE(QFileInfo::exists(photos + "/b.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(photos + "/a0.jpg"));
+    EXPECT_GE(RowNamed(List(), "typed.jpg"), 0);
+}
+
 TEST_F(FileCommandsTest, TheParentEntryIsNeverEdited) {
     Start(photos);
     SelectOnly("..");
