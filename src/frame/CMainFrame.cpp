@@ -151,6 +151,8 @@ void CMainFrame::CreatePanes(QWidget* treePane, QWidget* listPane) {
     });
     connect(imageView, &CSarvo_FullPreView::SlideshowRequested, this, &CMainFrame::StartSlideshow);
     connect(imageView, &CSarvo_FullPreView::SlideshowStopRequested, &slideshowTimer, &QTimer::stop);
+    connect(imageView, &CSarvo_FullPreView::ContextMenuRequested, this,
+            &CMainFrame::ShowImageContextMenu);
     connect(imageView, &CSarvo_FullPreView::FullViewChanged, this, [this] {
         RefreshPanes();
         UpdateCommandStates();
@@ -182,6 +184,7 @@ void CMainFrame::CreateBars() {
 
     listItemMenu = commands->BuildMenu(ids::MenuListItemContext, this);
     listBackgroundMenu = commands->BuildMenu(ids::MenuListBackgroundContext, this);
+    imageMenu = commands->BuildMenu(ids::MenuImageContext, this);
 
     listToolBar = commands->BuildToolBar(ids::MenuListMode, this);
     viewToolBar = commands->BuildToolBar(ids::MenuViewMode, this);
@@ -482,6 +485,19 @@ void CMainFrame::RunCommand(int id) {
     case ids::CtxLargeView:
         SwitchMode();
         break;
+    case ids::CtxImageListView:
+    case ids::CtxImageLargeView:
+    case ids::CtxImageFullView:
+    case ids::CtxImageSlideshow:
+    case ids::CtxImageActualSize:
+    case ids::CtxImageFitWindow:
+    case ids::CtxImageFitWidth:
+    case ids::CtxImageFitHeight:
+    case ids::CtxImageNavigator:
+    case ids::CtxImageNavigatorHome:
+        imageView->RunContextCommand(id);
+        UpdateCommandStates();
+        break;
     case ids::CtxFullView:
         imageView->ToggleFullView();
         break;
@@ -648,6 +664,19 @@ void CMainFrame::ShowListContextMenu(const QPoint& globalPos) {
     UpdateCommandStates();
     QMenu* menu = onItem ? listItemMenu : listBackgroundMenu;
     menu->popup(globalPos);
+}
+
+QMenu* CMainFrame::PrepareImageContextMenu() {
+    // The full view offers the large view, the large view the full view.
+    const bool full = imageView->IsFullView();
+    commands->Action(ids::CtxImageFullView)->setVisible(!full);
+    commands->Action(ids::CtxImageLargeView)->setVisible(full);
+    UpdateCommandStates();
+    return imageMenu;
+}
+
+void CMainFrame::ShowImageContextMenu(const QPoint& globalPos) {
+    PrepareImageContextMenu()->popup(globalPos);
 }
 
 void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeView* treePane) {
