@@ -101,6 +101,10 @@ CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* paren
                 &CSarvo_ThumbNailView::openCurrentItemRequested);
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
+            // A right click beside every item deselects them all, as a left click does (Qt's
+            // views keep the selection), so the background's menu can be reached at all.
+            if (!view->indexAt(pos).isValid())
+                view->selectionModel()->clearSelection();
             Q_EMIT contextMenuRequested(view->viewport()->mapToGlobal(pos));
         });
     }

@@ -669,11 +669,12 @@ TEST_F(FileCommandsTest, ContextMenusOfTheListRunTheirCommands) {
     item->close();
     Settle();
 
-    // The background: the selection is gone, the menu is 137 with the list's style marked.
-    List()->SetItemSelected(row, false);
+    // The background: a right click there clears the selection, the menu is 137 with the list's
+    // style marked, and the current item is selected again.
     QMenu* background = openMenu(QPoint(view->viewport()->width() - 2, view->viewport()->height() - 2));
     ASSERT_TRUE(background);
     EXPECT_EQ(background->objectName(), "menu137");
+    EXPECT_EQ(List()->SelectedIndexes(), std::vector<int>{row});
     EXPECT_TRUE(Frame()->Commands()->Action(ids::CtxStyleThumbnails)->isChecked());
     EXPECT_TRUE(Frame()->Commands()->Action(ids::CtxSortName)->isChecked());
     Frame()->Commands()->Action(ids::CtxPaste)->trigger();
