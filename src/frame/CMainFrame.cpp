@@ -15,6 +15,7 @@
 #include "platform/RecentFileList.h"
 #include "platform/UpdaterLauncher.h"
 #include "resources/CommandIds.h"
+#include "resources/KeyTable.h"
 #include "resources/Texts.h"
 #include "settings/Settings.h"
 #include "tree/CSarvo_SystemTreeView.h"
@@ -23,12 +24,14 @@
 #include "viewer/CSarvo_PreView.h"
 #include "viewer/ViewGeometry.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -150,6 +153,8 @@ void CMainFrame::CreatePanes(QWidget* treePane, QWidget* listPane) {
     });
     connect(imageView, &CSarvo_FullPreView::SlideshowRequested, this, &CMainFrame::StartSlideshow);
     connect(imageView, &CSarvo_FullPreView::SlideshowStopRequested, &slideshowTimer, &QTimer::stop);
+    connect(imageView, &CSarvo_FullPreView::ContextMenuRequested, this,
+            &CMainFrame::ShowImageContextMenu);
     connect(imageView, &CSarvo_FullPreView::FullViewChanged, this, [this] {
         RefreshPanes();
         UpdateCommandStates();
@@ -181,6 +186,7 @@ void CMainFrame::CreateBars() {
 
     listItemMenu = commands->BuildMenu(ids::MenuListItemContext, this);
     listBackgroundMenu = commands->BuildMenu(ids::MenuListBackgroundContext, this);
+    imageMenu = commands->BuildMenu(ids::MenuImageContext, this);
 
     listToolBar = commands->BuildToolBar(ids::MenuListMode, this);
     viewToolBar = commands->BuildToolBar(ids::MenuViewMode, this);
@@ -495,6 +501,19 @@ void CMainFrame::RunCommand(int id) {
     case ids::CtxLargeView:
         SwitchMode();
         break;
+    case ids::CtxImageListView:
+    case ids::CtxImageLargeView:
+    case ids::CtxImageFullView:
+    case ids::CtxImageSlideshow:
+    case ids::CtxImageActualSize:
+    case ids::CtxImageFitWindow:
+    case ids::CtxImageFitWidth:
+    case ids::CtxImageFitHeight:
+    case ids::CtxImageNavigator:
+    case ids::CtxImageNavigatorHome:
+        imageView->RunContextCommand(id);
+        UpdateCommandStates();
+        break;
     case ids::CtxFullView:
         imageView->ToggleFullView();
         break;
@@ -663,6 +682,19 @@ void CMainFrame::ShowListContextMenu(const QPoint& globalPos) {
     menu->popup(globalPos);
 }
 
+QMenu* CMainFrame::PrepareImageContextMenu() {
+    // The full view offers the large view, the large view the full view.
+    const bool full = imageView->IsFullView();
+    commands->Action(ids::CtxImageFullView)->setVisible(!full);
+    commands->Action(ids::CtxImageLargeView)->setVisible(full);
+    UpdateCommandStates();
+    return imageMenu;
+}
+
+void CMainFrame::ShowImageContextMenu(const QPoint& globalPos) {
+    PrepareImageContextMenu()->popup(globalPos);
+}
+
 void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeView* treePane) {
     thumbnailView = listPane;
     treeView = treePane;
@@ -792,87 +824,52 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 bool CMainFrame::HandleKey(QKeyEvent* event) {
-    const int key = event->key();
-    const auto mods =
-        event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
-    if (key == Qt::Key_F4 && mods == Qt::AltModifier)
-        return true;
-    if (imageView->IsFullView()) {
-        if (mods == Qt::NoModifier) {
-            switch (key) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                slideshowTimer.stop();
-                imageView->ToggleFullView();
-                if (listMode && listWidget)
-                    FocusList();
-                return true;
-            case Qt::Key_Escape:
-                slideshowTimer.stop();
-                imageView->ToggleFullView();
-                if (!listMode)
-                    imageView->LayOut(true);
-                return true;
-            case Qt::Key_Left:
-            case Qt::Key_Down:
-                StepImage(false);
-                return true;
-            case Qt::Key_Right:
-            case Qt::Key_Up:
-                StepImage(true);
-                return true;
-            default:
-                break;
-            }
-        } else if (mods == Qt::AltModifier && (key == Qt::Key_Left || key == Qt::Key_Right)) {
-            key == Qt::Key_Left ? FirstImage() : LastImage();
-            return true;
-        }
-    }
-    if (key == Qt::Key_Tab && mods == Qt::NoModifier && listMode && !imageView->IsFullView()) {
+    KeyState state;
+    state.listMode = listMode;
+    state.fullView = imageView->IsFullView();
+    state.pictureShown = !doc->placeholderShown;
+    // An in-place name editor of the list or the tree gets every key first.
+    const QWidget* focus = QApplication::focusWidget();
+    state.labelEditing =
+        qobject_cast<const QLineEdit*>(focus) && focus->parentWidget() &&
+        qobject_cast<const QAbstractItemView*>(focus->parentWidget()->parentWidget());
+    const KeyDecision decision = DecideKey(KeyPane::Frame, state, event->key(), event->modifiers());
+    if (decision.taken)
+        RunKeyCommand(decision.command);
+    return decision.taken;
+}
+
+void CMainFrame::RunKeyCommand(int command) {
+    switch (command) {
+    case keycmds::None:
+        break;
+    case keycmds::FullViewToList:
+        slideshowTimer.stop();
+        imageView->ToggleFullView();
+        if (listMode && listWidget)
+            FocusList();
+        break;
+    case keycmds::LeaveFullView:
+        slideshowTimer.stop();
+        imageView->ToggleFullView();
+        if (!listMode)
+            imageView->LayOut(true);
+        break;
+    case keycmds::SwitchFocus:
         if (listWidget && listWidget->isAncestorOf(QApplication::focusWidget()) && treeWidget)
             treeWidget->setFocus();
         else if (listWidget)
             FocusList();
-        return true;
-    }
-    if (key == Qt::Key_Escape && !imageView->IsFullView() && !listMode) {
+        break;
+    case keycmds::BackToListMode:
         SwitchMode();
         if (listWidget)
             FocusList();
-        return true;
+        break;
+    default:
+        RunCommand(command);
+        break;
     }
-    if (key == Qt::Key_F5) {
-        if (!imageView->IsFullView() && listMode)
-            Relist();
-        return true;
-    }
-    if (!listMode && mods == Qt::NoModifier) {
-        switch (key) {
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Space:
-            StepImage(true);
-            return true;
-        case Qt::Key_Left:
-        case Qt::Key_Down:
-            StepImage(false);
-            return true;
-        default:
-            break;
-        }
-    }
-    if (!listMode && mods == Qt::AltModifier) {
-        if (key == Qt::Key_Left) {
-            FirstImage();
-            return true;
-        }
-        if (key == Qt::Key_Right) {
-            LastImage();
-            return true;
-        }
-    }
-    return false;
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -60,6 +60,9 @@ public:
     void UpdateSelectionCommands();
     // The list's context menu at a point: 136 on an item, 137 on the background, none on "..".
     void ShowListContextMenu(const QPoint& globalPos);
+    // The image view's context menu 141 for the view's state (prepared, for tests: not shown).
+    QMenu* PrepareImageContextMenu();
+    void ShowImageContextMenu(const QPoint& globalPos);
     // The options dialog, modal; after OK the list is listed again in list mode and the large
     // view re-reads its fit mode. associationPageFirst: the start-up association check's way.
     void OpenOptions(bool associationPageFirst);
@@ -94,7 +97,9 @@ private:
     void OpenFile();
     // Puts the numbered recent files into a File menu, before the placeholder item.
     void FillRecentFiles(QMenu* fileMenu);
+    // The frame's rows of the key table, before any pane sees the key.
     bool HandleKey(QKeyEvent* event);
+    void RunKeyCommand(int command);
     void SelectAndShow(int index);
     // Deselects the current item, then selects and shows the item findTarget(current) names.
     void MoveSelectionTo(const std::function<int(int current)>& findTarget);
@@ -122,6 +127,7 @@ private:
     QToolBar* viewToolBar = nullptr;
     QMenu* listItemMenu = nullptr;
     QMenu* listBackgroundMenu = nullptr;
+    QMenu* imageMenu = nullptr;
     QList<QMenu*> listMenus;
     QList<QMenu*> viewMenus;
     QHash<QMenu*, QList<QAction*>> recentEntries;

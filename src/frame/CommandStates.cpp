@@ -61,6 +61,7 @@ CommandStatus CommandStatusOf(int id, const CommandContext& c) {
     case ids::ToggleImageFileView:
         return {true, c.imageFileView};
     case ids::NavigatorWindow:
+    case ids::CtxImageNavigator:
         return {true, c.navigatorEnabled};
     case ids::FitActual:
         return {fit != FitActualSize, fit == FitActualSize};
@@ -71,12 +72,18 @@ CommandStatus CommandStatusOf(int id, const CommandContext& c) {
     case ids::FitHeight:
         return {fit != FitHeight, fit == FitHeight};
     case ids::DropFitActual:
+    case ids::CtxImageActualSize:
         return {true, fit == FitActualSize};
     case ids::DropFitWindow:
         return {true, fit == FitWindow};
+    case ids::CtxImageFitWindow:
+        // Any mode other than the three named ones shows as fit window.
+        return {true, fit != FitActualSize && fit != FitWidth && fit != FitHeight};
     case ids::DropFitHeight:
+    case ids::CtxImageFitHeight:
         return {true, fit == FitHeight};
     case ids::DropFitWidth:
+    case ids::CtxImageFitWidth:
         return {true, fit == FitWidth};
     case ids::StyleThumbnails:
     case ids::StyleLargeIcons:

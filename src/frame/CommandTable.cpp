@@ -52,6 +52,22 @@ const QList<int> kContextStyleMenu = {ids::CtxStyleThumbnails, ids::CtxStyleLarg
 const QList<int> kContextSortMenu = {ids::CtxSortName,      ids::CtxSortSize, ids::CtxSortType,
                                      ids::CtxSortDate,      kSeparator,       ids::CtxSortAscending,
                                      ids::CtxSortDescending};
+// The image view's context menu 141; the frame hides the mode item that does not apply.
+const QList<int> kImageContextMenu = {ids::CtxImageListView,
+                                      ids::CtxImageLargeView,
+                                      ids::CtxImageFullView,
+                                      ids::CtxImageSlideshow,
+                                      kSeparator,
+                                      ids::CtxImageActualSize,
+                                      ids::CtxImageFitWindow,
+                                      ids::CtxImageFitWidth,
+                                      ids::CtxImageFitHeight,
+                                      kSeparator,
+                                      ids::CtxImageRotatePlus90,
+                                      ids::CtxImageRotateMinus90,
+                                      kSeparator,
+                                      ids::CtxImageNavigator,
+                                      ids::CtxImageNavigatorHome};
 const QList<int> kStyleDropMenu = {ids::DropStyleThumbnails, ids::DropStyleIcons,
                                    ids::DropStyleList, ids::DropStyleDetails};
 const QList<int> kFitDropMenu = {ids::DropFitActual, ids::DropFitWindow, ids::DropFitHeight,
@@ -85,7 +101,9 @@ const QList<int> kCheckable = {ids::ListMode,         ids::LargeViewMode,
                                ids::CtxStyleDetails,  ids::CtxSortName,
                                ids::CtxSortSize,      ids::CtxSortType,
                                ids::CtxSortDate,      ids::CtxSortAscending,
-                               ids::CtxSortDescending};
+                               ids::CtxSortDescending, ids::CtxImageActualSize,
+                               ids::CtxImageFitWindow, ids::CtxImageFitWidth,
+                               ids::CtxImageFitHeight, ids::CtxImageNavigator};
 
 void AddItems(QMenu* menu, const QList<int>& items, const CommandTable& table, QWidget* parent) {
     for (int id : items) {
@@ -144,6 +162,9 @@ QMenu* CommandTable::BuildMenu(int menuId, QWidget* parent) const {
         break;
     case ids::MenuListBackgroundContext:
         AddItems(menu, kListBackgroundMenu, *this, parent);
+        break;
+    case ids::MenuImageContext:
+        AddItems(menu, kImageContextMenu, *this, parent);
         break;
     default:
         break;

@@ -17,6 +17,7 @@
 #include "platform/PathNames.h"
 #include "platform/Prompter.h"
 #include "resources/CommandIds.h"
+#include "resources/KeyTable.h"
 #include "resources/Texts.h"
 #include "settings/Settings.h"
 #include "worker/CCorvanaThreadMain.h"
@@ -110,16 +111,17 @@ CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* paren
                 &CSarvo_ThumbNailView::openCurrentItemRequested);
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
+            // A right click beside every item deselects them all, as a left click does (Qt's
+            // views keep the selection), so the background's menu can be reached at all.
+            if (!view->indexAt(pos).isValid())
+                view->selectionModel()->clearSelection();
             Q_EMIT contextMenuRequested(view->viewport()->mapToGlobal(pos));
         });
     }
     listView->dragStarter = [this] { dragDrop->StartDrag(); };
     detailView->dragStarter = [this] { dragDrop->StartDrag(); };
-    // Installed after the list's own filter, so it sees the keys first.
-    auto* controlKeys = new LeftControlFilter(this);
-    controlKeys->Watch(listView);
-    controlKeys->Watch(detailView);
-    connect(controlKeys, &LeftControlFilter::Pressed, this, &CSarvo_ThumbNailView::ControlKey);
+    // The Control shortcuts ask which Control key is down.
+    LeftControlFilter::Track();
     connect(selection, &QItemSelectionModel::selectionChanged, this,
             &CSarvo_ThumbNailView::OnSelectionChanged);
 
@@ -414,13 +416,25 @@ void CSarvo_ThumbNailView::OnSelectionChanged(const QItemSelection& selected,
 }
 
 bool CSarvo_ThumbNailView::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == listView || watched == detailView) && event->type() == QEvent::KeyPress) {
+    if (watched != listView && watched != detailView)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A key the list takes comes as a key press, never as an application shortcut.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (DecideListKey(key).taken) {
+            key->accept();
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyPress) {
         if (inKeyHandling)
             return false;
+        const KeyDecision decision = DecideListKey(static_cast<QKeyEvent*>(event));
+        if (!decision.taken)
+            return false;
         inKeyHandling = true;
-        const bool consumed = HandleKey(static_cast<QKeyEvent*>(event));
+        RunKeyCommand(decision.command);
         inKeyHandling = false;
-        return consumed;
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -429,68 +443,47 @@ bool CSarvo_ThumbNailView::ImageViewIsFull() const {
     return document && document->Panes().view && document->Panes().view->IsFullView();
 }
 
-bool CSarvo_ThumbNailView::HandleKey(QKeyEvent* event) {
-    // The item views would put the current item's text on the system clipboard; the list's copy
-    // keeps paths in the document instead and never touches it.
-    if (event->matches(QKeySequence::Copy))
-        return true;
-    if (event->modifiers() & Qt::AltModifier) {
-        switch (event->key()) {
-        case Qt::Key_F4:
-            return true;
-        case Qt::Key_A:
-            if (document && !document->placeholderShown)
-                Q_EMIT slideshowRequested();
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (document && !document->placeholderShown)
-                Q_EMIT fullViewRequested();
-            return true;
-        default:
-            return false;
-        }
-    }
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!ImageViewIsFull())
-            Q_EMIT openCurrentItemRequested();
-        return true;
-    case Qt::Key_Delete:
-        if (event->modifiers() != Qt::NoModifier)
-            return false;
-        fileCommands->DeleteSelection();
-        return true;
-    case Qt::Key_F2:
-        fileCommands->RenameCurrentItem();
-        return true;
-    case Qt::Key_Left:
-        if (!ImageViewIsFull())
-            SelectPrevious();
-        return true;
-    case Qt::Key_Right:
-        if (!ImageViewIsFull())
-            SelectNext();
-        return true;
-    default:
-        return false;
-    }
+KeyDecision CSarvo_ThumbNailView::DecideListKey(const QKeyEvent* event) const {
+    KeyState state;
+    state.fullView = ImageViewIsFull();
+    state.pictureShown = document && !document->placeholderShown;
+    state.leftControlDown = LeftControlFilter::LeftControlDown();
+    state.labelEditing = fileCommands->IsLabelEditing();
+    return DecideKey(KeyPane::List, state, event->key(), event->modifiers());
 }
 
-void CSarvo_ThumbNailView::ControlKey(int key) {
-    switch (key) {
-    case Qt::Key_A:
+void CSarvo_ThumbNailView::RunKeyCommand(int command) {
+    switch (command) {
+    case ids::SelectAll:
         fileCommands->SelectAll();
         break;
-    case Qt::Key_C:
-        fileCommands->CopySelection(false);
+    case ids::CtxCopy:
+    case ids::CtxCut:
+        fileCommands->CopySelection(command == ids::CtxCut);
         break;
-    case Qt::Key_X:
-        fileCommands->CopySelection(true);
-        break;
-    case Qt::Key_V:
+    case ids::CtxPaste:
         fileCommands->PasteFiles();
+        break;
+    case ids::CtxDelete:
+        fileCommands->DeleteSelection();
+        break;
+    case ids::CtxRename:
+        fileCommands->RenameCurrentItem();
+        break;
+    case ids::CtxSlideshow:
+        Q_EMIT slideshowRequested();
+        break;
+    case ids::CtxFullView:
+        Q_EMIT fullViewRequested();
+        break;
+    case keycmds::OpenCurrentItem:
+        Q_EMIT openCurrentItemRequested();
+        break;
+    case keycmds::SelectNext:
+        SelectNext();
+        break;
+    case keycmds::SelectPrevious:
+        SelectPrevious();
         break;
     default:
         break;

@@ -18,6 +18,7 @@ class CCorvanaThreadMain;
 class QAbstractItemView;
 class QItemSelection;
 class QKeyEvent;
+struct KeyDecision;
 class QStackedLayout;
 class DragDetailView;
 class DragListView;
@@ -151,9 +152,9 @@ private:
     void OnCellReady(quint64 generation, int slot, const QImage& cell);
     void OnWorkerDone(quint64 generation);
     void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
-    bool HandleKey(QKeyEvent* event);
-    // Ctrl+A, C, X or V with the left Control.
-    void ControlKey(int key);
+    // The list's rows of the key table: the decision for a key pressed in the list.
+    KeyDecision DecideListKey(const QKeyEvent* event) const;
+    void RunKeyCommand(int command);
     void SetNameColumnWidth(int width);
     void UpdateItem(int row);
     bool RecordsUsable() const;

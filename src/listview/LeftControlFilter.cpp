@@ -74,6 +74,10 @@ void LeftControlFilter::Watch(QWidget* widget) {
     widget->installEventFilter(this);
 }
 
+void LeftControlFilter::Track() {
+    ControlKeyTracker::Instance();
+}
+
 bool LeftControlFilter::LeftControlDown() {
     return ControlKeyTracker::Instance().leftDown;
 }

@@ -29,6 +29,8 @@ public:
     // the keyboard. A Control press that reports no side (synthetic events, platforms that give
     // no native codes) counts as the left one: only a key known to be the right one is refused.
     static bool LeftControlDown();
+    // Starts following the Control keys (once per application); a filter does it when made.
+    static void Track();
     // True for Ctrl (and no other modifier) with A, C, X or V.
     static bool IsControlShortcut(const QKeyEvent* event);
 

@@ -70,18 +70,6 @@ inline constexpr QStringView AboutText = u"테살리 Vimo 1.00\n이미지 탐색
 // Image view: full view, context menu 141, navigation window
 namespace texts {
 inline constexpr QStringView FullViewTitle = u"Vimo";
-inline constexpr QStringView ImageMenuListView = u"목록 보기(&T)";
-inline constexpr QStringView ImageMenuLargeView = u"크게 보기(&L)";
-inline constexpr QStringView ImageMenuFullView = u"전체 보기(&F)";
-inline constexpr QStringView ImageMenuSlideshow = u"연속 보기(&S)";
-inline constexpr QStringView ImageMenuActualSize = u"원본 크기(&O)";
-inline constexpr QStringView ImageMenuFitWindow = u"화면비율로 보기(&G) ";
-inline constexpr QStringView ImageMenuFitWidth = u"가로 맞추기(&W)";
-inline constexpr QStringView ImageMenuFitHeight = u"세로 맞추기(&H)";
-inline constexpr QStringView ImageMenuRotatePlus90 = u"+90 회전(&R)";
-inline constexpr QStringView ImageMenuRotateMinus90 = u"-90 회전(&L)";
-inline constexpr QStringView ImageMenuNavigator = u"네비게이션 창 보기(&N)";
-inline constexpr QStringView ImageMenuNavigatorHome = u"네비게이션 창 최초 위치로(&O)";
 inline constexpr QStringView NavigatorClose = u"X";
 } // namespace texts
 

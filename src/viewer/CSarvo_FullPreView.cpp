@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 #include "platform/ShellFileOps.h"
 #include "resources/CommandIds.h"
+#include "resources/KeyTable.h"
 #include "resources/Texts.h"
 #include "settings/Settings.h"
 #include "viewer/CSarvo_SmallView.h"
@@ -13,11 +14,9 @@
 #include "viewer/ViewGeometry.h"
 #include "viewer/WindowPlacement.h"
 
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -27,68 +26,6 @@
 #include <algorithm>
 
 namespace {
-
-// Context menu 141 in its order; 0 separates groups.
-const QList<int> kContextMenu = {ids::CtxImageListView,
-                                 ids::CtxImageLargeView,
-                                 ids::CtxImageFullView,
-                                 ids::CtxImageSlideshow,
-                                 0,
-                                 ids::CtxImageActualSize,
-                                 ids::CtxImageFitWindow,
-                                 ids::CtxImageFitWidth,
-                                 ids::CtxImageFitHeight,
-                                 0,
-                                 ids::CtxImageRotatePlus90,
-                                 ids::CtxImageRotateMinus90,
-                                 0,
-                                 ids::CtxImageNavigator,
-                                 ids::CtxImageNavigatorHome};
-
-QStringView ContextText(int id) {
-    switch (id) {
-    case ids::CtxImageListView:
-        return texts::ImageMenuListView;
-    case ids::CtxImageLargeView:
-        return texts::ImageMenuLargeView;
-    case ids::CtxImageFullView:
-        return texts::ImageMenuFullView;
-    case ids::CtxImageSlideshow:
-        return texts::ImageMenuSlideshow;
-    case ids::CtxImageActualSize:
-        return texts::ImageMenuActualSize;
-    case ids::CtxImageFitWindow:
-        return texts::ImageMenuFitWindow;
-    case ids::CtxImageFitWidth:
-        return texts::ImageMenuFitWidth;
-    case ids::CtxImageFitHeight:
-        return texts::ImageMenuFitHeight;
-    case ids::CtxImageRotatePlus90:
-        return texts::ImageMenuRotatePlus90;
-    case ids::CtxImageRotateMinus90:
-        return texts::ImageMenuRotateMinus90;
-    case ids::CtxImageNavigator:
-        return texts::ImageMenuNavigator;
-    case ids::CtxImageNavigatorHome:
-        return texts::ImageMenuNavigatorHome;
-    default:
-        return {};
-    }
-}
-
-// The context menu's mode item for a fit mode.
-int FitModeCommand(int mode) {
-    switch (mode) {
-    case FitWidth:
-        return ids::CtxImageFitWidth;
-    case FitHeight:
-        return ids::CtxImageFitHeight;
-    case FitActualSize:
-        return ids::CtxImageActualSize;
-    default:
-        return ids::CtxImageFitWindow;
-    }
-}
 
 bool PathPresent(const QString& path) {
     const QFileInfo info(path);
@@ -116,7 +53,6 @@ CSarvo_FullPreView::CSarvo_FullPreView(CCorvanaDoc* doc, QWidget* parent)
     });
     canvas->setGeometry(QRect());
 
-    BuildContextMenu();
     LoadFitMode();
 }
 
@@ -498,23 +434,25 @@ void CSarvo_FullPreView::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    const int key = event->key();
-    const auto mods =
-        event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
-    const bool viewerMode = !frame->IsListMode();
-    if (mods == Qt::AltModifier && (key == Qt::Key_F4 || key == Qt::Key_Tab))
-        return; // Alt+F4 closes nothing; Alt+Tab belongs to the window manager
-    if (mods == Qt::NoModifier && !fullView && viewerMode) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Q_EMIT ListModeRequested();
-            return;
-        }
-        if (key == Qt::Key_Delete) {
-            DeleteShownFile();
-            return;
-        }
+    KeyState state;
+    state.listMode = frame->IsListMode();
+    state.fullView = fullView;
+    state.pictureShown = doc && !doc->placeholderShown;
+    const KeyDecision decision = DecideKey(KeyPane::View, state, event->key(), event->modifiers());
+    if (!decision.taken) {
+        QWidget::keyPressEvent(event);
+        return;
     }
-    QWidget::keyPressEvent(event);
+    switch (decision.command) {
+    case keycmds::BackToListMode:
+        Q_EMIT ListModeRequested();
+        break;
+    case keycmds::DeleteShownFile:
+        DeleteShownFile();
+        break;
+    default:
+        break;
+    }
 }
 
 void CSarvo_FullPreView::wheelEvent(QWheelEvent* event) {
@@ -614,48 +552,12 @@ void CSarvo_FullPreView::SamplePixel(const QPoint& globalPos) {
 
 // ---- Context menu ----
 
-void CSarvo_FullPreView::BuildContextMenu() {
-    contextMenu = new QMenu(this);
-    contextMenu->setObjectName(QStringLiteral("menu%1").arg(ids::MenuImageContext));
-    auto* fitGroup = new QActionGroup(this);
-    for (int id : kContextMenu) {
-        if (id == 0)
-            continue;
-        auto* action = new QAction(ContextText(id).toString(), this);
-        action->setObjectName(QStringLiteral("id%1").arg(id));
-        action->setData(id);
-        connect(action, &QAction::triggered, this, [this, id] { RunContextCommand(id); });
-        contextActions.insert(id, action);
-    }
-    for (int mode : {FitActualSize, FitWindow, FitWidth, FitHeight}) {
-        QAction* action = contextActions.value(FitModeCommand(mode));
-        action->setCheckable(true);
-        fitGroup->addAction(action);
-    }
-    contextActions.value(ids::CtxImageNavigator)->setCheckable(true);
-}
-
-QMenu* CSarvo_FullPreView::PrepareContextMenu() {
-    contextMenu->clear();
-    const int removed = fullView ? ids::CtxImageFullView : ids::CtxImageLargeView;
-    for (int id : kContextMenu) {
-        if (id == 0)
-            contextMenu->addSeparator();
-        else if (id != removed)
-            contextMenu->addAction(contextActions.value(id));
-    }
-    contextActions.value(ids::CtxImageNavigator)->setChecked(doc && doc->navigatorEnabled);
-    contextActions.value(FitModeCommand(fitMode))->setChecked(true);
-    return contextMenu;
-}
-
 void CSarvo_FullPreView::ShowContextMenu(const QPoint& globalPos) {
     if (!doc)
         return;
-    QMenu* menu = PrepareContextMenu();
     Q_EMIT SlideshowStopRequested();
     activateWindow();
-    menu->exec(globalPos);
+    Q_EMIT ContextMenuRequested(globalPos);
 }
 
 void CSarvo_FullPreView::RunContextCommand(int id) {

@@ -5,15 +5,12 @@
 #include "viewer/ViewMetrics.h"
 
 #include <QCursor>
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
 class CCorvanaDoc;
 class CSarvo_SmallView;
 class ImageCanvas;
-class QAction;
-class QMenu;
 
 // The large image view: the current picture in one of four fit modes, panned by dragging, taken
 // out of the frame as the full view, with its context menu and the navigation window.
@@ -55,10 +52,11 @@ public:
     // permanently when DeleteFile is "TRUE"), then removes its item and shows the next image.
     void DeleteShownFile();
 
-    // Context menu 141, prepared for the current state (for tests: not shown).
-    QMenu* PrepareContextMenu();
+    // A right click on the view or the navigation window: stops a slideshow and asks the frame
+    // for context menu 141.
     void ShowContextMenu(const QPoint& globalPos);
-    QAction* ContextAction(int id) const { return contextActions.value(id); }
+    // The commands of context menu 141 that act on the view itself.
+    void RunContextCommand(int id);
 
     // Navigation window. Created hidden, its first placement pending, when the frame first
     // enters the large view; `owner` is the window it floats over.
@@ -92,6 +90,7 @@ Q_SIGNALS:
     void SlideshowRequested();
     // Opening the context menu stops a running slideshow.
     void SlideshowStopRequested();
+    void ContextMenuRequested(const QPoint& globalPos);
     void FullViewChanged(bool fullView);
     void FitModeChanged(int mode);
     // Context menu rotations: the frame turns the shown picture's file.
@@ -126,16 +125,12 @@ private:
     void UpdateCursor();
     void Pan(const QPoint& globalPos);
     void CollapseMultiSelection();
-    void RunContextCommand(int id);
     void KeepCentre();
-    void BuildContextMenu();
     QRect ScreenRect() const;
 
     CCorvanaDoc* doc;
     ImageCanvas* canvas;
     QPointer<CSarvo_SmallView> navigator;
-    QMenu* contextMenu = nullptr;
-    QHash<int, QAction*> contextActions;
 
     int fitMode = 1;
     bool dragging = false;

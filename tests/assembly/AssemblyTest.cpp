@@ -4,7 +4,9 @@
 #include "frame/CommandTable.h"
 #include "platform/RecentFileList.h"
 #include "resources/CommandIds.h"
+#include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_PreView.h"
+#include "viewer/ViewGeometry.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -101,6 +103,56 @@ TEST_F(AssemblyTest, EnterOpensTheLargeViewAndEscapeGoesBack) {
     EXPECT_TRUE(Frame()->IsListMode());
     EXPECT_FALSE(View()->isVisible());
     EXPECT_EQ(ShownWidth(), 50);
+}
+
+// A right click on the large view opens menu 141 with its texts; its items run on the view.
+TEST_F(AssemblyTest, TheImageViewsContextMenuRunsItsCommands) {
+    Start(photos);
+    Press(Qt::Key_Return);
+    ASSERT_FALSE(Frame()->IsListMode());
+    auto openMenu = [&] {
+        QTest::mouseClick(View(), Qt::RightButton, {}, QPoint(20, 20));
+        Settle();
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    auto item = [](QMenu* menu, const QString& text) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && a->text() == text)
+                return a;
+        return nullptr;
+    };
+    QMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "menu141");
+    EXPECT_EQ(item(menu, "크게 보기(&L)"), nullptr); // the large view is what is shown
+    QAction* actual = item(menu, "원본 크기(&O)");
+    ASSERT_NE(actual, nullptr);
+    menu->close();
+    actual->trigger();
+    Settle();
+    EXPECT_EQ(View()->FitMode(), FitActualSize);
+
+    menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(item(menu, "원본 크기(&O)")->isChecked());
+    QAction* full = item(menu, "전체 보기(&F)");
+    ASSERT_NE(full, nullptr);
+    menu->close();
+    full->trigger();
+    Settle();
+    EXPECT_TRUE(View()->IsFullView());
+
+    menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(item(menu, "전체 보기(&F)"), nullptr);
+    QAction* list = item(menu, "목록 보기(&T)");
+    ASSERT_NE(list, nullptr);
+    menu->close();
+    list->trigger();
+    Settle();
+    EXPECT_FALSE(View()->IsFullView());
+    EXPECT_TRUE(Frame()->IsListMode());
+    EXPECT_EQ(ShownWidth(), 40);
 }
 
 TEST_F(AssemblyTest, StartUpPaths) {

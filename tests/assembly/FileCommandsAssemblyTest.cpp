@@ -312,6 +312,30 @@ TEST_F(FileCommandsTest, RenameInPlaceNeverReplacesAndKeepsTheNameWhenRefused) {
     }
 }
 
+// The frame's keys wait while a name is being edited: F5 would list the folder again under the
+// editor, and a file that came meanwhile would shift the edited row onto another file.
+TEST_F(FileCommandsTest, AnOpenNameEditorGetsTheKeysFirst) {
+    Start(photos);
+    SelectOnly("b.jpg");
+    const QByteArray edited = ReadBytes(photos + "/b.jpg");
+    List()->ActiveView()->setFocus();
+    Press(Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText("typed.jpg");
+    ASSERT_TRUE(QFile::copy(photos + "/c.jpg", photos + "/a0.jpg"));
+    Press(Qt::Key_F5);
+    Press(Qt::Key_F2);
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(editor->text(), "typed.jpg");
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(photos + "/typed.jpg"); }));
+    EXPECT_EQ(ReadBytes(photos + "/typed.jpg"), edited);
+    EXPECT_FALSE(QFileInfo::exists(photos + "/b.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(photos + "/a0.jpg"));
+    EXPECT_GE(RowNamed(List(), "typed.jpg"), 0);
+}
+
 TEST_F(FileCommandsTest, TheParentEntryIsNeverEdited) {
     Start(photos);
     SelectOnly("..");
@@ -645,11 +669,12 @@ TEST_F(FileCommandsTest, ContextMenusOfTheListRunTheirCommands) {
     item->close();
     Settle();
 
-    // The background: the selection is gone, the menu is 137 with the list's style marked.
-    List()->SetItemSelected(row, false);
+    // The background: a right click there clears the selection, the menu is 137 with the list's
+    // style marked, and the current item is selected again.
     QMenu* background = openMenu(QPoint(view->viewport()->width() - 2, view->viewport()->height() - 2));
     ASSERT_TRUE(background);
     EXPECT_EQ(background->objectName(), "menu137");
+    EXPECT_EQ(List()->SelectedIndexes(), std::vector<int>{row});
     EXPECT_TRUE(Frame()->Commands()->Action(ids::CtxStyleThumbnails)->isChecked());
     EXPECT_TRUE(Frame()->Commands()->Action(ids::CtxSortName)->isChecked());
     Frame()->Commands()->Action(ids::CtxPaste)->trigger();

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -219,7 +220,66 @@ TEST_F(FrameViewer, ImageCommandsEnabledWithAPicture) {
         EXPECT_FALSE(Action(id)->isEnabled()) << id;
     // The menus' rotations act on the selection and stay enabled.
     EXPECT_TRUE(Action(ids::RotateClockwise)->isEnabled());
-    EXPECT_TRUE(view->ContextAction(ids::CtxImageRotatePlus90)->isEnabled());
+    EXPECT_TRUE(Action(ids::CtxImageRotatePlus90)->isEnabled());
+}
+
+TEST_F(FrameViewer, ImageContextMenuFollowsTheViewState) {
+    // The shown items of menu 141, and the checked fit mode.
+    auto shown = [](QMenu* menu) {
+        QList<int> list;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->isVisible())
+                list << a->data().toInt();
+        return list;
+    };
+    auto checkedFit = [](QMenu* menu) {
+        int id = 0;
+        for (QAction* a : menu->actions())
+            if (a->isChecked() && a->data().toInt() != ids::CtxImageNavigator)
+                id = a->data().toInt();
+        return id;
+    };
+    frame->SwitchMode();
+    view->SetFitMode(FitHeight);
+    QMenu* menu = frame->PrepareImageContextMenu();
+    EXPECT_EQ(menu->objectName(), "menu141");
+    EXPECT_EQ(
+        shown(menu),
+        (QList<int>{ids::CtxImageListView, ids::CtxImageFullView, ids::CtxImageSlideshow,
+                    ids::CtxImageActualSize, ids::CtxImageFitWindow, ids::CtxImageFitWidth,
+                    ids::CtxImageFitHeight, ids::CtxImageRotatePlus90, ids::CtxImageRotateMinus90,
+                    ids::CtxImageNavigator, ids::CtxImageNavigatorHome}));
+    EXPECT_EQ(Action(ids::CtxImageFullView)->text(), "전체 보기(&F)");
+    EXPECT_EQ(checkedFit(menu), ids::CtxImageFitHeight);
+    EXPECT_TRUE(Action(ids::CtxImageNavigator)->isChecked());
+    EXPECT_TRUE(Action(ids::CtxImageRotatePlus90)->isEnabled());
+    EXPECT_TRUE(Action(ids::CtxImageRotateMinus90)->isEnabled());
+
+    doc.navigatorEnabled = false;
+    view->SetFitMode(7);
+    view->ToggleFullView();
+    menu = frame->PrepareImageContextMenu();
+    EXPECT_FALSE(shown(menu).contains(ids::CtxImageFullView));
+    EXPECT_TRUE(shown(menu).contains(ids::CtxImageLargeView));
+    EXPECT_EQ(checkedFit(menu), ids::CtxImageFitWindow);
+    EXPECT_FALSE(Action(ids::CtxImageNavigator)->isChecked());
+
+    // Its commands reach the view through the frame.
+    Action(ids::CtxImageActualSize)->trigger();
+    EXPECT_EQ(view->FitMode(), FitActualSize);
+    EXPECT_TRUE(Action(ids::CtxImageActualSize)->isChecked());
+    Action(ids::CtxImageLargeView)->trigger();
+    EXPECT_FALSE(view->IsFullView());
+    Action(ids::CtxImageListView)->trigger();
+    EXPECT_TRUE(frame->IsListMode());
+
+    // A right click on the view opens it and stops a slideshow.
+    frame->StartSlideshow();
+    ASSERT_TRUE(frame->IsSlideshowRunning());
+    view->ShowContextMenu(view->mapToGlobal(QPoint(10, 10)));
+    EXPECT_FALSE(frame->IsSlideshowRunning());
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
 }
 
 TEST_F(FrameViewer, EnterInTheLargeViewReturnsToTheList) {

@@ -224,60 +224,27 @@ TEST_F(ViewerTest, StoredModeAndItsSaving) {
     EXPECT_EQ(Settings::ReadText(inikeys::SizeState, {}), "2");
 }
 
-TEST_F(ViewerTest, ContextMenuFollowsTheViewState) {
+// The menu itself is the frame's (built from its command table); the view runs its commands.
+TEST_F(ViewerTest, ContextMenuCommandsAndTheRightClick) {
     Show(HalfAndHalf(100, 50));
-    auto ids = [](QMenu* menu) {
-        QList<int> list;
-        for (QAction* a : menu->actions())
-            if (!a->isSeparator())
-                list << a->data().toInt();
-        return list;
-    };
-    auto checkedFit = [&](QMenu* menu) {
-        int id = 0;
-        for (QAction* a : menu->actions())
-            if (a->isChecked() && a->data().toInt() != ids::CtxImageNavigator)
-                id = a->data().toInt();
-        return id;
-    };
-
-    view->SetFitMode(FitHeight);
-    QMenu* menu = view->PrepareContextMenu();
-    EXPECT_TRUE(ids(menu).contains(ids::CtxImageFullView));
-    EXPECT_FALSE(ids(menu).contains(ids::CtxImageLargeView));
-    EXPECT_EQ(checkedFit(menu), ids::CtxImageFitHeight);
-    EXPECT_TRUE(view->ContextAction(ids::CtxImageNavigator)->isChecked());
-    EXPECT_TRUE(view->ContextAction(ids::CtxImageRotatePlus90)->isEnabled());
-    EXPECT_TRUE(view->ContextAction(ids::CtxImageRotateMinus90)->isEnabled());
-
-    world.doc.navigatorEnabled = false;
-    view->SetFitMode(7);
     view->ToggleFullView();
-    menu = view->PrepareContextMenu();
-    EXPECT_FALSE(ids(menu).contains(ids::CtxImageFullView));
-    EXPECT_TRUE(ids(menu).contains(ids::CtxImageLargeView));
-    EXPECT_EQ(checkedFit(menu), ids::CtxImageFitWindow);
-    EXPECT_FALSE(view->ContextAction(ids::CtxImageNavigator)->isChecked());
-
-    // Its commands.
-    view->ContextAction(ids::CtxImageActualSize)->trigger();
+    view->RunContextCommand(ids::CtxImageActualSize);
     EXPECT_EQ(view->FitMode(), FitActualSize);
-    view->ContextAction(ids::CtxImageFitWidth)->trigger();
+    view->RunContextCommand(ids::CtxImageFitWidth);
     EXPECT_EQ(view->FitMode(), FitWidth);
     QSignalSpy slideshow(view, &CSarvo_FullPreView::SlideshowRequested);
-    view->ContextAction(ids::CtxImageSlideshow)->trigger();
+    view->RunContextCommand(ids::CtxImageSlideshow);
     EXPECT_EQ(slideshow.size(), 1);
-    view->ContextAction(ids::CtxImageLargeView)->trigger();
+    view->RunContextCommand(ids::CtxImageLargeView);
     EXPECT_FALSE(view->IsFullView());
 
-    // Opening it stops a slideshow.
+    // A right click stops a slideshow and asks for the menu where the pointer is.
     QSignalSpy stops(view, &CSarvo_FullPreView::SlideshowStopRequested);
-    QTimer::singleShot(0, [] {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-    });
+    QSignalSpy asked(view, &CSarvo_FullPreView::ContextMenuRequested);
     view->ShowContextMenu(view->mapToGlobal(QPoint(10, 10)));
     EXPECT_EQ(stops.size(), 1);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0][0].toPoint(), view->mapToGlobal(QPoint(10, 10)));
 }
 
 TEST_F(ViewerTest, FullViewCoversTheScreenAndReturnsToItsSlot) {
