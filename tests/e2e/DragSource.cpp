@@ -1,6 +1,8 @@
 // A window that drags the files named on its command line, as a file manager does: a press in
 // the window starts a drag offering text/uri-list with copy and move (only copy with --copy).
-// It prints the action the drop target took and quits.
+// It prints the action the drop target took and keeps running until it is ended: under X the
+// drag ends when the drop is sent, and the target fetches the data from this process only
+// afterwards, so a source that quit at once would leave the drop without data.
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
@@ -39,7 +41,6 @@ protected:
             drag->exec(actions, copyOnly ? Qt::CopyAction : Qt::MoveAction);
         std::printf("dropped: %d\n", int(result));
         std::fflush(stdout);
-        QApplication::quit();
     }
 
 private:

@@ -1,11 +1,15 @@
 # Files dragged from another program onto the list move into the shown folder; a drag that
 # offers only a copy leaves its files where they were.
-# Not among the ctest scenarios yet: under Xvfb the drop reaches the list with its formats but
-# without their data, so nothing moves. Run by hand:
-#   VIMO_DRAG_SOURCE=build/vimo_drag_source xvfb-run -a -s "-screen 0 1280x800x24" \
-#       bash tests/e2e/drop_from_other_program.sh build/Vimo none
 source "$(dirname "$0")/lib.sh" "$@"
 DRAG_SOURCE=${VIMO_DRAG_SOURCE:?the drag-source program}
+SOURCE_PID=
+# The list fetches a drop's data from the source after the drag ended there, so the source
+# runs on, as a file manager does, until the files are checked.
+end_source() {
+    [ -n "$SOURCE_PID" ] && kill "$SOURCE_PID" 2>/dev/null || true
+    SOURCE_PID=
+}
+trap 'end_source; cleanup' EXIT
 photo a.jpg red
 OUTSIDE=$WORK/outside
 mkdir -p "$OUTSIDE"
@@ -23,7 +27,8 @@ TY=$((Y + HEIGHT * 45 / 100))
 # Presses in the drag source, moves over the list in steps as a hand does, and lets go.
 drag_from_source() {
     "$DRAG_SOURCE" "$@" >"$WORK/source.log" 2>&1 &
-    local source_pid=$! src
+    SOURCE_PID=$!
+    local src
     src=$(window "drag source") || fail "the drag source shows no window"
     xdotool windowmove --sync "$src" 1100 660 2>/dev/null || true
     sleep 0.3
@@ -38,8 +43,9 @@ drag_from_source() {
     done
     sleep 0.3
     xdotool mouseup 1
-    for _ in $(seq 50); do kill -0 "$source_pid" 2>/dev/null || break; sleep 0.1; done
-    kill "$source_pid" 2>/dev/null || true
+    for _ in $(seq 50); do grep -q '^dropped:' "$WORK/source.log" && break; sleep 0.1; done
+    grep -q '^dropped: [12]$' "$WORK/source.log" ||
+        fail "the drag ended without a drop: $(cat "$WORK/source.log")"
 }
 
 drag_from_source "$OUTSIDE/moved one.jpg" "$OUTSIDE/moved#2.jpg"
@@ -48,6 +54,7 @@ for _ in $(seq 50); do [ -f "$PHOTOS/moved#2.jpg" ] && break; sleep 0.1; done
 [ -f "$PHOTOS/moved#2.jpg" ] || fail "the second dropped file is not in the shown folder"
 [ ! -e "$OUTSIDE/moved one.jpg" ] && [ ! -e "$OUTSIDE/moved#2.jpg" ] ||
     fail "the dropped files were copied, not moved"
+end_source
 vimo_alive || fail "the program ended"
 shot "${E2E_SHOTS:-$WORK}/drop-from-other-program.png"
 
@@ -56,5 +63,6 @@ for _ in $(seq 50); do [ -f "$PHOTOS/copied.jpg" ] && break; sleep 0.1; done
 [ -f "$PHOTOS/copied.jpg" ] || fail "the copy-only drop made no file"
 [ -f "$OUTSIDE/copied.jpg" ] || fail "a copy-only drop took the source away"
 cmp -s "$PHOTOS/copied.jpg" "$OUTSIDE/copied.jpg" || fail "the copy differs from its source"
+end_source
 vimo_alive || fail "the program ended"
 echo PASS
