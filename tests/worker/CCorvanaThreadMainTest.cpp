@@ -98,7 +98,7 @@ public:
     explicit LatchedDecoder(std::set<QString> heldPaths = {}) : heldPaths(std::move(heldPaths)) {}
 
     CCorvanaThreadMain::Decoder Function() {
-        return [this](const QString& path, QSize cell) {
+        return [this](const QString& path, QSize cell, qreal) {
             std::unique_lock lock(mutex);
             calls.push_back(path);
             changed.notify_all();
