@@ -82,7 +82,7 @@ QImage RenderImageCell(const QImage& picture, QSize natural, QSize cell, qreal r
             painter.drawImage(QRectF(target), scaled);
         }
     }
-    DrawWhiteBorder(painter, out.rect());
+    DrawWhiteBorder(painter, QRect(QPoint(), cell));
     return out;
 }
 
