@@ -119,7 +119,8 @@ void CCorvanaThreadMain::RequestStop() {
 void CCorvanaThreadMain::Prioritise(const std::vector<Item>& first) {
     {
         std::lock_guard lock(mutex);
-        if (flags.stopRequested)
+        // Before the first listing there is no cell size to make them at.
+        if (flags.stopRequested || cell.isEmpty())
             return;
         front.clear();
         for (const Item& item : first) {
