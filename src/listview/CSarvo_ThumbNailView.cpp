@@ -298,6 +298,10 @@ void CSarvo_ThumbNailView::BuildItems() {
     ActiveView()->viewport()->update();
 }
 
+qreal CSarvo_ThumbNailView::CellRatio() const {
+    return ActiveView()->viewport()->devicePixelRatioF();
+}
+
 void CSarvo_ThumbNailView::StartWorker() {
     std::vector<CCorvanaThreadMain::Item> items;
     for (int row = 0; row < model->Count(); ++row) {
@@ -305,7 +309,7 @@ void CSarvo_ThumbNailView::StartWorker() {
         if (item.record && item.record->IsImage())
             items.push_back({item.record->path, item.slot});
     }
-    worker->Start(generation, std::move(items), CellSize());
+    worker->Start(generation, std::move(items), CellSize(), CellRatio());
     PrioritiseVisible();
 }
 
@@ -811,7 +815,9 @@ bool CSarvo_ThumbNailView::MakeItemThumbnail(int slots, const QString& path) {
         return false;
     }
     // A folder's cell is its icon, drawn when painted.
-    thumbnails.Put(slots - 1, info.isDir() ? QImage() : MakeThumbnailCell(path, CellSize()));
+    thumbnails.Put(slots - 1, info.isDir()
+                                  ? QImage()
+                                  : MakeThumbnailCell(path, CellSize(), nullptr, CellRatio()));
     UpdateItem(model->RowOfSlot(slots - 1));
     return true;
 }
@@ -820,8 +826,9 @@ void CSarvo_ThumbNailView::RedrawThumbnail(int item) {
     if (item < 0 || item >= model->Count() || !RecordsUsable())
         return;
     const ListItem& listItem = model->Item(item);
-    thumbnails.Put(listItem.slot, listItem.record && listItem.record->IsImage()
-                                      ? MakeThumbnailCell(listItem.record->path, CellSize())
-                                      : QImage());
+    thumbnails.Put(listItem.slot,
+                   listItem.record && listItem.record->IsImage()
+                       ? MakeThumbnailCell(listItem.record->path, CellSize(), nullptr, CellRatio())
+                       : QImage());
     UpdateItem(item);
 }

@@ -103,6 +103,9 @@ public:
     SortKey CurrentSortKey() const { return sortKey; }
     SortDirection CurrentSortDirection() const { return sortDirection; }
     QSize CellSize() const { return {thumbWidth, thumbHeight}; }
+    // Device pixels per logical pixel of the screen the list is on: cells are made at that
+    // density.
+    qreal CellRatio() const;
     int SlotCount() const { return slotCount; }
     // The finished cell of a slot; null while the slot is drawn from the item's icon.
     QImage Thumbnail(int slot) const;

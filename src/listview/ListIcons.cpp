@@ -78,13 +78,17 @@ QIcon ListIcons::Icon(int key) {
     return Resolved(key).icon;
 }
 
-QPixmap ListIcons::Placeholder(int key) {
+QPixmap ListIcons::Placeholder(int key, qreal ratio) {
+    if (ratio <= 0)
+        ratio = 1.0;
     Entry& entry = entries.at(size_t(key));
-    if (entry.placeholder.isNull()) {
+    if (entry.placeholder.isNull() || entry.placeholder.devicePixelRatio() != ratio) {
         const QSize side(PlaceholderSide, PlaceholderSide);
-        QPixmap pixmap = Resolved(key).icon.pixmap(side, 1.0);
-        if (pixmap.size() != side)
-            pixmap = pixmap.scaled(side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QSize pixels(qRound(PlaceholderSide * ratio), qRound(PlaceholderSide * ratio));
+        QPixmap pixmap = Resolved(key).icon.pixmap(side, ratio);
+        if (pixmap.size() != pixels)
+            pixmap = pixmap.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        pixmap.setDevicePixelRatio(ratio);
         entry.placeholder = pixmap;
     }
     return entry.placeholder;

@@ -17,8 +17,9 @@ public:
     // The type id of an item with this name and record kind.
     int KeyFor(const QString& name, const QString& kind);
     QIcon Icon(int key);
-    // The icon at 30 x 30 for the placeholder cell.
-    QPixmap Placeholder(int key);
+    // The icon at 30 x 30 logical pixels for the placeholder cell, made for a screen of device
+    // pixel `ratio` (a pixmap of that ratio).
+    QPixmap Placeholder(int key, qreal ratio = 1.0);
 
 private:
     enum class Type { Parent, Folder, Image, Other };

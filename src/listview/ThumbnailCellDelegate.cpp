@@ -38,7 +38,8 @@ void ThumbnailCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->drawImage(cellRect.topLeft(), made);
     else
         DrawPlaceholderCell(*painter, cellRect,
-                            icons.Placeholder(index.data(ThumbnailListModel::IconKeyRole).toInt()));
+                            icons.Placeholder(index.data(ThumbnailListModel::IconKeyRole).toInt(),
+                                              painter->device()->devicePixelRatioF()));
     DrawCellFrame(*painter, cellRect, selected);
 
     // The name, highlighted like any selected label.

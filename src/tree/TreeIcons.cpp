@@ -6,19 +6,36 @@
 
 namespace {
 
+// The pixel sizes a tree icon is kept at: the logical sizes and twice them, so a high-density
+// screen gets a pixmap of its own density.
+constexpr int kPixelSizes[] = {16, 22, 24, 32, 44, 48, 64};
+
+// The icon's picture at `side` pixels; one the icon has only smaller is scaled up smoothly, not
+// left to the painter's blocky scaling.
+QPixmap AtPixels(const QIcon& icon, int side, QIcon::Mode mode = QIcon::Normal) {
+    QPixmap pixmap = icon.pixmap(QSize(side, side), 1.0, mode);
+    if (!pixmap.isNull() && pixmap.width() < side && pixmap.height() < side)
+        pixmap = pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    pixmap.setDevicePixelRatio(1.0);
+    return pixmap;
+}
+
 QIcon Themed(const char* name, QStyle::StandardPixmap fallback) {
-    QIcon icon = QIcon::fromTheme(QString::fromLatin1(name));
-    if (icon.isNull())
-        icon = QApplication::style()->standardIcon(fallback);
+    QIcon themed = QIcon::fromTheme(QString::fromLatin1(name));
+    if (themed.isNull())
+        themed = QApplication::style()->standardIcon(fallback);
+    QIcon icon;
+    for (int side : kPixelSizes)
+        icon.addPixmap(AtPixels(themed, side));
     return icon;
 }
 
 // One icon whose selected mode shows another picture.
 QIcon WithSelected(const QIcon& normal, const QIcon& selected) {
     QIcon icon;
-    for (int size : {16, 22, 24, 32}) {
-        icon.addPixmap(normal.pixmap(size, size), QIcon::Normal);
-        icon.addPixmap(selected.pixmap(size, size), QIcon::Selected);
+    for (int side : kPixelSizes) {
+        icon.addPixmap(AtPixels(normal, side), QIcon::Normal);
+        icon.addPixmap(AtPixels(selected, side), QIcon::Selected);
     }
     return icon;
 }

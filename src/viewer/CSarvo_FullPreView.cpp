@@ -134,8 +134,10 @@ void CSarvo_FullPreView::LayOut(bool alternativeNavigatorPlace) {
         display = ::DisplaySize(mode, natural, size());
         if (laidOut)
             *laidOut = true;
-        // Shown larger than the reduced decode: the whole picture comes off the UI thread.
-        if (display.width() > image.width() || display.height() > image.height())
+        // Shown with more device pixels than the reduced decode has: the whole picture comes off
+        // the UI thread.
+        const qreal ratio = devicePixelRatioF();
+        if (display.width() * ratio > image.width() || display.height() * ratio > image.height())
             doc->NeedFullPicture();
         // At actual size the picture is copied 1:1; the one-pixel edge offsets of panning never
         // resample it.

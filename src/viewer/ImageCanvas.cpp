@@ -71,14 +71,23 @@ void ImageCanvas::SetMark(const QRect& rect) {
     update();
 }
 
+QSize ImageCanvas::DeviceSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return {qRound(width() * ratio), qRound(height() * ratio)};
+}
+
 const QImage& ImageCanvas::Drawn() {
+    // A picture shown at its own size keeps a logical pixel per picture pixel, as the layout has
+    // it: there is no more detail to show.
     if (unscaled || source.size() == size()) {
         if (fastSource.isNull())
             fastSource = Drawable(source);
         return fastSource;
     }
-    if (scaled.size() != size() || scaledKey != source.cacheKey()) {
-        scaled = Drawable(Reduced(source, size()));
+    const QSize device = DeviceSize();
+    if (scaled.size() != device || scaledKey != source.cacheKey()) {
+        scaled = Drawable(source.size() == device ? source : Reduced(source, device));
+        scaled.setDevicePixelRatio(devicePixelRatioF());
         scaledKey = source.cacheKey();
     }
     return scaled;
@@ -92,9 +101,12 @@ void ImageCanvas::paintEvent(QPaintEvent* event) {
         return;
     if (!source.isNull() && !size().isEmpty()) {
         const QImage& image = Drawn();
-        const QRect part = exposed & image.rect();
+        // The exposed part in the image's own pixels, which may be device pixels.
+        const qreal ratio = image.devicePixelRatio();
+        const QRectF logical(QPointF(0, 0), image.deviceIndependentSize());
+        const QRectF part = QRectF(exposed) & logical;
         if (!part.isEmpty())
-            p.drawImage(part.topLeft(), image, part);
+            p.drawImage(part, image, QRectF(part.topLeft() * ratio, part.size() * ratio));
     }
     if (mark.isValid()) {
         p.setPen(QPen(QColor(255, 0, 0), 1.0));
@@ -109,12 +121,14 @@ QColor ImageCanvas::ColourAt(QPoint point) const {
     if (Blank() || source.isNull())
         return background;
     QColor colour;
+    const qreal ratio = devicePixelRatioF();
     if (unscaled || source.size() == size()) {
         if (!source.rect().contains(point))
             return background;
         colour = source.pixelColor(point);
-    } else if (scaled.size() == size() && scaledKey == source.cacheKey()) {
-        colour = scaled.pixelColor(point);
+    } else if (scaled.size() == DeviceSize() && scaledKey == source.cacheKey()) {
+        const QPoint pixel(int(point.x() * ratio), int(point.y() * ratio));
+        colour = scaled.pixelColor(pixel);
     } else {
         colour = source.pixelColor(int(qint64(point.x()) * source.width() / width()),
                                    int(qint64(point.y()) * source.height() / height()));

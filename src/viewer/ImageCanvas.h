@@ -6,7 +6,9 @@
 
 // The child that covers exactly the drawn picture. Stretched pictures are scaled once per canvas
 // size (high quality) and the copy is reused for every repaint and move; only the exposed part
-// is ever drawn, so moving a large canvas costs no more than the visible area.
+// is ever drawn, so moving a large canvas costs no more than the visible area. The copy has the
+// canvas's device pixels, so a high-density screen shows the picture's detail instead of a
+// logical-size copy scaled up.
 class ImageCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -32,8 +34,11 @@ protected:
 
 private:
     bool Blank() const { return blankWhile && blankWhile(); }
-    // The image drawn 1:1 at the canvas's top-left: the source, or its copy at the canvas size.
+    // The image drawn at the canvas's top-left: the source, or its copy at the canvas's device
+    // size (carrying the device pixel ratio).
     const QImage& Drawn();
+    // The canvas's size in device pixels.
+    QSize DeviceSize() const;
 
     QImage source;
     QImage fastSource; // the source in a format the painter copies without converting

@@ -24,8 +24,8 @@ void LowerThisThreadsPriority() {
 }
 
 CCorvanaThreadMain::Decoder CellMaker(std::shared_ptr<const ThumbnailCache> cache) {
-    return [cache = std::move(cache)](const QString& path, QSize cell) {
-        return MakeThumbnailCell(path, cell, cache.get());
+    return [cache = std::move(cache)](const QString& path, QSize cell, qreal ratio) {
+        return MakeThumbnailCell(path, cell, cache.get(), ratio);
     };
 }
 
@@ -67,7 +67,8 @@ void CCorvanaThreadMain::SetDecoder(Decoder newDecoder) {
     decoder = std::move(newDecoder);
 }
 
-void CCorvanaThreadMain::Start(quint64 newGeneration, std::vector<Item> items, QSize newCell) {
+void CCorvanaThreadMain::Start(quint64 newGeneration, std::vector<Item> items, QSize newCell,
+                               qreal newRatio) {
     bool ended = false;
     quint64 startedEpoch = 0;
     {
@@ -80,6 +81,7 @@ void CCorvanaThreadMain::Start(quint64 newGeneration, std::vector<Item> items, Q
         settled = false;
         generation = newGeneration;
         cell = newCell;
+        ratio = newRatio;
         entries.reserve(items.size());
         for (Item& item : items) {
             entryOfSlot.insert(item.slot, entries.size());
@@ -117,7 +119,8 @@ void CCorvanaThreadMain::RequestStop() {
 void CCorvanaThreadMain::Prioritise(const std::vector<Item>& first) {
     {
         std::lock_guard lock(mutex);
-        if (flags.stopRequested)
+        // Before the first listing there is no cell size to make them at.
+        if (flags.stopRequested || cell.isEmpty())
             return;
         front.clear();
         for (const Item& item : first) {
@@ -235,12 +238,13 @@ void CCorvanaThreadMain::Run() {
         const quint64 itemGeneration = generation;
         const quint64 itemEpoch = epoch;
         const QSize itemCell = cell;
+        const qreal itemRatio = ratio;
         const Decoder make = decoder;
         ++busy;
         ++inHand[item.slot];
         lock.unlock();
 
-        const QImage made = make(item.path, itemCell);
+        const QImage made = make(item.path, itemCell, itemRatio);
         Q_EMIT cellReady(itemGeneration, item.slot, made);
 
         lock.lock();

@@ -29,8 +29,9 @@ public:
         QString path;
         int slot = 0; // the record's listIndex
     };
-    // Makes the cell of one file; called on the worker threads, several at once.
-    using Decoder = std::function<QImage(const QString& path, QSize cell)>;
+    // Makes the cell of one file, `cell` in logical pixels on a screen of device pixel `ratio`;
+    // called on the worker threads, several at once.
+    using Decoder = std::function<QImage(const QString& path, QSize cell, qreal ratio)>;
 
     // `flags` must outlive the workers. `threads` < 1 means one per core.
     explicit CCorvanaThreadMain(WorkerFlags& flags, int threads = 0, QObject* parent = nullptr);
@@ -47,8 +48,9 @@ public:
 
     // Starts the work of a listing: sets flags.workerRunning, queues `items` in list order and
     // forgets what was queued before. When the items are done (or stopped), the flags are
-    // cleared and workerDone is emitted; with no items that happens at once.
-    void Start(quint64 generation, std::vector<Item> items, QSize cell);
+    // cleared and workerDone is emitted; with no items that happens at once. Cells are made
+    // with `ratio` device pixels per logical pixel.
+    void Start(quint64 generation, std::vector<Item> items, QSize cell, qreal ratio = 1.0);
     // Asks the listing's work to end: no thread takes another item; the items in hand finish.
     void RequestStop();
     // Moves these items to the front of the queue, in this order, and drops the previous front.
@@ -94,6 +96,7 @@ private:
     quint64 generation = 0;
     quint64 epoch = 0; // counts Starts
     QSize cell;
+    qreal ratio = 1.0;
     Decoder decoder;
     std::vector<Entry> entries;     // list order; re-made items are appended
     size_t cursor = 0;              // first entry in list order not yet looked at

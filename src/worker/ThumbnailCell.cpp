@@ -51,14 +51,23 @@ QRect ThumbnailRect(const CellFit& fit) {
     return {fit.x + Inset, fit.y + Inset, fit.w - 2 * Inset, fit.h - 2 * Inset};
 }
 
-QImage RenderImageCell(const QImage& picture, QSize natural, QSize cell) {
-    QImage out(cell, QImage::Format_RGB888);
+QSize DeviceSize(QSize logical, qreal ratio) {
+    return {qRound(logical.width() * ratio), qRound(logical.height() * ratio)};
+}
+
+QImage RenderImageCell(const QImage& picture, QSize natural, QSize cell, qreal ratio) {
+    if (ratio <= 0)
+        ratio = 1.0;
+    QImage out(DeviceSize(cell, ratio), QImage::Format_RGB888);
+    out.setDevicePixelRatio(ratio);
     out.fill(Qt::white);
+    // Laid out in logical pixels; the painter maps them to the device pixels.
     QPainter painter(&out);
     if (!picture.isNull()) {
         const QSize size = natural.isValid() ? natural : picture.size();
         const QRect target = ThumbnailRect(FitIntoCell(size, cell));
-        if (!target.isEmpty()) {
+        const QSize device = DeviceSize(target.size(), ratio);
+        if (!device.isEmpty()) {
             // Smooth scaling is only right in 32 bits (a 1-bit picture would come out black and
             // white).
             QImage source = picture;
@@ -67,32 +76,35 @@ QImage RenderImageCell(const QImage& picture, QSize natural, QSize cell) {
                 source.convertTo(source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                           : QImage::Format_RGB32);
             const QImage scaled =
-                source.size() == target.size()
+                source.size() == device
                     ? source
-                    : source.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            painter.drawImage(target.topLeft(), scaled);
+                    : source.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            painter.drawImage(QRectF(target), scaled);
         }
     }
-    DrawWhiteBorder(painter, out.rect());
+    DrawWhiteBorder(painter, QRect(QPoint(), cell));
     return out;
 }
 
-QImage MakeThumbnailCell(const QString& path, QSize cell, const ThumbnailCache* cache) {
+QImage MakeThumbnailCell(const QString& path, QSize cell, const ThumbnailCache* cache,
+                         qreal ratio) {
     QSize natural;
     ThumbnailSource source;
     const bool cached = cache && ThumbnailCache::Describe(path, source);
+    // The picture is read and decoded for the cell's device pixels.
+    const QSize pixels = DeviceSize(cell, ratio > 0 ? ratio : 1.0);
     if (cached) {
-        const QImage picture = cache->Read(path, source, cell, &natural);
+        const QImage picture = cache->Read(path, source, pixels, &natural);
         if (!picture.isNull())
-            return RenderImageCell(picture, natural, cell);
+            return RenderImageCell(picture, natural, cell, ratio);
     }
     // Decoded large enough for a shared entry too; a DCT-scaled photo rarely needs more for it.
     const int side = ThumbnailCache::NormalSide;
-    const QSize box = cached ? cell.expandedTo(QSize(side, side)) : cell;
+    const QSize box = cached ? pixels.expandedTo(QSize(side, side)) : pixels;
     const QImage picture = ImageDecoder::DecodeThumbnail(path, box, &natural);
     if (cached && !picture.isNull())
         cache->Write(path, source, picture, natural);
-    return RenderImageCell(picture, natural, cell);
+    return RenderImageCell(picture, natural, cell, ratio);
 }
 
 void DrawPlaceholderCell(QPainter& painter, const QRect& cell, const QPixmap& icon) {

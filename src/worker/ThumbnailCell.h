@@ -31,13 +31,19 @@ QRect ThumbnailRect(const CellFit& fit);
 
 // A finished cell: white, the picture (of upright size `natural`, possibly reduced already)
 // scaled into its ThumbnailRect, and the white 2-pixel border. RGB888, so a 100 x 100 cell costs
-// 30 KB. A null picture gives the white cell alone.
-QImage RenderImageCell(const QImage& picture, QSize natural, QSize cell);
+// 30 KB. A null picture gives the white cell alone. The layout is in `cell`'s logical pixels; the
+// image has `ratio` times as many device pixels and carries that ratio, so a high-density screen
+// shows it crisp rather than scaled up.
+QImage RenderImageCell(const QImage& picture, QSize natural, QSize cell, qreal ratio = 1.0);
 
 // Renders the cell of a file from its cached thumbnail when `cache` holds a valid one, else from a
 // decode (which then fills the cache); a file that cannot be decoded gives the white cell. Safe on
-// any thread.
-QImage MakeThumbnailCell(const QString& path, QSize cell, const ThumbnailCache* cache = nullptr);
+// any thread. `ratio` is the screen's device pixel ratio, as for RenderImageCell.
+QImage MakeThumbnailCell(const QString& path, QSize cell, const ThumbnailCache* cache = nullptr,
+                         qreal ratio = 1.0);
+
+// The device pixels of a `logical` size on a screen of `ratio`.
+QSize DeviceSize(QSize logical, qreal ratio);
 
 // The placeholder of an item without a thumbnail: white, the item's icon at 30 x 30 in the centre,
 // the white border. Drawn at `cell` on the painter.

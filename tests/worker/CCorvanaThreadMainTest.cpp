@@ -98,7 +98,7 @@ public:
     explicit LatchedDecoder(std::set<QString> heldPaths = {}) : heldPaths(std::move(heldPaths)) {}
 
     CCorvanaThreadMain::Decoder Function() {
-        return [this](const QString& path, QSize cell) {
+        return [this](const QString& path, QSize cell, qreal) {
             std::unique_lock lock(mutex);
             calls.push_back(path);
             changed.notify_all();
@@ -175,6 +175,29 @@ std::vector<QString> Paths(std::initializer_list<int> numbers) {
 }
 
 } // namespace
+
+TEST(WorkerPoolTest, CellsAreMadeAtTheListingsSizeAndRatio) {
+    WorkerFlags flags;
+    CCorvanaThreadMain worker(flags, 2);
+    std::mutex mutex;
+    std::vector<std::pair<QSize, qreal>> asked;
+    worker.SetDecoder([&](const QString&, QSize cell, qreal ratio) {
+        std::lock_guard lock(mutex);
+        asked.emplace_back(cell, ratio);
+        return QImage(cell * ratio, QImage::Format_RGB888);
+    });
+    // The list asks for the items on screen before the first listing's work starts.
+    worker.Prioritise(Items(2));
+    worker.Start(1, Items(3), QSize(100, 80), 2.0);
+    ASSERT_TRUE(worker.WaitForDone(10000));
+
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(asked.size(), 3u);
+    for (const auto& [cell, ratio] : asked) {
+        EXPECT_EQ(cell, QSize(100, 80));
+        EXPECT_EQ(ratio, 2.0);
+    }
+}
 
 TEST(WorkerPoolTest, AStopTakesEffectBeforeTheNextItemOfEveryThread) {
     WorkerFlags flags;

@@ -94,6 +94,36 @@ TEST(ThumbnailCellTest, CellsAreWhiteWithThePictureInItsRectangle) {
     }
 }
 
+TEST(ThumbnailCellTest, CellsForDenseScreensHaveTheirDevicePixels) {
+    // The layout stays in logical pixels; every edge lands on twice its logical position.
+    struct Case {
+        QImage picture;
+        QSize natural;
+        QRect expected; // in device pixels
+    } cases[] = {
+        {Filled({1000, 250}, Red), {}, {6, 80, 188, 38}},
+        {Filled({500, 125}, Red), {1000, 250}, {6, 80, 188, 38}},
+        {Filled({300, 20}, Green), {}, {2, 94, 196, 12}},
+        {QImage(), {}, {}},
+    };
+    for (const auto& c : cases) {
+        const QImage cell = RenderImageCell(c.picture, c.natural, Cell, 2.0);
+        ASSERT_EQ(cell.size(), Cell * 2);
+        EXPECT_EQ(cell.devicePixelRatio(), 2.0);
+        const QRgb colour = c.picture.isNull() ? White : c.picture.pixel(0, 0);
+        int wrong = 0;
+        QPoint first;
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x) {
+                const QRgb expected = c.expected.contains(x, y) ? colour : White;
+                if (cell.pixel(x, y) != (expected | 0xff000000u) && wrong++ == 0)
+                    first = {x, y};
+            }
+        EXPECT_EQ(wrong, 0) << c.picture.width() << "x" << c.picture.height() << ", first at "
+                            << first.x() << "," << first.y();
+    }
+}
+
 TEST(ThumbnailCellTest, FilesBecomeCellsAndBadFilesWhiteCells) {
     QTemporaryDir dir;
     ASSERT_TRUE(fixtures::WriteImage(dir.filePath("wide.png"), 1000, 250, "PNG", Qt::red));
