@@ -5,6 +5,7 @@
 #include "platform/ShellFileOps.h"
 
 #include "support/QtPrinters.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,22 +17,9 @@
 #include <cerrno>
 #include <unistd.h>
 
-namespace {
+using fixtures::ScriptedPrompter;
 
-// Answers the questions in turn (No once the script is used up) and records every box as
-// "caption|text".
-class ScriptedPrompter final : public Prompter {
-public:
-    explicit ScriptedPrompter(QList<Answer> answers) : answers(std::move(answers)) {}
-    Answer Ask(const QString& text, const QString& caption, Buttons buttons, Icon) override {
-        seen << caption + "|" + text;
-        if (buttons == Buttons::Ok)
-            return Answer::Ok;
-        return answers.isEmpty() ? Answer::No : answers.takeFirst();
-    }
-    QList<Answer> answers;
-    QStringList seen;
-};
+namespace {
 
 // Counts what the engine reports and stops after `cancelAfter` items (never when negative).
 class CountingProgress final : public FileProgress {

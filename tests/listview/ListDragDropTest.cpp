@@ -13,26 +13,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "support/ScriptedPrompter.h"
+
 using namespace fixtures;
 
 namespace {
-
-class ScriptedPrompter final : public Prompter {
-public:
-    QStringList seen;
-    QList<Answer> answers;
-    Answer Ask(const QString& text, const QString& caption, Buttons buttons, Icon) override {
-        seen << caption + "|" + text;
-        if (buttons == Buttons::Ok)
-            return Answer::Ok;
-        return answers.isEmpty() ? Answer::No : answers.takeFirst();
-    }
-};
-
-QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // The listed folder shown/ holds sub/ and the pictures a.jpg and b.jpg; outside/ holds what
 // another program drags in. A real document and list.
@@ -165,7 +150,7 @@ TEST_F(ListDragDropTest, ADropOnAFolderItemMovesTheSelectedFilesThere) {
         TearDown();
         SetUp();
         ASSERT_TRUE(WriteBytes(shown + "/sub/b.jpg", "older b"));
-        const QByteArray b = Read(shown + "/b.jpg");
+        const QByteArray b = ReadBytes(shown + "/b.jpg");
         SelectOnly({"a.jpg", "b.jpg", "sub"});
         std::unique_ptr<QMimeData> own(drops->MakeDragData());
         ASSERT_EQ(drops->DragOver(own.get(), At("sub")), Qt::CopyAction);
@@ -177,7 +162,7 @@ TEST_F(ListDragDropTest, ADropOnAFolderItemMovesTheSelectedFilesThere) {
                               "파일을 바꾸시겠습니까?"});
         EXPECT_TRUE(QFileInfo::exists(shown + "/sub/a.jpg"));
         EXPECT_FALSE(QFileInfo::exists(shown + "/a.jpg"));
-        EXPECT_EQ(Read(shown + "/sub/b.jpg"), c.subB == "<jpeg>" ? b : c.subB);
+        EXPECT_EQ(ReadBytes(shown + "/sub/b.jpg"), c.subB == "<jpeg>" ? b : c.subB);
         EXPECT_EQ(QFileInfo::exists(shown + "/b.jpg"), c.answer == Prompter::Answer::No);
         QStringList names = Names();
         names.sort();
@@ -201,22 +186,46 @@ TEST_F(ListDragDropTest, FilesOfOtherProgramsMoveIntoTheShownFolderOrAreCopied) 
         QStringList goneFromOutside;
         int questions;
     } cases[] = {
-        {"a file is moved", {"new.jpg"}, Qt::CopyAction | Qt::MoveAction, {}, true, {"new.jpg"},
-         {"new.jpg"}, 0},
+        {"a file is moved",
+         {"new.jpg"},
+         Qt::CopyAction | Qt::MoveAction,
+         {},
+         true,
+         {"new.jpg"},
+         {"new.jpg"},
+         0},
         {"a copy-only drag copies", {"new.jpg"}, Qt::CopyAction, {}, true, {"new.jpg"}, {}, 0},
-        {"a folder is moved with its files", {"album"}, Qt::CopyAction | Qt::MoveAction, {}, true,
-         {"album"}, {"album"}, 0},
-        {"a taken name answered No ends the drop", {"b.jpg", "new.jpg"},
-         Qt::CopyAction | Qt::MoveAction, {Prompter::Answer::No}, false, {}, {}, 1},
-        {"a taken name answered Yes replaces it and ends the drop", {"b.jpg", "new.jpg"},
-         Qt::CopyAction | Qt::MoveAction, {Prompter::Answer::Yes}, false, {}, {"b.jpg"}, 1},
+        {"a folder is moved with its files",
+         {"album"},
+         Qt::CopyAction | Qt::MoveAction,
+         {},
+         true,
+         {"album"},
+         {"album"},
+         0},
+        {"a taken name answered No ends the drop",
+         {"b.jpg", "new.jpg"},
+         Qt::CopyAction | Qt::MoveAction,
+         {Prompter::Answer::No},
+         false,
+         {},
+         {},
+         1},
+        {"a taken name answered Yes replaces it and ends the drop",
+         {"b.jpg", "new.jpg"},
+         Qt::CopyAction | Qt::MoveAction,
+         {Prompter::Answer::Yes},
+         false,
+         {},
+         {"b.jpg"},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        const QByteArray outsideB = Read(outside + "/b.jpg");
-        const QByteArray shownB = Read(shown + "/b.jpg");
+        const QByteArray outsideB = ReadBytes(outside + "/b.jpg");
+        const QByteArray shownB = ReadBytes(shown + "/b.jpg");
         QStringList paths;
         for (const QString& name : c.dropped)
             paths << outside + "/" + name;
@@ -235,13 +244,13 @@ TEST_F(ListDragDropTest, FilesOfOtherProgramsMoveIntoTheShownFolderOrAreCopied) 
             EXPECT_TRUE(QFileInfo::exists(shown + "/" + name)) << name.toStdString();
         // A declined replacement leaves both files as they were.
         if (c.questions == 1 && c.goneFromOutside.isEmpty()) {
-            EXPECT_EQ(Read(shown + "/b.jpg"), shownB);
-            EXPECT_EQ(Read(outside + "/b.jpg"), outsideB);
+            EXPECT_EQ(ReadBytes(shown + "/b.jpg"), shownB);
+            EXPECT_EQ(ReadBytes(outside + "/b.jpg"), outsideB);
         } else if (c.questions == 1) {
-            EXPECT_EQ(Read(shown + "/b.jpg"), outsideB);
+            EXPECT_EQ(ReadBytes(shown + "/b.jpg"), outsideB);
         }
         if (c.dropped == QStringList{"album"}) {
-            EXPECT_EQ(Read(shown + "/album/c.txt"), "c");
+            EXPECT_EQ(ReadBytes(shown + "/album/c.txt"), "c");
         }
     }
 }

@@ -20,27 +20,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "support/ScriptedPrompter.h"
+
 using namespace fixtures;
 
 namespace {
-
-// Records every box as "caption|text" and answers the questions in turn (No when none is left).
-class ScriptedPrompter final : public Prompter {
-public:
-    QStringList seen;
-    QList<Answer> answers;
-    Answer Ask(const QString& text, const QString& caption, Buttons buttons, Icon) override {
-        seen << caption + "|" + text;
-        if (buttons == Buttons::Ok)
-            return Answer::Ok;
-        return answers.isEmpty() ? Answer::No : answers.takeFirst();
-    }
-};
-
-QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // A desktop with photos/ (a.jpg, b.txt, A/sub/), other/ (a.jpg of other content) and empty/,
 // the tree pane over it and a document whose list is a fake.
@@ -130,7 +114,9 @@ TEST_F(TreeCommandsTest, PasteRules) {
              t.Select("photos");
              t.ListClipboard({"a.jpg"}, false);
          },
-         "photos", {}, {sameFolder},
+         "photos",
+         {},
+         {sameFolder},
          [](TreeCommandsTest& t) {
              EXPECT_EQ(QDir(t.D("photos")).entryList(QDir::Files), QStringList({"a.jpg", "b.txt"}));
              EXPECT_EQ(t.doc.transferPaths, QStringList{t.D("photos/a.jpg")});
@@ -140,7 +126,9 @@ TEST_F(TreeCommandsTest, PasteRules) {
              t.Select("photos/A");
              t.commands->Cut();
          },
-         "empty", {}, {},
+         "empty",
+         {},
+         {},
          [](TreeCommandsTest& t) {
              EXPECT_TRUE(QFileInfo(t.D("empty/A/sub")).isDir());
              EXPECT_FALSE(QFileInfo::exists(t.D("photos/A")));
@@ -161,17 +149,21 @@ TEST_F(TreeCommandsTest, PasteRules) {
              t.Select("photos");
              t.ListClipboard({"b.txt"}, true);
          },
-         "empty", {}, {},
+         "empty",
+         {},
+         {},
          [](TreeCommandsTest& t) {
-             EXPECT_EQ(Read(t.D("empty/b.txt")), "text b");
-             EXPECT_EQ(Read(t.D("photos/b.txt")), "text b");
+             EXPECT_EQ(ReadBytes(t.D("empty/b.txt")), "text b");
+             EXPECT_EQ(ReadBytes(t.D("photos/b.txt")), "text b");
          }},
         {"folders cut in the list are moved by the tree",
          [](TreeCommandsTest& t) {
              t.Select("photos");
              t.ListClipboard({"A"}, true);
          },
-         "other", {}, {},
+         "other",
+         {},
+         {},
          [](TreeCommandsTest& t) {
              EXPECT_TRUE(QFileInfo(t.D("other/A/sub")).isDir());
              EXPECT_FALSE(QFileInfo::exists(t.D("photos/A")));
@@ -181,12 +173,14 @@ TEST_F(TreeCommandsTest, PasteRules) {
              t.Select("photos");
              t.ListClipboard({"a.jpg", "b.txt"}, false);
          },
-         "other", {Prompter::Answer::No}, {replace},
+         "other",
+         {Prompter::Answer::No},
+         {replace},
          [](TreeCommandsTest& t) {
-             EXPECT_EQ(Read(t.D("other/a.jpg")), "other a");
-             EXPECT_EQ(Read(t.D("photos/a.jpg")), "photo a");
+             EXPECT_EQ(ReadBytes(t.D("other/a.jpg")), "other a");
+             EXPECT_EQ(ReadBytes(t.D("photos/a.jpg")), "photo a");
              // The next entry is still pasted.
-             EXPECT_EQ(Read(t.D("other/b.txt")), "text b");
+             EXPECT_EQ(ReadBytes(t.D("other/b.txt")), "text b");
          }},
         {"the replace question answered Yes replaces the file; a tree cut moves it",
          [](TreeCommandsTest& t) {
@@ -195,9 +189,11 @@ TEST_F(TreeCommandsTest, PasteRules) {
              // A tree cut of a folder, then the list's copy: files move only after a tree cut.
              t.tree->cutPending = true;
          },
-         "other", {Prompter::Answer::Yes}, {replace},
+         "other",
+         {Prompter::Answer::Yes},
+         {replace},
          [](TreeCommandsTest& t) {
-             EXPECT_EQ(Read(t.D("other/a.jpg")), "photo a");
+             EXPECT_EQ(ReadBytes(t.D("other/a.jpg")), "photo a");
              EXPECT_FALSE(QFileInfo::exists(t.D("photos/a.jpg")));
          }},
         {"a folder whose name the target holds is skipped with a message",
@@ -206,18 +202,21 @@ TEST_F(TreeCommandsTest, PasteRules) {
              t.Select("photos");
              t.ListClipboard({"A", "b.txt"}, false);
          },
-         "other", {}, {"테살리 VIMO|대상 폴더에 원본 폴더와 같은 이름의 폴더가 존재 합니다."},
+         "other",
+         {},
+         {"테살리 VIMO|대상 폴더에 원본 폴더와 같은 이름의 폴더가 존재 합니다."},
          [](TreeCommandsTest& t) {
              EXPECT_FALSE(QFileInfo::exists(t.D("other/A/sub")));
              EXPECT_TRUE(QFileInfo(t.D("photos/A/sub")).isDir());
-             EXPECT_EQ(Read(t.D("other/b.txt")), "text b");
+             EXPECT_EQ(ReadBytes(t.D("other/b.txt")), "text b");
          }},
         {"a folder cut and pasted into its own subfolder is refused",
          [](TreeCommandsTest& t) {
              t.Select("photos/A");
              t.commands->Cut();
          },
-         "photos/A/sub", {},
+         "photos/A/sub",
+         {},
          {"테살리 VIMO|폴더를 자기 자신 안으로 옮기거나 복사할 수 없습니다."},
          [](TreeCommandsTest& t) {
              EXPECT_TRUE(QFileInfo(t.D("photos/A/sub")).isDir());
@@ -244,8 +243,9 @@ TEST_F(TreeCommandsTest, APasteIntoAFolderRenamedMeanwhileIsRefusedAndMakesNothi
     Select("empty");
     ASSERT_TRUE(QDir().rename(D("empty"), D("renamed")));
     commands->Paste();
-    EXPECT_EQ(prompter->seen,
-              QStringList{"테살리 VIMO|'empty' 파일을 처리하지 못했습니다.\n파일을 찾을 수 없습니다"});
+    EXPECT_EQ(
+        prompter->seen,
+        QStringList{"테살리 VIMO|'empty' 파일을 처리하지 못했습니다.\n파일을 찾을 수 없습니다"});
     EXPECT_FALSE(QFileInfo::exists(D("empty")));
     EXPECT_FALSE(QFileInfo::exists(D("renamed/a.jpg")));
 }
@@ -278,9 +278,13 @@ TEST_F(TreeCommandsTest, RenameByLabelEditNeverReplacesAndKeepsTheLabelOnRefusal
         QStringList expectedBoxes;
     } cases[] = {
         {"new name", false, {"empty", "new name", "other"}, {}},
-        {"other", false, {"empty", "other", "photos"},
+        {"other",
+         false,
+         {"empty", "other", "photos"},
          {"테살리 VIMO|'photos' 파일을 처리하지 못했습니다.\n이미 있는 이름입니다"}},
-        {"a/b", false, {"empty", "other", "photos"},
+        {"a/b",
+         false,
+         {"empty", "other", "photos"},
          {"테살리 VIMO|'photos' 파일을 처리하지 못했습니다.\n알 수 없는 오류"}},
         {"photos", false, {"empty", "other", "photos"}, {}},
         {"", false, {"empty", "other", "photos"}, {}},
@@ -337,8 +341,9 @@ TEST_F(TreeCommandsTest, DeleteSendsTheFolderToTheTrashAfterTheQuestion) {
     EXPECT_FALSE(QFileInfo::exists(D("photos/A")));
     const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
     EXPECT_TRUE(QFileInfo(trash + "/files/A/sub").isDir());
-    EXPECT_TRUE(Read(trash + "/info/A.trashinfo").contains("Path=" + QFile::encodeName(D("photos/A"))))
-        << Read(trash + "/info/A.trashinfo").toStdString();
+    EXPECT_TRUE(
+        ReadBytes(trash + "/info/A.trashinfo").contains("Path=" + QFile::encodeName(D("photos/A"))))
+        << ReadBytes(trash + "/info/A.trashinfo").toStdString();
     // The only subfolder went: the parent loses its node and its expand button.
     EXPECT_EQ(photos->childCount(), 0);
     EXPECT_FALSE(CSystemTreeCtrl::ItemHasChildren(photos));
@@ -355,10 +360,10 @@ TEST_F(TreeCommandsTest, TheMenuHoldsTheCommandsInOrderAndOpensOnlyOnFoldersThat
     QStringList items;
     for (QAction* action : menu->actions())
         items << (action->isSeparator() ? "-" : action->objectName() + " " + action->text());
-    EXPECT_EQ(items, QStringList({"id32804 새 폴더(&N)", "-", "id32805 잘라내기(&X)",
-                                  "id32806 복  사(&C)", "id32807 붙여넣기(&V)", "-",
-                                  "id32808 삭  제(&D)\tDelete", "id32809 이름 바꾸기(&E)\tF2",
-                                  "id32811 새로 고침(&R)"}));
+    EXPECT_EQ(items,
+              QStringList({"id32804 새 폴더(&N)", "-", "id32805 잘라내기(&X)", "id32806 복  사(&C)",
+                           "id32807 붙여넣기(&V)", "-", "id32808 삭  제(&D)\tDelete",
+                           "id32809 이름 바꾸기(&E)\tF2", "id32811 새로 고침(&R)"}));
 
     pane->resize(300, 400);
     pane->show();
@@ -472,15 +477,39 @@ TEST_F(TreeDropTest, DropsOntoFolderNodes) {
         QStringList moved;
         QString listedAfter;
     } cases[] = {
-        {"files only move and nothing is listed again", {"b.txt"}, "empty", {}, {}, false,
-         {"b.txt"}, "photos"},
-        {"a folder moves and its target is listed", {"A"}, "empty", {}, {}, false, {"A"}, "empty"},
-        {"a folder on its own node is refused", {"A"}, "photos/A", {}, {ownFolder}, true, {},
+        {"files only move and nothing is listed again",
+         {"b.txt"},
+         "empty",
+         {},
+         {},
+         false,
+         {"b.txt"},
          "photos"},
-        {"a folder into its own subfolder is refused", {"A"}, "photos/A/sub", {}, {intoItself},
-         true, {}, "photos"},
-        {"the replace question answered No keeps both files", {"a.jpg", "b.txt"}, "other",
-         {Prompter::Answer::No}, {replaceB}, false, {"b.txt"}, "photos"},
+        {"a folder moves and its target is listed", {"A"}, "empty", {}, {}, false, {"A"}, "empty"},
+        {"a folder on its own node is refused",
+         {"A"},
+         "photos/A",
+         {},
+         {ownFolder},
+         true,
+         {},
+         "photos"},
+        {"a folder into its own subfolder is refused",
+         {"A"},
+         "photos/A/sub",
+         {},
+         {intoItself},
+         true,
+         {},
+         "photos"},
+        {"the replace question answered No keeps both files",
+         {"a.jpg", "b.txt"},
+         "other",
+         {Prompter::Answer::No},
+         {replaceB},
+         false,
+         {"b.txt"},
+         "photos"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -501,7 +530,7 @@ TEST_F(TreeDropTest, DropsOntoFolderNodes) {
                 EXPECT_TRUE(QFileInfo::exists(D(QString(c.onto) + "/" + name)));
             }
         }
-        EXPECT_EQ(Read(D("other/a.jpg")), "other a");
+        EXPECT_EQ(ReadBytes(D("other/a.jpg")), "other a");
         EXPECT_EQ(doc.folderPath, D(c.listedAfter));
         EXPECT_EQ(tree->dropHighlight(), nullptr);
     }
@@ -516,8 +545,9 @@ TEST_F(TreeDropTest, DropsOntoTheTrashNodeAskForEachRecord) {
     const auto data = Drag({"a.jpg", "b.txt"});
     prompter->answers = {Prompter::Answer::No, Prompter::Answer::Yes};
     EXPECT_TRUE(DropOn(data.get(), trashNode));
-    EXPECT_EQ(prompter->seen, QStringList({"파일 삭제 확인|'a.jpg'을(를) 휴지통으로 보내시겠습니까?",
-                                           "파일 삭제 확인|'b.txt'을(를) 휴지통으로 보내시겠습니까?"}));
+    EXPECT_EQ(prompter->seen,
+              QStringList({"파일 삭제 확인|'a.jpg'을(를) 휴지통으로 보내시겠습니까?",
+                           "파일 삭제 확인|'b.txt'을(를) 휴지통으로 보내시겠습니까?"}));
     EXPECT_TRUE(QFileInfo::exists(D("photos/a.jpg")));
     EXPECT_FALSE(QFileInfo::exists(D("photos/b.txt")));
     // The desktop's trash tools see it with the path it came from.
@@ -550,5 +580,5 @@ TEST_F(TreeDropTest, OnlyThisProgramsCurrentRecordsAreTaken) {
     doc.ListFolder(D("photos"));
     EXPECT_FALSE(DropOn(data.get(), Node("other")));
     EXPECT_TRUE(QFileInfo::exists(D("photos/a.jpg")));
-    EXPECT_EQ(Read(D("other/a.jpg")), "other a");
+    EXPECT_EQ(ReadBytes(D("other/a.jpg")), "other a");
 }
