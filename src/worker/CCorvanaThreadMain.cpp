@@ -200,6 +200,16 @@ void CCorvanaThreadMain::Announce(quint64 endedGeneration, quint64 endedEpoch) {
     }
 }
 
+void CCorvanaThreadMain::FinishListing(std::unique_lock<std::mutex>& lock) {
+    const quint64 ended = generation;
+    const quint64 endedEpoch = epoch;
+    if (Finish()) {
+        lock.unlock();
+        Announce(ended, endedEpoch);
+        lock.lock();
+    }
+}
+
 void CCorvanaThreadMain::Run() {
     LowerThisThreadsPriority();
     std::unique_lock lock(mutex);
@@ -211,25 +221,13 @@ void CCorvanaThreadMain::Run() {
             return;
         if (flags.stopRequested) {
             DropQueue();
-            const quint64 ended = generation;
-            const quint64 endedEpoch = epoch;
-            if (Finish()) {
-                lock.unlock();
-                Announce(ended, endedEpoch);
-                lock.lock();
-            }
+            FinishListing(lock);
             continue;
         }
         const qsizetype index = Next();
         if (index < 0) {
             // What was left had been taken already (moved to the front before).
-            const quint64 ended = generation;
-            const quint64 endedEpoch = epoch;
-            if (Finish()) {
-                lock.unlock();
-                Announce(ended, endedEpoch);
-                lock.lock();
-            }
+            FinishListing(lock);
             continue;
         }
         Entry& entry = entries[size_t(index)];

@@ -82,6 +82,8 @@ private:
     bool Finish();
     // Emits workerDone, then lets WaitForDone return (unless another listing has started).
     void Announce(quint64 endedGeneration, quint64 endedEpoch);
+    // Under `lock`: Finish for the current listing, announced with the lock released.
+    void FinishListing(std::unique_lock<std::mutex>& lock);
 
     WorkerFlags& flags;
     std::vector<std::thread> threads;
