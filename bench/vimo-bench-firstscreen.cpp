@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -57,12 +58,16 @@ int main(int argc, char** argv) {
         }
         return true;
     };
+    // Sleeps between events: the maxtime overload of processEvents would spin on this thread
+    // and take a core from the decoders.
+    QTimer wake;
+    wake.start(20);
     while (!ready()) {
         if (timer.elapsed() > 600000) {
             std::fprintf(stderr, "the cells on screen did not arrive\n");
             return 1;
         }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const qint64 ms = timer.elapsed();
     std::printf("items: %d, on screen: %zu\n", list.ItemCount(), rows.size());

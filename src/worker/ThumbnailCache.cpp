@@ -170,6 +170,9 @@ bool ThumbnailCache::Write(const QString& path, const ThumbnailSource& source,
         return false;
     temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QImageWriter writer(&temp, "png");
+    // zlib level 1: a few per cent larger and several times quicker than the default, which
+    // had taken a tenth of the time of a cold cell.
+    writer.setQuality(80);
     if (!writer.write(entry) || !temp.flush())
         return false;
     if (std::rename(QFile::encodeName(temp.fileName()).constData(),
