@@ -3,8 +3,8 @@
 #include "document/CCorvanaDoc.h"
 #include "document/DragPayload.h"
 #include "document/FileTransfer.h"
-#include "listview/FileProgressDialog.h"
 #include "listview/CSarvo_ThumbNailView.h"
+#include "listview/FileProgressDialog.h"
 #include "platform/FileErrorReason.h"
 #include "platform/PathNames.h"
 #include "platform/Prompter.h"
@@ -41,7 +41,17 @@ bool SameEntry(const QString& a, const QString& b) {
 } // namespace
 
 ListDragDrop::ListDragDrop(CCorvanaDoc* document, CSarvo_ThumbNailView* list)
-    : QObject(list), document(document), list(list) {}
+    : QObject(list), document(document), list(list) {
+    takenTimer.setSingleShot(true);
+    connect(&takenTimer, &QTimer::timeout, this, [this] {
+        if (this->document->listingGeneration != takenGeneration) {
+            takenPaths.clear();
+            return;
+        }
+        RemoveGoneItems(takenPaths);
+        CheckTakenLater();
+    });
+}
 
 int ListDragDrop::ItemAt(const QPoint& point) const {
     const QModelIndex index = list->ActiveView()->indexAt(point);
@@ -94,6 +104,7 @@ void ListDragDrop::DragEnded(Qt::DropAction effect) {
     // of this list has removed its items itself.
     if (taken || (effect == Qt::IgnoreAction && !dropOnFolderItem)) {
         bool removed = false;
+        QStringList stillThere;
         const std::vector<int> selected = list->SelectedIndexes();
         for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
             const FileRecord* record = list->RecordAt(*it);
@@ -102,6 +113,8 @@ void ListDragDrop::DragEnded(Qt::DropAction effect) {
             if (!Exists(record->path)) {
                 list->RemoveItem(*it);
                 removed = true;
+            } else {
+                stillThere << record->path;
             }
         }
         if (removed) {
@@ -109,9 +122,44 @@ void ListDragDrop::DragEnded(Qt::DropAction effect) {
             if (!taken && list->ItemCount() > 0)
                 list->SetItemSelected(0, true);
         }
+        // Under X a file manager fetches the paths, and moves the files, only after the drag
+        // has ended here: their items are looked at again for a few seconds.
+        if (taken && !stillThere.isEmpty()) {
+            takenPaths = stillThere;
+            takenGeneration = document->listingGeneration;
+            takenChecks = 0;
+            CheckTakenLater();
+        }
     }
     if (document->currentIndex >= 0 && document->currentIndex < list->ItemCount())
         document->ShowItem(document->currentIndex);
+}
+
+bool ListDragDrop::RemoveGoneItems(QStringList& gone) {
+    bool removed = false;
+    for (int index = list->ItemCount() - 1; index >= 0; --index) {
+        const FileRecord* record = list->RecordAt(index);
+        if (!record || !gone.contains(record->path) || Exists(record->path))
+            continue;
+        gone.removeOne(record->path);
+        list->RemoveItem(index);
+        removed = true;
+    }
+    if (removed) {
+        document->currentIndex = 0;
+        if (list->ItemCount() > 0)
+            document->ShowItem(0);
+    }
+    return removed;
+}
+
+void ListDragDrop::CheckTakenLater() {
+    // 0.1 s, then twice as long each time: about 6 s in all.
+    constexpr int FirstDelayMs = 100;
+    constexpr int Checks = 6;
+    if (takenChecks >= Checks || takenPaths.isEmpty())
+        return;
+    takenTimer.start(FirstDelayMs << takenChecks++);
 }
 
 Qt::DropAction ListDragDrop::DragEnter(const QMimeData* data) {
@@ -206,9 +254,8 @@ bool ListDragDrop::ImportDroppedFiles(const QMimeData* data, bool copyOnly) {
         sources = DecodeUriList(data->data(dragformats::UriList.toString()));
     const QString folder = document->folderPath;
     const int firstNew = list->ItemCount();
-    FileProgressDialog progress(copyOnly ? FileProgressDialog::Work::Copy
-                                         : FileProgressDialog::Work::Move,
-                                list->window());
+    FileProgressDialog progress(
+        copyOnly ? FileProgressDialog::Work::Copy : FileProgressDialog::Work::Move, list->window());
     bool ended = false;
     for (const QString& source : std::as_const(sources)) {
         if (SameEntry(source, JoinPath(folder, EntryName(source))))
@@ -228,7 +275,8 @@ bool ListDragDrop::ImportDroppedFiles(const QMimeData* data, bool copyOnly) {
             list->AddPathItem(item.target);
         // A name met in the folder ends the drop, whatever the answer; the replaced file keeps
         // the item it has.
-        if (item.outcome == TransferOutcome::Declined || item.outcome == TransferOutcome::Replaced ||
+        if (item.outcome == TransferOutcome::Declined ||
+            item.outcome == TransferOutcome::Replaced ||
             (!item.folder && item.outcome == TransferOutcome::Failed && Exists(item.target))) {
             ended = true;
             break;

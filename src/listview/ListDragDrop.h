@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QStringList>
+#include <QTimer>
 
 class CCorvanaDoc;
 class CSarvo_ThumbNailView;
@@ -44,10 +45,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Removes the items of `gone` whose files no longer exist and shows the first item then;
+    // true when one went.
+    bool RemoveGoneItems(QStringList& gone);
+    // The next look at the items a drop target took but had not moved yet.
+    void CheckTakenLater();
     // The selected items' files into the folder of item `target`; folders stay.
     void MoveSelectionInto(int target);
     int ItemAt(const QPoint& point) const;
 
     CCorvanaDoc* document;
     CSarvo_ThumbNailView* list;
+    // Items taken by another program that were still there when the drag ended, with the
+    // listing they belong to.
+    QStringList takenPaths;
+    quint64 takenGeneration = 0;
+    int takenChecks = 0;
+    QTimer takenTimer;
 };

@@ -78,6 +78,13 @@ share_of() {
         +opaque "$1" -fill white -opaque "$1" -format '%[fx:int(100*mean)]' info:
 }
 
+# How many pixels of the whole screen show the colour named (fuzz 10 %).
+pixels_of() {
+    shot "$WORK/shot.png"
+    convert "$WORK/shot.png" -fuzz 10% -fill black +opaque "$1" -fill white -opaque "$1" \
+        -format '%[fx:int(w*h*mean+0.5)]' info:
+}
+
 # True when the colour "R,G,B" is within 40 of the expected one on every channel.
 near() {
     local IFS=,

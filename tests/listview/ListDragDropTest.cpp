@@ -316,3 +316,36 @@ TEST_F(ListDragDropTest, DragEventsOnTheViewportTakeFilesOfOtherPrograms) {
     EXPECT_FALSE(QFileInfo::exists(outside + "/new.jpg"));
     EXPECT_EQ(Names().last(), "new.jpg");
 }
+
+// Under X another program moves the files it took only after the drag has ended here.
+TEST_F(ListDragDropTest, ItemsAnotherProgramMovesAfterTheDragLeaveTheList) {
+    struct Case {
+        const char* what;
+        bool relist; // the folder is listed again before the files go
+        QStringList left;
+    } cases[] = {
+        {"the moved file's item goes", false, {"..", "b.jpg", "sub"}},
+        // The check belonged to the listing the drag came from.
+        {"a new listing is left as it was listed", true, {"..", "a.jpg", "b.jpg", "sub"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        SelectOnly({"a.jpg"});
+        std::unique_ptr<QMimeData> data(drops->MakeDragData());
+        drops->DragEnded(Qt::MoveAction);
+        EXPECT_TRUE(Names().contains("a.jpg")) << "the file was still there";
+        if (c.relist)
+            doc.ListFolder(shown);
+        ASSERT_TRUE(QFile::rename(shown + "/a.jpg", outside + "/a.jpg"));
+        for (int waited = 0; waited < 1500 && Names().contains("a.jpg"); waited += 20)
+            QTest::qWait(20);
+        QStringList names = Names();
+        names.sort();
+        EXPECT_EQ(names, c.left);
+        if (!c.relist) {
+            EXPECT_EQ(doc.currentIndex, 0);
+        }
+    }
+}
