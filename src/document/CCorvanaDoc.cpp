@@ -124,20 +124,10 @@ void CCorvanaDoc::ListFolder(const QString& path) {
         if (!entry.listed)
             continue;
         const FileAttributes& info = entry.info;
-        auto record = std::make_unique<FileRecord>();
-        record->name = entry.name;
-        record->path = JoinPath(folder, entry.name);
-        if (info.isFolder) {
-            record->kind = texts::KindFolder.toString();
-        } else {
-            record->kind = (entry.image ? texts::KindImage : texts::KindOther).toString();
-            record->size = qint64(info.size);
-        }
-        record->created = info.created;
-        record->accessed = info.accessed;
-        record->modified = info.modified;
-        record->hidden = info.hidden;
-        record->readOnly = info.readOnly;
+        const RecordKind kind = info.isFolder ? RecordKind::Folder
+                                : entry.image ? RecordKind::Image
+                                              : RecordKind::Other;
+        auto record = MakeRecord(JoinPath(folder, entry.name), entry.name, info, kind);
         hasParentEntry = hasParentEntry || entry.dotDot;
         fileList->push_back(std::move(record));
     }

@@ -1,6 +1,6 @@
 #include "document/FileRecord.h"
 
-#include "resources/Texts.h"
+#include "platform/FileAttributes.h"
 
 #include <atomic>
 
@@ -9,20 +9,18 @@ quint64 FileRecord::NextId() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-bool FileRecord::IsFolder() const {
-    return kind == texts::KindFolder;
-}
-bool FileRecord::IsImage() const {
-    return kind == texts::KindImage;
-}
-bool FileRecord::IsOther() const {
-    return kind == texts::KindOther;
-}
-
-void ClearRecord(FileRecord& record) {
-    const int keepIndex = record.listIndex;
-    const quint64 keepId = record.id;
-    record = FileRecord{};
-    record.listIndex = keepIndex;
-    record.id = keepId;
+std::unique_ptr<FileRecord> MakeRecord(const QString& path, const QString& name,
+                                       const FileAttributes& info, RecordKind kind) {
+    auto record = std::make_unique<FileRecord>();
+    record->name = name;
+    record->path = path;
+    record->kind = kind;
+    if (kind != RecordKind::Folder)
+        record->size = qint64(info.size);
+    record->created = info.created;
+    record->accessed = info.accessed;
+    record->modified = info.modified;
+    record->hidden = info.hidden;
+    record->readOnly = info.readOnly;
+    return record;
 }

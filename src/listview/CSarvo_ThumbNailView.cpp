@@ -750,23 +750,10 @@ bool CSarvo_ThumbNailView::AddPathItem(const QString& path, bool select) {
 
     const FileAttributes info = FileAttributes::Read(path);
     std::unique_ptr<FileRecord> record;
-    if (info.isFolder && name != QLatin1String(".")) {
-        record = std::make_unique<FileRecord>();
-        record->kind = texts::KindFolder.toString();
-    } else if (info.exists && !info.isFolder && CCorvanaDoc::ProbeImage(path)) {
-        record = std::make_unique<FileRecord>();
-        record->kind = texts::KindImage.toString();
-        record->size = qint64(info.size);
-    }
-    if (record) {
-        record->name = name;
-        record->path = path;
-        record->created = info.created;
-        record->accessed = info.accessed;
-        record->modified = info.modified;
-        record->hidden = info.hidden;
-        record->readOnly = info.readOnly;
-    }
+    if (info.isFolder && name != QLatin1String("."))
+        record = MakeRecord(path, name, info, RecordKind::Folder);
+    else if (info.exists && !info.isFolder && CCorvanaDoc::ProbeImage(path))
+        record = MakeRecord(path, name, info, RecordKind::Image);
 
     if (!MakeItemThumbnail(slotCount, path)) {
         Prompter::Tell(texts::CannotAdd.toString());

@@ -21,15 +21,15 @@ ListIcons::ListIcons()
     : fallbackFolder(FallbackIcons::Folder()), fallbackParent(FallbackIcons::Parent()),
       fallbackImage(FallbackIcons::Image()), fallbackFile(FallbackIcons::File()) {}
 
-int ListIcons::KeyFor(const QString& name, const QString& kind) {
+int ListIcons::KeyFor(const QString& name, RecordKind kind) {
     Type type;
     QString suffix;
     if (name == QLatin1String("..")) {
         type = Type::Parent;
-    } else if (kind == texts::KindFolder) {
+    } else if (kind == RecordKind::Folder) {
         type = Type::Folder;
     } else {
-        type = kind == texts::KindImage ? Type::Image : Type::Other;
+        type = kind == RecordKind::Image ? Type::Image : Type::Other;
         suffix = FileTypeNames::Suffix(name).toLower();
     }
     const QString id = QString::number(int(type)) + QLatin1Char(':') + suffix;

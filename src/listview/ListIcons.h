@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/FileRecord.h"
+
 #include <QHash>
 #include <QIcon>
 #include <QMimeDatabase>
@@ -15,7 +17,7 @@ public:
     ListIcons();
 
     // The type id of an item with this name and record kind.
-    int KeyFor(const QString& name, const QString& kind);
+    int KeyFor(const QString& name, RecordKind kind);
     QIcon Icon(int key);
     // The icon at 30 x 30 logical pixels for the placeholder cell, made for a screen of device
     // pixel `ratio` (a pixmap of that ratio).

@@ -7,10 +7,6 @@ namespace texts {
 
 inline constexpr QStringView AppTitle = u"테살리 VIMO";
 
-// Record kinds, compared literally wherever items are filtered.
-inline constexpr QStringView KindFolder = u"FOLDER";
-inline constexpr QStringView KindImage = u"이미지";
-inline constexpr QStringView KindOther = u"실행 파일";
 inline constexpr QStringView FolderTypeName = u"파일 폴더";
 // Type names of files the type database does not know: with and without an extension.
 inline constexpr QStringView UnknownTypeOfSuffix = u"%1 파일";

@@ -1,10 +1,13 @@
 #include "support/FakePanes.h"
 #include "support/Fixtures.h"
 
-#include "resources/Texts.h"
+#include "platform/FileAttributes.h"
 
 #include <QTimer>
+
 #include <gtest/gtest.h>
+#include <optional>
+#include <tuple>
 
 using namespace fixtures;
 
@@ -30,11 +33,11 @@ protected:
         ASSERT_TRUE(WriteBytes(root + "/truncated.jpg", full.read(full.size() / 2)));
     }
 
-    QString KindOf(const QString& name) const {
+    std::optional<RecordKind> KindOf(const QString& name) const {
         for (auto* r : world.list.items)
             if (r->name == name)
                 return r->kind;
-        return {};
+        return std::nullopt;
     }
 
     QTemporaryDir tmp;
@@ -76,16 +79,16 @@ TEST_F(ListFolderTest, FiltersFollowTheSettings) {
 TEST_F(ListFolderTest, KindsAreDecidedByContent) {
     ScopedIni ini("[MainOption]\nImageFileView=FALSE\n");
     world.doc.ListFolder(root);
-    EXPECT_EQ(KindOf("a.jpg"), texts::KindImage);
-    EXPECT_EQ(KindOf("photo.txt"), texts::KindImage);
-    EXPECT_EQ(KindOf("fake.jpg"), texts::KindOther);
-    EXPECT_EQ(KindOf("empty.jpg"), texts::KindOther);
-    EXPECT_EQ(KindOf("notes.txt"), texts::KindOther);
-    EXPECT_EQ(KindOf("sub"), texts::KindFolder);
-    EXPECT_EQ(KindOf(".."), texts::KindFolder);
+    EXPECT_EQ(KindOf("a.jpg"), RecordKind::Image);
+    EXPECT_EQ(KindOf("photo.txt"), RecordKind::Image);
+    EXPECT_EQ(KindOf("fake.jpg"), RecordKind::Other);
+    EXPECT_EQ(KindOf("empty.jpg"), RecordKind::Other);
+    EXPECT_EQ(KindOf("notes.txt"), RecordKind::Other);
+    EXPECT_EQ(KindOf("sub"), RecordKind::Folder);
+    EXPECT_EQ(KindOf(".."), RecordKind::Folder);
     for (auto* r : world.list.items) {
         EXPECT_EQ(r->path, root + "/" + r->name);
-        if (r->kind == texts::KindFolder) {
+        if (r->kind == RecordKind::Folder) {
             EXPECT_EQ(r->size, 0);
         }
         EXPECT_GT(r->modified, 0) << r->name.toStdString();
@@ -169,13 +172,25 @@ TEST_F(ListFolderTest, SizesAreSixtyFourBit) {
     EXPECT_TRUE(seen);
 }
 
-TEST(FileRecordTest, ClearKeepsTheListIndex) {
-    FileRecord r{"a", "/x/a", 5, "FOLDER", 1, 2, 3, true, true, true, true, 7};
-    ClearRecord(r);
-    EXPECT_TRUE(r.name.isEmpty() && r.path.isEmpty() && r.kind.isEmpty());
-    EXPECT_EQ(r.size + r.created + r.accessed + r.modified, 0);
-    EXPECT_FALSE(r.hidden || r.readOnly || r.archive || r.system);
-    EXPECT_EQ(r.listIndex, 7);
+TEST(FileRecordTest, ARecordTakesItsEntrysAttributesAndFoldersHaveNoSize) {
+    FileAttributes info;
+    info.exists = true;
+    info.size = 4096;
+    info.created = 1;
+    info.accessed = 2;
+    info.modified = 3;
+    info.hidden = true;
+    info.readOnly = true;
+    for (const RecordKind kind : {RecordKind::Folder, RecordKind::Image, RecordKind::Other}) {
+        const auto r = MakeRecord("/x/a", "a", info, kind);
+        EXPECT_EQ(r->path, "/x/a");
+        EXPECT_EQ(r->name, "a");
+        EXPECT_EQ(r->kind, kind);
+        EXPECT_EQ(r->size, kind == RecordKind::Folder ? 0 : 4096);
+        EXPECT_EQ(std::tuple(r->created, r->accessed, r->modified), std::tuple(1, 2, 3));
+        EXPECT_TRUE(r->hidden && r->readOnly);
+        EXPECT_NE(r->id, MakeRecord("/x/a", "a", info, kind)->id) << "ids are never reused";
+    }
 }
 
 TEST(TransferFileTest, MovesOnlyWhenACutIsPending) {

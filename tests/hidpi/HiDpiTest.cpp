@@ -145,8 +145,8 @@ TEST(HiDpiTest, AFittedPictureIsDrawnFromADeviceSizeCopy) {
 
 TEST(HiDpiTest, IconsComeAtTheScreensDensity) {
     ListIcons icons;
-    const QString folder = texts::KindFolder.toString();
-    const QString image = texts::KindImage.toString();
+    const RecordKind folder = RecordKind::Folder;
+    const RecordKind image = RecordKind::Image;
     for (const int key : {icons.KeyFor("..", folder), icons.KeyFor("sub", folder),
                           icons.KeyFor("a.jpg", image), icons.KeyFor("a.qqz", image)}) {
         const QPixmap placeholder = icons.Placeholder(key, Ratio());

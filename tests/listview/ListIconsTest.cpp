@@ -5,12 +5,12 @@
 
 TEST(ListIconsTest, EveryTypeHasAnIconLookedUpOncePerType) {
     ListIcons icons;
-    const QString image = texts::KindImage.toString();
-    const QString other = texts::KindOther.toString();
-    const QString folder = texts::KindFolder.toString();
+    const RecordKind image = RecordKind::Image;
+    const RecordKind other = RecordKind::Other;
+    const RecordKind folder = RecordKind::Folder;
     struct Case {
         const char* name;
-        QString kind;
+        RecordKind kind;
     } cases[] = {
         {"..", folder},       {"sub", folder},      {"a.jpg", image},  {"a.png", image},
         {"photo.txt", image}, {"notes.txt", other}, {"README", other}, {"x.qqz", other},

@@ -537,7 +537,7 @@ TEST_F(ThumbnailViewTest, AddedPathsAppendItemsWithTheirCells) {
     ASSERT_TRUE(QDir(root).mkdir("made"));
     EXPECT_TRUE(view->AddPathItem(root + "/made"));
     EXPECT_EQ(view->ItemText(items + 1), "made");
-    EXPECT_EQ(view->RecordAt(items + 1)->kind, texts::KindFolder);
+    EXPECT_TRUE(view->RecordAt(items + 1)->IsFolder());
     EXPECT_TRUE(view->Thumbnail(Slot(items + 1)).isNull());
     EXPECT_EQ(Text(items + 1, 1), "");
 
