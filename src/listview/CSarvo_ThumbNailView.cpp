@@ -1,6 +1,8 @@
 #include "listview/CSarvo_ThumbNailView.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/FolderModel.h"
+#include "document/ListTexts.h"
 #include "document/PictureLoader.h"
 #include "listview/DragDetailView.h"
 #include "listview/DragListView.h"
@@ -8,10 +10,8 @@
 #include "listview/LeftControlFilter.h"
 #include "listview/ListDragDrop.h"
 #include "listview/ListFileCommands.h"
-#include "listview/ListTexts.h"
 #include "listview/RowSelectionModel.h"
 #include "listview/ThumbnailCellDelegate.h"
-#include "listview/ThumbnailListModel.h"
 #include "platform/CodePageLength.h"
 #include "platform/FileAttributes.h"
 #include "platform/PathNames.h"
@@ -57,7 +57,7 @@ CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* paren
     : QWidget(parent), document(document) {
     fileCommands = new ListFileCommands(document, this);
     dragDrop = new ListDragDrop(document, this);
-    model = new ThumbnailListModel(icons, this);
+    model = new FolderModel(thumbnails, this);
     selection = new RowSelectionModel(model, this);
 
     listView = new DragListView(this);
@@ -84,15 +84,15 @@ CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* paren
     header->setSectionsMovable(false);
     header->setHighlightSections(false);
     header->setAttribute(Qt::WA_Hover); // hot tracking
-    header->resizeSection(ThumbnailListModel::ColumnName, nameColumnWidth);
-    header->resizeSection(ThumbnailListModel::ColumnSize, 82);
-    header->resizeSection(ThumbnailListModel::ColumnType, 110);
-    header->resizeSection(ThumbnailListModel::ColumnModified,
-                          DateColumnWidth(detailView->fontMetrics()));
+    header->resizeSection(FolderModel::ColumnName, nameColumnWidth);
+    header->resizeSection(FolderModel::ColumnSize, 82);
+    header->resizeSection(FolderModel::ColumnType, 110);
+    header->resizeSection(FolderModel::ColumnModified, DateColumnWidth(detailView->fontMetrics()));
     connect(header, &QHeaderView::sectionClicked, this, &CSarvo_ThumbNailView::ColumnClicked);
 
-    cellDelegate = new ThumbnailCellDelegate(thumbnails, icons, CellSize(), this);
-    plainDelegate = new FixedSizeItemDelegate(this);
+    cellDelegate = new ThumbnailCellDelegate(icons, CellSize(), this);
+    plainDelegate = new FixedSizeItemDelegate(icons, this);
+    detailView->setItemDelegate(new FixedSizeItemDelegate(icons, detailView));
 
     stack = new QStackedLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -364,8 +364,7 @@ void CSarvo_ThumbNailView::OnCellReady(quint64 cellGeneration, int slot, const Q
     if (cellGeneration != generation || slot < 0 || slot >= slotCount)
         return;
     thumbnails.Put(slot, cell);
-    if (viewStyle == StyleThumbnails)
-        UpdateItem(model->RowOfSlot(slot));
+    model->CellChanged(slot);
 }
 
 void CSarvo_ThumbNailView::OnWorkerDone(quint64 doneGeneration) {
@@ -585,7 +584,7 @@ void CSarvo_ThumbNailView::SortItems(int column) {
     std::vector<SortSource> sources(size_t(model->Count()));
     for (int row = 0; row < model->Count(); ++row) {
         SortSource& source = sources[size_t(row)];
-        source.name = model->Text(row, ThumbnailListModel::ColumnName);
+        source.name = model->Text(row, FolderModel::ColumnName);
         source.columnText = model->Text(row, column);
         // The file system decides what is a folder now, as for an item added later.
         source.isDirectory = source.name != QLatin1String("..") && QFileInfo(ItemPath(row)).isDir();
@@ -623,7 +622,7 @@ void CSarvo_ThumbNailView::ColumnClicked(int column) {
 
 void CSarvo_ThumbNailView::SetNameColumnWidth(int width) {
     nameColumnWidth = width;
-    detailView->header()->resizeSection(ThumbnailListModel::ColumnName, width);
+    detailView->header()->resizeSection(FolderModel::ColumnName, width);
     if (viewStyle == StyleSimple)
         ApplyArrangement();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "document/CellStore.h"
 #include "document/FileTypeNames.h"
+#include "document/ListOrdering.h"
 #include "document/PaneInterfaces.h"
-#include "listview/CellStore.h"
 #include "listview/ListIcons.h"
-#include "listview/ListOrdering.h"
 #include "worker/WorkerFlags.h"
 
 #include <QImage>
@@ -24,7 +24,7 @@ class DragDetailView;
 class DragListView;
 class RowSelectionModel;
 class ThumbnailCellDelegate;
-class ThumbnailListModel;
+class FolderModel;
 class FixedSizeItemDelegate;
 class ListDragDrop;
 class ListFileCommands;
@@ -189,7 +189,7 @@ private:
 
     ListIcons icons;
     FileTypeNames typeNames;
-    ThumbnailListModel* model;
+    FolderModel* model;
     RowSelectionModel* selection;
     QStackedLayout* stack;
     DragListView* listView;

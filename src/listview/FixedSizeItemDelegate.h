@@ -3,17 +3,25 @@
 #include <QSize>
 #include <QStyledItemDelegate>
 
+class ListIcons;
+
 // The standard drawing of an icon and its name, every item the same size: the icon views lay
 // items out on a grid, and a name may use the whole width of its place (wrapped in the large-icon
-// style, beside the icon in the simple style).
+// style, beside the icon in the simple style). Without an item size, items take their natural
+// size (the detail table). The icon is the one of the item's icon key.
 class FixedSizeItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // `icons` must outlive the delegate.
+    explicit FixedSizeItemDelegate(ListIcons& icons, QObject* parent = nullptr);
 
     void SetItemSize(QSize size) { itemSize = size; }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
 private:
+    ListIcons& icons;
     QSize itemSize;
 };

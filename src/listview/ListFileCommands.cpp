@@ -65,8 +65,8 @@ void ListFileCommands::DeleteSelection() {
     // Deleting for good can take long: the progress shows when it does.
     std::unique_ptr<FileProgressDialog> progress;
     if (count > 1 || withoutAsking) {
-        progress = std::make_unique<FileProgressDialog>(FileProgressDialog::Work::Delete,
-                                                        list->window());
+        progress =
+            std::make_unique<FileProgressDialog>(FileProgressDialog::Work::Delete, list->window());
         QStringList paths;
         for (const Entry& entry : entries)
             paths << entry.path;
@@ -297,8 +297,8 @@ bool ListFileCommands::PasteFiles() {
     };
     int firstRemoved = -1;
     for (const TransferItem& item : report.items) {
-        const bool done = item.outcome == TransferOutcome::Done ||
-                          item.outcome == TransferOutcome::Replaced;
+        const bool done =
+            item.outcome == TransferOutcome::Done || item.outcome == TransferOutcome::Replaced;
         QStringList leaving;
         if (item.outcome == TransferOutcome::Replaced)
             leaving << item.target;
@@ -320,11 +320,10 @@ bool ListFileCommands::PasteFiles() {
         SelectAndShow(shown >= 0 ? shown : std::max(firstRemoved - 1, 0));
     }
     for (const TransferItem& item : report.items) {
-        const bool add = item.outcome == TransferOutcome::Done ||
-                         item.outcome == TransferOutcome::Replaced ||
-                         // a folder keeps what was finished before a cancel
-                         (item.outcome == TransferOutcome::Cancelled && item.folder &&
-                          !gone(item.target));
+        const bool add =
+            item.outcome == TransferOutcome::Done || item.outcome == TransferOutcome::Replaced ||
+            // a folder keeps what was finished before a cancel
+            (item.outcome == TransferOutcome::Cancelled && item.folder && !gone(item.target));
         if (add && RowOfPath(item.target) < 0)
             list->AddPathItem(item.target);
     }

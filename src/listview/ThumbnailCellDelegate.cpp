@@ -1,9 +1,8 @@
 #include "listview/ThumbnailCellDelegate.h"
 
-#include "listview/CellStore.h"
+#include "document/FolderModel.h"
+#include "listview/CellPainting.h"
 #include "listview/ListIcons.h"
-#include "listview/ThumbnailListModel.h"
-#include "worker/ThumbnailCell.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -12,9 +11,8 @@ namespace {
 constexpr int Margin = 4; // around the cell, and between the cell and the name
 }
 
-ThumbnailCellDelegate::ThumbnailCellDelegate(const CellStore& thumbnails, ListIcons& icons,
-                                             QSize cell, QObject* parent)
-    : QStyledItemDelegate(parent), thumbnails(thumbnails), icons(icons), cell(cell) {}
+ThumbnailCellDelegate::ThumbnailCellDelegate(ListIcons& icons, QSize cell, QObject* parent)
+    : QStyledItemDelegate(parent), icons(icons), cell(cell) {}
 
 QSize ThumbnailCellDelegate::sizeHint(const QStyleOptionViewItem& option,
                                       const QModelIndex&) const {
@@ -30,15 +28,14 @@ void ThumbnailCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                                   const QModelIndex& index) const {
     const bool selected = option.state & QStyle::State_Selected;
     const QRect cellRect = CellRect(option.rect);
-    const int slot = index.data(ThumbnailListModel::SlotRole).toInt();
 
     painter->save();
-    const QImage made = thumbnails.Get(slot);
+    const QImage made = index.data(FolderModel::CellRole).value<QImage>();
     if (!made.isNull())
         painter->drawImage(cellRect.topLeft(), made);
     else
         DrawPlaceholderCell(*painter, cellRect,
-                            icons.Placeholder(index.data(ThumbnailListModel::IconKeyRole).toInt(),
+                            icons.Placeholder(index.data(FolderModel::IconKeyRole).toInt(),
                                               painter->device()->devicePixelRatioF()));
     DrawCellFrame(*painter, cellRect, selected);
 

@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr int IconSide = 30;
 constexpr int Inset = 3;
 constexpr int SmallSide = 15;
 
-// The white border every cell gets: a white pen of width 2 centred on the outline.
+} // namespace
+
 void DrawWhiteBorder(QPainter& painter, const QRect& cell) {
     QPen pen(Qt::white, 2);
     pen.setJoinStyle(Qt::MiterJoin);
@@ -20,8 +20,6 @@ void DrawWhiteBorder(QPainter& painter, const QRect& cell) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(cell));
 }
-
-} // namespace
 
 CellFit FitIntoCell(QSize picture, QSize cell) {
     if (picture.isEmpty() || cell.isEmpty())
@@ -105,29 +103,4 @@ QImage MakeThumbnailCell(const QString& path, QSize cell, const ThumbnailCache* 
     if (cached && !picture.isNull())
         cache->Write(path, source, picture, natural);
     return RenderImageCell(picture, natural, cell, ratio);
-}
-
-void DrawPlaceholderCell(QPainter& painter, const QRect& cell, const QPixmap& icon) {
-    painter.save();
-    painter.fillRect(cell, Qt::white);
-    const QRect iconRect(cell.x() + cell.width() / 2 - IconSide / 2,
-                         cell.y() + cell.height() / 2 - IconSide / 2, IconSide, IconSide);
-    if (!icon.isNull())
-        painter.drawPixmap(iconRect, icon);
-    painter.setClipRect(cell);
-    DrawWhiteBorder(painter, cell);
-    painter.restore();
-}
-
-void DrawCellFrame(QPainter& painter, const QRect& cell, bool selected) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setClipRect(cell);
-    QPen pen = selected ? QPen(QColor(0, 165, 211), 6) : QPen(QColor(200, 196, 200), 2);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(cell));
-    DrawWhiteBorder(painter, cell);
-    painter.restore();
 }

@@ -45,11 +45,5 @@ QImage MakeThumbnailCell(const QString& path, QSize cell, const ThumbnailCache* 
 // The device pixels of a `logical` size on a screen of `ratio`.
 QSize DeviceSize(QSize logical, qreal ratio);
 
-// The placeholder of an item without a thumbnail: white, the item's icon at 30 x 30 in the centre,
-// the white border. Drawn at `cell` on the painter.
-void DrawPlaceholderCell(QPainter& painter, const QRect& cell, const QPixmap& icon);
-
-// The frame that shows whether a cell is selected: a pen of (0, 165, 211) and width 6 when
-// selected, (200, 196, 200) and width 2 when not, then a white pen of width 2, all centred on the
-// cell's outline and clipped to the cell.
-void DrawCellFrame(QPainter& painter, const QRect& cell, bool selected);
+// The white border every cell gets: a white pen of width 2 centred on the outline.
+void DrawWhiteBorder(QPainter& painter, const QRect& cell);

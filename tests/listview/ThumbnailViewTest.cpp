@@ -3,7 +3,7 @@
 #include "document/CCorvanaDoc.h"
 #include "document/FileTypeNames.h"
 #include "listview/CSarvo_ThumbNailView.h"
-#include "listview/ListTexts.h"
+#include "document/ListTexts.h"
 #include "platform/Prompter.h"
 #include "resources/CommandIds.h"
 #include "resources/Texts.h"

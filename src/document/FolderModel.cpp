@@ -1,20 +1,21 @@
-#include "listview/ThumbnailListModel.h"
+#include "document/FolderModel.h"
 
-#include "listview/ListIcons.h"
+#include "document/CellStore.h"
+#include "document/FileRecord.h"
 #include "resources/Texts.h"
 
-ThumbnailListModel::ThumbnailListModel(ListIcons& icons, QObject* parent)
-    : QAbstractTableModel(parent), icons(icons) {}
+FolderModel::FolderModel(const CellStore& cells, QObject* parent)
+    : QAbstractTableModel(parent), cells(cells) {}
 
-int ThumbnailListModel::rowCount(const QModelIndex& parent) const {
+int FolderModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(items.size());
 }
 
-int ThumbnailListModel::columnCount(const QModelIndex& parent) const {
+int FolderModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QString ThumbnailListModel::Text(int row, int column) const {
+QString FolderModel::Text(int row, int column) const {
     const ListItem& item = Item(row);
     switch (column) {
     case ColumnName:
@@ -29,17 +30,13 @@ QString ThumbnailListModel::Text(int row, int column) const {
     return {};
 }
 
-QVariant ThumbnailListModel::data(const QModelIndex& index, int role) const {
+QVariant FolderModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(items.size()))
         return {};
     const ListItem& item = items[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
         return Text(index.row(), index.column());
-    case Qt::DecorationRole:
-        if (index.column() == ColumnName)
-            return icons.Icon(item.iconKey);
-        return {};
     case Qt::TextAlignmentRole:
         if (index.column() == ColumnSize)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -48,11 +45,13 @@ QVariant ThumbnailListModel::data(const QModelIndex& index, int role) const {
         return item.slot;
     case IconKeyRole:
         return item.iconKey;
+    case CellRole:
+        return cells.Get(item.slot);
     }
     return {};
 }
 
-QVariant ThumbnailListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant FolderModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::DisplayRole) {
@@ -73,21 +72,21 @@ QVariant ThumbnailListModel::headerData(int section, Qt::Orientation orientation
     return {};
 }
 
-Qt::ItemFlags ThumbnailListModel::flags(const QModelIndex& index) const {
+Qt::ItemFlags FolderModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
            Qt::ItemNeverHasChildren;
 }
 
-void ThumbnailListModel::SetItems(std::vector<ListItem> newItems) {
+void FolderModel::SetItems(std::vector<ListItem> newItems) {
     beginResetModel();
     items = std::move(newItems);
     IndexSlots();
     endResetModel();
 }
 
-void ThumbnailListModel::AppendItem(ListItem item) {
+void FolderModel::AppendItem(ListItem item) {
     const int row = int(items.size());
     beginInsertRows({}, row, row);
     items.push_back(std::move(item));
@@ -98,14 +97,14 @@ void ThumbnailListModel::AppendItem(ListItem item) {
     endInsertRows();
 }
 
-void ThumbnailListModel::SetName(int row, const QString& name) {
+void FolderModel::SetName(int row, const QString& name) {
     if (row < 0 || row >= int(items.size()))
         return;
     items[size_t(row)].name = name;
     Q_EMIT dataChanged(index(row, ColumnName), index(row, ColumnName));
 }
 
-void ThumbnailListModel::RemoveRow(int row) {
+void FolderModel::RemoveRow(int row) {
     if (row < 0 || row >= int(items.size()))
         return;
     beginRemoveRows({}, row, row);
@@ -114,7 +113,7 @@ void ThumbnailListModel::RemoveRow(int row) {
     endRemoveRows();
 }
 
-void ThumbnailListModel::Reorder(const std::vector<int>& order) {
+void FolderModel::Reorder(const std::vector<int>& order) {
     Q_ASSERT(order.size() == items.size());
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> newRowOf(items.size());
@@ -137,11 +136,28 @@ void ThumbnailListModel::Reorder(const std::vector<int>& order) {
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-int ThumbnailListModel::RowOfSlot(int slot) const {
+int FolderModel::RowOfSlot(int slot) const {
     return slot >= 0 && slot < int(slotRows.size()) ? slotRows[size_t(slot)] : -1;
 }
 
-void ThumbnailListModel::IndexSlots() {
+FileRecord* FolderModel::RecordAt(int row) const {
+    return row >= 0 && row < int(items.size()) ? items[size_t(row)].record : nullptr;
+}
+
+int FolderModel::RowOf(const FileRecord* record) const {
+    if (!record)
+        return -1;
+    const int row = RowOfSlot(record->listIndex);
+    return row >= 0 && items[size_t(row)].record == record ? row : -1;
+}
+
+void FolderModel::CellChanged(int slot) {
+    const int row = RowOfSlot(slot);
+    if (row >= 0)
+        Q_EMIT dataChanged(index(row, ColumnName), index(row, ColumnName), {CellRole});
+}
+
+void FolderModel::IndexSlots() {
     int largest = -1;
     for (const ListItem& item : items)
         largest = std::max(largest, item.slot);

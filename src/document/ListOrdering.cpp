@@ -1,4 +1,4 @@
-#include "listview/ListOrdering.h"
+#include "document/ListOrdering.h"
 
 #include <algorithm>
 #include <limits>

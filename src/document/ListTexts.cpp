@@ -1,4 +1,4 @@
-#include "listview/ListTexts.h"
+#include "document/ListTexts.h"
 
 #include "resources/Texts.h"
 

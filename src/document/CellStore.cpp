@@ -1,4 +1,4 @@
-#include "listview/CellStore.h"
+#include "document/CellStore.h"
 
 CellStore::CellStore(qint64 budget) : cells(qsizetype(budget)) {}
 

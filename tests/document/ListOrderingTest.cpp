@@ -1,7 +1,7 @@
 #include "support/QtPrinters.h"
 
-#include "listview/ListOrdering.h"
-#include "listview/ListTexts.h"
+#include "document/ListOrdering.h"
+#include "document/ListTexts.h"
 
 #include <gtest/gtest.h>
 

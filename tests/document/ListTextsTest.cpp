@@ -1,7 +1,7 @@
 #include "support/QtPrinters.h"
 
 #include "document/FileTypeNames.h"
-#include "listview/ListTexts.h"
+#include "document/ListTexts.h"
 #include "platform/CodePageLength.h"
 #include "resources/Texts.h"
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-class ListIcons;
+class CellStore;
 struct FileRecord;
 
 // One item of the list: what it shows, computed once when the item is made, and the record it
@@ -20,15 +20,17 @@ struct ListItem {
     int iconKey = 0;
 };
 
-// The list's items in display order, in the four columns "이름", "크기", "종류", "바뀐 날짜". All
-// four styles show this one model.
-class ThumbnailListModel : public QAbstractTableModel {
+// The listed folder's items in display order, in the four columns "이름", "크기", "종류",
+// "바뀐 날짜". All four styles of the list show this one model; the views draw an item's icon
+// from its IconKeyRole and its finished cell from CellRole.
+class FolderModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { ColumnName, ColumnSize, ColumnType, ColumnModified, ColumnCount };
-    enum Role { SlotRole = Qt::UserRole + 1, IconKeyRole };
+    enum Role { SlotRole = Qt::UserRole + 1, IconKeyRole, CellRole };
 
-    ThumbnailListModel(ListIcons& icons, QObject* parent = nullptr);
+    // `cells` holds the finished cells by slot and must outlive the model.
+    explicit FolderModel(const CellStore& cells, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -52,11 +54,17 @@ public:
     QString Text(int row, int column) const;
     // The row showing a slot; -1 when none does.
     int RowOfSlot(int slot) const;
+    // The record of a row; null outside the rows.
+    FileRecord* RecordAt(int row) const;
+    // The row of a record of this listing; -1 when none shows it.
+    int RowOf(const FileRecord* record) const;
+    // A cell arrived in the store or left it: the views draw the slot's item again.
+    void CellChanged(int slot);
 
 private:
     void IndexSlots();
 
-    ListIcons& icons;
+    const CellStore& cells;
     std::vector<ListItem> items;
     std::vector<int> slotRows;
 };
