@@ -135,24 +135,25 @@ QImage ThumbnailCache::Read(const QString& path, const ThumbnailSource& source, 
     return {};
 }
 
-bool ThumbnailCache::Write(const QString& path, const QImage& picture, QSize naturalSize) const {
+bool ThumbnailCache::Write(const QString& path, const QImage& picture, QSize naturalSize,
+                           int side) const {
     ThumbnailSource source;
-    return Describe(path, source) && Write(path, source, picture, naturalSize);
+    return Describe(path, source) && Write(path, source, picture, naturalSize, side);
 }
 
 bool ThumbnailCache::Write(const QString& path, const ThumbnailSource& source,
-                           const QImage& picture, QSize naturalSize) const {
-    if (picture.isNull() || source.uri.isEmpty() || Contains(path))
+                           const QImage& picture, QSize naturalSize, int side) const {
+    if (picture.isNull() || source.uri.isEmpty() || Contains(path) ||
+        (side != NormalSide && side != LargeSide))
         return false;
     const QSize natural = naturalSize.isEmpty() ? picture.size() : naturalSize;
     const bool whole = picture.size() == natural;
     // A smaller decode would make a blurred entry that every other program then shows.
-    if (!whole && qMax(picture.width(), picture.height()) < NormalSide)
+    if (!whole && qMax(picture.width(), picture.height()) < side)
         return false;
     QImage entry = picture;
-    if (picture.width() > NormalSide || picture.height() > NormalSide)
-        entry =
-            picture.scaled(NormalSide, NormalSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (picture.width() > side || picture.height() > side)
+        entry = picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     entry.setText(QStringLiteral("Thumb::URI"), QString::fromUtf8(source.uri));
     entry.setText(QStringLiteral("Thumb::MTime"), QString::number(source.mtime));
     entry.setText(QStringLiteral("Thumb::Size"), QString::number(source.size));
@@ -160,7 +161,7 @@ bool ThumbnailCache::Write(const QString& path, const ThumbnailSource& source,
     entry.setText(QStringLiteral("Thumb::Image::Height"), QString::number(natural.height()));
     entry.setText(QStringLiteral("Software"), QStringLiteral("Vimo"));
 
-    const QString target = EntryPathOf(source.uri, NormalSide);
+    const QString target = EntryPathOf(source.uri, side);
     const QString folder = QFileInfo(target).absolutePath();
     if (!MakePrivateFolder(folder))
         return false;

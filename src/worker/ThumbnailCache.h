@@ -51,12 +51,14 @@ public:
                 QSize* naturalSize = nullptr) const;
     QImage Read(const QString& path, QSize fitBox, QSize* naturalSize = nullptr) const;
 
-    // Stores the normal entry of `path` from `picture`, a decode of the file at least NormalSide
-    // pixels on its long side (or the whole picture when it is smaller). Refused for files inside
-    // the cache itself. Written to a temporary file renamed into place, mode 0600.
+    // Stores the entry of `path` for `side` (NormalSide or LargeSide) from `picture`, a decode
+    // of the file at least `side` pixels on its long side (or the whole picture when it is
+    // smaller). Refused for files inside the cache itself. Written to a temporary file renamed
+    // into place, mode 0600.
     bool Write(const QString& path, const ThumbnailSource& source, const QImage& picture,
-               QSize naturalSize) const;
-    bool Write(const QString& path, const QImage& picture, QSize naturalSize) const;
+               QSize naturalSize, int side = NormalSide) const;
+    bool Write(const QString& path, const QImage& picture, QSize naturalSize,
+               int side = NormalSide) const;
 
     // Drops every entry of `path` (after the program deleted, renamed, moved or rotated it).
     void Remove(const QString& path) const;

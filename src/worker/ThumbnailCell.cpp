@@ -97,10 +97,15 @@ QImage MakeThumbnailCell(const QString& path, QSize cell, const ThumbnailCache* 
             return RenderImageCell(picture, natural, cell, ratio);
     }
     // Decoded large enough for a shared entry too; a DCT-scaled photo rarely needs more for it.
-    const int side = ThumbnailCache::NormalSide;
+    // Cells of a dense screen want more than a normal entry has: they keep a large one as well.
+    const bool large = qMax(pixels.width(), pixels.height()) > ThumbnailCache::NormalSide;
+    const int side = large ? ThumbnailCache::LargeSide : ThumbnailCache::NormalSide;
     const QSize box = cached ? pixels.expandedTo(QSize(side, side)) : pixels;
     const QImage picture = ImageDecoder::DecodeThumbnail(path, box, &natural);
-    if (cached && !picture.isNull())
-        cache->Write(path, source, picture, natural);
+    if (cached && !picture.isNull()) {
+        cache->Write(path, source, picture, natural, ThumbnailCache::NormalSide);
+        if (large)
+            cache->Write(path, source, picture, natural, ThumbnailCache::LargeSide);
+    }
     return RenderImageCell(picture, natural, cell, ratio);
 }

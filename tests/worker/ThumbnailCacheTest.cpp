@@ -42,7 +42,7 @@ protected:
     }
 
     // Runs the worker over `source` once and returns its cell.
-    QImage RunWorker(std::shared_ptr<const ThumbnailCache> useCache) {
+    QImage RunWorker(std::shared_ptr<const ThumbnailCache> useCache, qreal ratio = 1.0) {
         WorkerFlags flags;
         CCorvanaThreadMain worker(flags, 1);
         worker.SetThumbnailCache(std::move(useCache));
@@ -50,7 +50,7 @@ protected:
         QObject::connect(
             &worker, &CCorvanaThreadMain::cellReady, &worker,
             [&](quint64, int, const QImage& made) { cell = made; }, Qt::DirectConnection);
-        worker.Start(1, {{source, 0}}, QSize(100, 100));
+        worker.Start(1, {{source, 0}}, QSize(100, 100), ratio);
         EXPECT_TRUE(worker.WaitForDone(10000));
         return cell;
     }
@@ -187,6 +187,41 @@ TEST_F(ThumbnailCacheTest, OurEntriesAreReadByTheNextRun) {
 
     // Without a cache the garbage shows as the white cell.
     EXPECT_EQ(Centre(RunWorker(nullptr)), QColor(Qt::white).rgb());
+}
+
+// A normal entry is too small for the cells of a dense screen: those runs keep a large one too.
+TEST_F(ThumbnailCacheTest, CellsOfDenseScreensAreReadFromLargeEntries) {
+    struct Case {
+        qreal ratio;
+        QSize large; // empty: no large entry
+    } cases[] = {{1.0, {}}, {2.0, {256, 192}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        TearDown();
+        SetUp();
+        const auto shared = std::make_shared<ThumbnailCache>(
+            dir.filePath(QStringLiteral("cache-%1/thumbnails").arg(c.ratio)));
+        const QImage first = RunWorker(shared, c.ratio);
+        ASSERT_EQ(first.size(), QSize(100, 100) * c.ratio);
+        EXPECT_EQ(QImage(shared->EntryPath(source, ThumbnailCache::NormalSide)).size(),
+                  QSize(128, 96));
+        const QString large = shared->EntryPath(source, ThumbnailCache::LargeSide);
+        EXPECT_EQ(QFileInfo(large).isFile(), !c.large.isEmpty());
+        if (c.large.isEmpty())
+            continue;
+        EXPECT_EQ(QImage(large).size(), c.large);
+        EXPECT_EQ(Mode(large), 0600);
+        // Only the entry can give red now.
+        const QDateTime modified = QFileInfo(source).lastModified();
+        ASSERT_TRUE(fixtures::WriteBytes(source, QByteArray(size.toInt(), 'x')));
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        const QImage second = RunWorker(shared, c.ratio);
+        EXPECT_EQ(second.size(), first.size());
+        EXPECT_EQ(Centre(second), QColor(Qt::red).rgb());
+    }
 }
 
 TEST_F(ThumbnailCacheTest, StaleEntryIsReplaced) {
