@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     listing.start();
     doc.ListFolder(folder);
     const qint64 listingMs = listing.elapsed();
-    if (list.ItemCount() == 0) {
+    if (doc.ItemCount() == 0) {
         std::fprintf(stderr, "nothing listed in %s\n", qPrintable(folder));
         return 1;
     }
@@ -46,13 +46,13 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     QAbstractItemView* view = list.ActiveView();
-    view->scrollTo(view->model()->index(list.ItemCount() / 2, 0),
+    view->scrollTo(view->model()->index(doc.ItemCount() / 2, 0),
                    QAbstractItemView::PositionAtCenter);
     QCoreApplication::processEvents();
     const std::vector<int> rows = list.VisibleRows();
     auto ready = [&] {
         for (int row : rows) {
-            const FileRecord* record = list.RecordAt(row);
+            const FileRecord* record = doc.RecordAt(row);
             if (record && record->IsImage() && list.Thumbnail(record->listIndex).isNull())
                 return false;
         }
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const qint64 ms = timer.elapsed();
-    std::printf("items: %d, on screen: %zu\n", list.ItemCount(), rows.size());
+    std::printf("items: %d, on screen: %zu\n", doc.ItemCount(), rows.size());
     std::printf("listing ms: %lld\n", static_cast<long long>(listingMs));
     std::printf("ms: %lld\n", static_cast<long long>(ms));
     list.StopWorker();

@@ -15,14 +15,7 @@ struct CountingList : IListPane {
     bool IsWorkerRunning() const override { return false; }
     bool IsFilling() const override { return false; }
     bool IsCutSelection() const override { return false; }
-    int ItemCount() const override { return 0; }
-    int SelectedCount(int) const override { return 0; }
-    FileRecord* RecordAt(int) const override { return nullptr; }
-    QString ItemText(int) const override { return {}; }
-    std::vector<int> SelectedIndexes() const override { return {}; }
-    int CurrentItem() const override { return -1; }
     void FocusList() override {}
-    void SetItemSelected(int, bool) override {}
 };
 } // namespace
 

@@ -1,5 +1,9 @@
 #include "document/CCorvanaDoc.h"
 
+#include "document/CellStore.h"
+#include "document/FolderModel.h"
+#include "document/RowSelectionModel.h"
+
 #include "document/FolderScan.h"
 #include "document/PictureLoader.h"
 #include "imaging/CxImage.h"
@@ -30,10 +34,52 @@ QString NormaliseFolder(const QString& given) {
 
 } // namespace
 
-CCorvanaDoc::CCorvanaDoc() = default;
+CCorvanaDoc::CCorvanaDoc()
+    : cells(std::make_unique<CellStore>()), model(std::make_unique<FolderModel>(*cells)),
+      selection(std::make_unique<RowSelectionModel>(model.get())) {}
 
 CCorvanaDoc::~CCorvanaDoc() {
     FreeFileList();
+}
+
+int CCorvanaDoc::ItemCount() const {
+    return model->Count();
+}
+
+FileRecord* CCorvanaDoc::RecordAt(int row) const {
+    if (row < 0 || row >= model->Count() || (listingInProgress && !fillingList))
+        return nullptr;
+    return model->Item(row).record;
+}
+
+QString CCorvanaDoc::ItemText(int row) const {
+    return row >= 0 && row < model->Count() ? model->Item(row).name : QString();
+}
+
+std::vector<int> CCorvanaDoc::SelectedIndexes() const {
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selection->selection())
+        if (range.left() == 0)
+            for (int row = range.top(); row <= range.bottom(); ++row)
+                rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int CCorvanaDoc::SelectedCount(int stopAt) const {
+    return selection->SelectedRowCount(stopAt);
+}
+
+int CCorvanaDoc::CurrentItem() const {
+    const QModelIndex current = selection->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void CCorvanaDoc::SetItemSelected(int row, bool selected) {
+    if (row < 0 || row >= model->Count())
+        return;
+    selection->setCurrentIndex(model->index(row, 0), selected ? QItemSelectionModel::Select
+                                                              : QItemSelectionModel::Deselect);
 }
 
 bool CCorvanaDoc::ProbeImage(const QString& path) {

@@ -12,8 +12,11 @@
 #include <memory>
 #include <vector>
 
+class CellStore;
 class CxImage;
+class FolderModel;
 class PictureLoader;
+class RowSelectionModel;
 struct LoadedPicture;
 
 using FileList = std::vector<std::unique_ptr<FileRecord>>;
@@ -28,6 +31,26 @@ public:
 
     void SetPanes(const DocumentPanes& panes) { this->panes = panes; }
     const DocumentPanes& Panes() const { return panes; }
+
+    // The listed folder's items in display order, their one selection and their finished cells:
+    // the list fills them and its views show them. They live as long as the document.
+    FolderModel& Model() const { return *model; }
+    RowSelectionModel& Selection() const { return *selection; }
+    CellStore& Cells() const { return *cells; }
+    int ItemCount() const;
+    // The record of a row; null outside the rows and while a listing has replaced the records
+    // and the list has not been filled again.
+    FileRecord* RecordAt(int row) const;
+    // The text of column 0.
+    QString ItemText(int row) const;
+    // The selected rows, in row order.
+    std::vector<int> SelectedIndexes() const;
+    // Number of selected rows, counting no further than stopAt.
+    int SelectedCount(int stopAt) const;
+    // The focused row (the selection mark), or -1.
+    int CurrentItem() const;
+    // Selects or deselects one row, together with its focus state; also moves the selection mark.
+    void SetItemSelected(int row, bool selected);
 
     // Lists a folder (a missing path lists its parent; a file lists its folder) and hands the
     // records to the list.
@@ -117,6 +140,7 @@ public:
     QString folderPath;
     std::unique_ptr<FileList> fileList; // none before the first listing
     bool listingInProgress = false;
+    bool fillingList = false;    // the list is filling the model from the new records
     bool hasParentEntry = false; // the listing holds ".."
 
     // Transfers between panes
@@ -166,6 +190,10 @@ private:
     void SelectOnly(int index);
 
     DocumentPanes panes;
+    // Declared in this order so the selection goes before the model it refers to.
+    std::unique_ptr<CellStore> cells;
+    std::unique_ptr<FolderModel> model;
+    std::unique_ptr<RowSelectionModel> selection;
     QString installedPath; // the file of the picture held now
     std::unique_ptr<PictureLoader> loader;
 };

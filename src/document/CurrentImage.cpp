@@ -152,9 +152,9 @@ void CCorvanaDoc::LoadPicture(const QString& path) {
 
 void CCorvanaDoc::ShowItem(int index) {
     IListPane* list = panes.list;
-    if (!list || index < 0 || index > list->ItemCount())
+    if (!list || index < 0 || index > ItemCount())
         return;
-    const int selected = list->SelectedCount(3);
+    const int selected = SelectedCount(3);
     if (selected >= 3) {
         multiSelected = true;
         return;
@@ -164,7 +164,7 @@ void CCorvanaDoc::ShowItem(int index) {
     if (list->IsFilling() || (panes.tree && panes.tree->IsStartupBusy()))
         return;
 
-    const FileRecord* record = list->RecordAt(index);
+    const FileRecord* record = RecordAt(index);
     if (!record)
         return;
     if (!record->IsImage()) {
@@ -177,7 +177,7 @@ void CCorvanaDoc::ShowItem(int index) {
         }
         return;
     }
-    const QString name = list->ItemText(index);
+    const QString name = ItemText(index);
     placeholderShown = false;
     currentName = name;
     if (panes.frame)
@@ -229,8 +229,8 @@ void CCorvanaDoc::SelectByName(const QString& name) {
     IListPane* list = panes.list;
     if (!list)
         return;
-    for (int i = 0; i < list->ItemCount(); ++i) {
-        if (list->ItemText(i) == name) {
+    for (int i = 0; i < ItemCount(); ++i) {
+        if (ItemText(i) == name) {
             SelectOnly(i);
             return;
         }
@@ -239,31 +239,31 @@ void CCorvanaDoc::SelectByName(const QString& name) {
 
 void CCorvanaDoc::SelectFirstImage() {
     IListPane* list = panes.list;
-    if (!list || list->ItemCount() == 0)
+    if (!list || ItemCount() == 0)
         return;
     int target = -1;
-    for (int i = 0; i < list->ItemCount() && target < 0; ++i)
-        if (const FileRecord* r = list->RecordAt(i); r && r->IsImage())
+    for (int i = 0; i < ItemCount() && target < 0; ++i)
+        if (const FileRecord* r = RecordAt(i); r && r->IsImage())
             target = i;
-    for (int i = 0; i < list->ItemCount() && target < 0; ++i)
-        if (list->ItemText(i) == QLatin1String(".."))
+    for (int i = 0; i < ItemCount() && target < 0; ++i)
+        if (ItemText(i) == QLatin1String(".."))
             target = i;
     SelectOnly(std::max(target, 0));
 }
 
 bool CCorvanaDoc::IsShown(int index) const {
-    const FileRecord* record = panes.list ? panes.list->RecordAt(index) : nullptr;
+    const FileRecord* record = RecordAt(index);
     return record && record->id == shownRecordId;
 }
 
 void CCorvanaDoc::SelectOnly(int index) {
     IListPane* list = panes.list;
     list->FocusList();
-    for (int selected : list->SelectedIndexes())
+    for (int selected : SelectedIndexes())
         if (selected != index)
-            list->SetItemSelected(selected, false);
+            SetItemSelected(selected, false);
     // Selecting the item shows it through the list; show it here when the list did not.
-    list->SetItemSelected(index, true);
+    SetItemSelected(index, true);
     if (!IsShown(index))
         ShowItem(index);
     list->FocusList();

@@ -31,7 +31,7 @@ void CCorvanaDoc::ForgetThumbnails(const QString& path) {
 }
 
 int CCorvanaDoc::RenameItem(int index, const QString& newName) {
-    FileRecord* record = panes.list ? panes.list->RecordAt(index) : nullptr;
+    FileRecord* record = RecordAt(index);
     if (!record)
         return ENOENT;
     const int error = RenameEntry(record->path, newName);
@@ -63,7 +63,7 @@ CCorvanaDoc::BatchReport CCorvanaDoc::BatchRename(const std::vector<int>& indexe
     std::vector<BatchRenameEntry> entries;
     std::vector<FileRecord*> records;
     for (const int index : indexes) {
-        FileRecord* record = panes.list ? panes.list->RecordAt(index) : nullptr;
+        FileRecord* record = RecordAt(index);
         if (!record)
             continue;
         records.push_back(record);

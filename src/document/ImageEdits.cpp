@@ -13,7 +13,7 @@ RotationResult CCorvanaDoc::RotateFile(const QString& path, int index, bool cloc
         if (backupFolderMade)
             *backupFolderMade = *backupFolderMade || backup.folderCreated;
     }
-    const FileRecord* record = panes.list ? panes.list->RecordAt(index) : nullptr;
+    const FileRecord* record = RecordAt(index);
     if (!backupOk)
         result = RotationResult::BackupFailed;
     else if (record && record->IsImage())
@@ -30,8 +30,8 @@ CCorvanaDoc::RotationReport CCorvanaDoc::RotateSelection(bool clockwise) {
     RotationReport report;
     if (!panes.list)
         return report;
-    for (const int index : panes.list->SelectedIndexes()) {
-        const FileRecord* record = panes.list->RecordAt(index);
+    for (const int index : SelectedIndexes()) {
+        const FileRecord* record = RecordAt(index);
         if (!record || !record->IsImage())
             continue;
         // No picture of the document keeps the file open or shows its old state.

@@ -12,27 +12,16 @@ struct FileRecord;
 class IListPane {
 public:
     virtual ~IListPane() = default;
-    // Fills the list from the document's records, sorts, starts the worker, selects and shows
-    // the first item, and clears the document's listingInProgress.
+    // Fills the document's model from its records, sorts, starts the worker, selects and shows
+    // the first item, and clears the document's listingInProgress. The rows, their records and
+    // the selection are the document's own (Model, RecordAt, SelectedIndexes ...).
     virtual void ShowRecords() = 0;
     // Stops the thumbnail worker, processing events until it has finished.
     virtual void StopWorker() = 0;
     virtual bool IsWorkerRunning() const = 0;
     virtual bool IsFilling() const = 0;
     virtual bool IsCutSelection() const = 0;
-    virtual int ItemCount() const = 0;
-    // Number of selected items, counting no further than stopAt.
-    virtual int SelectedCount(int stopAt) const = 0;
-    virtual FileRecord* RecordAt(int index) const = 0;
-    // The selected items' indexes, in item order.
-    virtual std::vector<int> SelectedIndexes() const = 0;
-    // The focused item (the selection mark), or -1.
-    virtual int CurrentItem() const = 0;
-    // The text of column 0.
-    virtual QString ItemText(int index) const = 0;
     virtual void FocusList() = 0;
-    // Selects or deselects one item, together with its focus state; also moves the selection mark.
-    virtual void SetItemSelected(int index, bool selected) = 0;
 };
 
 // The folder tree pane.

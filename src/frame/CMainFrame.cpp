@@ -281,18 +281,18 @@ void CMainFrame::UpdateCounts() {
         return;
     if (listMode) {
         qint64 bytes = 0;
-        const std::vector<int> selected = list->SelectedIndexes();
+        const std::vector<int> selected = doc->SelectedIndexes();
         for (int index : selected)
-            if (const FileRecord* r = list->RecordAt(index))
+            if (const FileRecord* r = doc->RecordAt(index))
                 bytes += r->size;
         statusBarWidget->SetPaneText(2, SelectionText(int(selected.size()), bytes));
-        statusBarWidget->SetPaneText(3, TotalText(list->ItemCount(), doc->hasParentEntry));
+        statusBarWidget->SetPaneText(3, TotalText(doc->ItemCount(), doc->hasParentEntry));
         // The total takes the rest of the bar: the colour panes have nothing to show here.
         statusBarWidget->SetPaneWidth(3, 10000);
     } else {
         int position = 0, images = 0;
-        for (int i = 0; i < list->ItemCount(); ++i) {
-            const FileRecord* r = list->RecordAt(i);
+        for (int i = 0; i < doc->ItemCount(); ++i) {
+            const FileRecord* r = doc->RecordAt(i);
             if (r && r->IsImage()) {
                 ++images;
                 if (i <= doc->currentIndex)
@@ -316,8 +316,8 @@ void CMainFrame::UpdateCounts() {
 void CMainFrame::SwitchMode() {
     setUpdatesEnabled(false);
     if (doc->multiSelected && list) {
-        for (int index : list->SelectedIndexes())
-            list->SetItemSelected(index, false);
+        for (int index : doc->SelectedIndexes())
+            doc->SetItemSelected(index, false);
         SelectAndShow(doc->currentIndex);
     }
     if (listMode) {
@@ -373,7 +373,7 @@ void CMainFrame::FocusList() {
 void CMainFrame::SelectAndShow(int index) {
     if (!list || index < 0)
         return;
-    list->SetItemSelected(index, true);
+    doc->SetItemSelected(index, true);
     // The list shows an item that becomes selected; show it here when it did not, without
     // decoding the picture twice.
     if (!doc->IsShown(index))
@@ -383,16 +383,16 @@ void CMainFrame::SelectAndShow(int index) {
 void CMainFrame::MoveSelectionTo(const std::function<int(int current)>& findTarget) {
     if (!list)
         return;
-    const int current = list->CurrentItem();
+    const int current = doc->CurrentItem();
     if (current >= 0)
-        list->SetItemSelected(current, false);
+        doc->SetItemSelected(current, false);
     SelectAndShow(findTarget(current));
     RefreshPanes();
     UpdateCounts();
 }
 
 bool CMainFrame::IsImageItem(int index) const {
-    const FileRecord* r = list->RecordAt(index);
+    const FileRecord* r = doc->RecordAt(index);
     return r && r->IsImage();
 }
 
@@ -401,7 +401,7 @@ void CMainFrame::StepImage(bool forward) {
         return;
     stepping = true;
     MoveSelectionTo([this, forward](int current) {
-        return StepTarget(current, list->ItemCount(), forward,
+        return StepTarget(current, doc->ItemCount(), forward,
                           [this](int i) { return IsImageItem(i); });
     });
     stepping = false;
@@ -409,14 +409,14 @@ void CMainFrame::StepImage(bool forward) {
 
 void CMainFrame::FirstImage() {
     MoveSelectionTo([this](int) {
-        return FirstTarget(list->ItemCount(), [this](int i) { return IsImageItem(i); });
+        return FirstTarget(doc->ItemCount(), [this](int i) { return IsImageItem(i); });
     });
     stepping = false;
 }
 
 void CMainFrame::LastImage() {
     MoveSelectionTo([this](int) {
-        return LastTarget(list->ItemCount(), [this](int i) { return IsImageItem(i); });
+        return LastTarget(doc->ItemCount(), [this](int i) { return IsImageItem(i); });
     });
     stepping = false;
 }
@@ -532,11 +532,11 @@ void CMainFrame::RunCommand(int id) {
         SaveCurrentImageAs(*doc, this);
         break;
     case ids::BatchRename:
-        if (thumbnailView && list->SelectedCount(2) >= 2)
+        if (thumbnailView && doc->SelectedCount(2) >= 2)
             thumbnailView->FileCommands()->BatchRename();
         break;
     case ids::Rename:
-        if (thumbnailView && list->SelectedCount(2) < 2) {
+        if (thumbnailView && doc->SelectedCount(2) < 2) {
             list->FocusList();
             thumbnailView->FileCommands()->RenameCurrentItem();
         }
@@ -637,7 +637,7 @@ CommandContext CMainFrame::CurrentCommandContext() const {
     c.hideFile = Settings::HideFile();
     c.imageFileView = Settings::ImageFileView();
     c.imageCommands = imageCommandsEnabled;
-    c.selectedCount = list ? list->SelectedCount(2) : 0;
+    c.selectedCount = list ? doc->SelectedCount(2) : 0;
     c.transferPathsKept = !doc->transferPaths.isEmpty();
     if (thumbnailView) {
         c.hasList = true;
@@ -667,15 +667,15 @@ void CMainFrame::UpdateSelectionCommands() {
 void CMainFrame::ShowListContextMenu(const QPoint& globalPos) {
     if (!list || !thumbnailView)
         return;
-    const bool onItem = !list->SelectedIndexes().empty();
+    const bool onItem = !doc->SelectedIndexes().empty();
     // The current item is selected (again) and shown, as a right click does.
     const int current = doc->currentIndex;
-    if (current >= 0 && current < list->ItemCount()) {
-        list->SetItemSelected(current, true);
+    if (current >= 0 && current < doc->ItemCount()) {
+        doc->SetItemSelected(current, true);
         if (!doc->IsShown(current))
             doc->ShowItem(current);
     }
-    if (onItem && list->ItemText(current) == QLatin1String(".."))
+    if (onItem && doc->ItemText(current) == QLatin1String(".."))
         return;
     UpdateCommandStates();
     QMenu* menu = onItem ? listItemMenu : listBackgroundMenu;
@@ -736,7 +736,7 @@ void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeV
 }
 
 void CMainFrame::OpenCurrentItem() {
-    const FileRecord* record = list ? list->RecordAt(doc->currentIndex) : nullptr;
+    const FileRecord* record = list ? doc->RecordAt(doc->currentIndex) : nullptr;
     if (!record)
         return;
     ITreePane* tree = doc->Panes().tree;

@@ -4,13 +4,13 @@
 #include "document/FolderModel.h"
 #include "document/ListTexts.h"
 #include "document/PictureLoader.h"
+#include "document/RowSelectionModel.h"
 #include "listview/DragDetailView.h"
 #include "listview/DragListView.h"
 #include "listview/FixedSizeItemDelegate.h"
 #include "listview/LeftControlFilter.h"
 #include "listview/ListDragDrop.h"
 #include "listview/ListFileCommands.h"
-#include "listview/RowSelectionModel.h"
 #include "listview/ThumbnailCellDelegate.h"
 #include "platform/CodePageLength.h"
 #include "platform/FileAttributes.h"
@@ -54,11 +54,15 @@ const QSize LargeIconGrid(84, 72);
 } // namespace
 
 CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* parent)
-    : QWidget(parent), document(document) {
+    : QWidget(parent), document(document), thumbnails(document->Cells()) {
     fileCommands = new ListFileCommands(document, this);
     dragDrop = new ListDragDrop(document, this);
-    model = new FolderModel(thumbnails, this);
-    selection = new RowSelectionModel(model, this);
+    model = &document->Model();
+    selection = &document->Selection();
+    // The items' icon keys and cells belong to the list that filled them: a new list starts
+    // empty and fills the model again.
+    model->SetItems({});
+    thumbnails.Clear();
 
     listView = new DragListView(this);
     listView->setModel(model);
@@ -152,64 +156,28 @@ CSarvo_ThumbNailView::~CSarvo_ThumbNailView() {
     delete listView;
     delete cellDelegate;
     delete plainDelegate;
-    delete selection;
-    delete model;
 }
 
 // ---- IListPane ----
 
-int CSarvo_ThumbNailView::ItemCount() const {
-    return model->Count();
-}
-
-int CSarvo_ThumbNailView::SelectedCount(int stopAt) const {
-    return selection->SelectedRowCount(stopAt);
-}
-
 bool CSarvo_ThumbNailView::RecordsUsable() const {
-    return document && (!document->listingInProgress || inShowRecords);
+    return !document->listingInProgress || document->fillingList;
 }
 
-FileRecord* CSarvo_ThumbNailView::RecordAt(int index) const {
-    if (index < 0 || index >= model->Count() || !RecordsUsable())
-        return nullptr;
-    return model->Item(index).record;
+void CSarvo_ThumbNailView::SetCellBudget(qint64 bytes) {
+    thumbnails.SetBudget(bytes);
 }
 
-std::vector<int> CSarvo_ThumbNailView::SelectedIndexes() const {
-    std::vector<int> rows;
-    for (const QItemSelectionRange& range : selection->selection())
-        if (range.left() == 0)
-            for (int row = range.top(); row <= range.bottom(); ++row)
-                rows.push_back(row);
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-int CSarvo_ThumbNailView::CurrentItem() const {
-    const QModelIndex current = selection->currentIndex();
-    return current.isValid() ? current.row() : -1;
+const CellStore& CSarvo_ThumbNailView::Cells() const {
+    return thumbnails;
 }
 
 void CSarvo_ThumbNailView::SetItemText(int index, const QString& text) {
     model->SetName(index, text);
 }
 
-QString CSarvo_ThumbNailView::ItemText(int index) const {
-    if (index < 0 || index >= model->Count())
-        return {};
-    return model->Item(index).name;
-}
-
 void CSarvo_ThumbNailView::FocusList() {
     ActiveView()->setFocus();
-}
-
-void CSarvo_ThumbNailView::SetItemSelected(int index, bool selected) {
-    if (index < 0 || index >= model->Count())
-        return;
-    selection->setCurrentIndex(model->index(index, 0), selected ? QItemSelectionModel::Select
-                                                                : QItemSelectionModel::Deselect);
 }
 
 void CSarvo_ThumbNailView::MarkItem(int index) {
@@ -245,7 +213,7 @@ void CSarvo_ThumbNailView::ShowRecords() {
         return;
     if (flags.workerRunning)
         StopWorker();
-    inShowRecords = true;
+    document->fillingList = true;
     records = document->fileList.get();
 
     flags.filling = true;
@@ -259,10 +227,10 @@ void CSarvo_ThumbNailView::ShowRecords() {
     StartWorker();
 
     if (model->Count() > 0) {
-        SetItemSelected(0, true);
+        document->SetItemSelected(0, true);
         document->ShowItem(0);
     }
-    inShowRecords = false;
+    document->fillingList = false;
     document->listingInProgress = false;
     // An empty folder selects nothing, yet its counts are new.
     Q_EMIT countsChanged();
@@ -498,10 +466,10 @@ void CSarvo_ThumbNailView::SelectNext() {
     if (!document || count == 0)
         return;
     const int current = document->currentIndex;
-    SetItemSelected(current, false);
+    document->SetItemSelected(current, false);
     const int target = (current + 1 > count - 1 || current + 1 < 0) ? 0 : current + 1;
     ActiveView()->scrollTo(model->index(target, 0));
-    SetItemSelected(target, true);
+    document->SetItemSelected(target, true);
 }
 
 void CSarvo_ThumbNailView::SelectPrevious() {
@@ -509,10 +477,10 @@ void CSarvo_ThumbNailView::SelectPrevious() {
     if (!document || count == 0)
         return;
     const int current = document->currentIndex;
-    SetItemSelected(current, false);
+    document->SetItemSelected(current, false);
     const int target = (current - 1 < 0 || current - 1 > count - 1) ? count - 1 : current - 1;
     ActiveView()->scrollTo(model->index(target, 0));
-    SetItemSelected(target, true);
+    document->SetItemSelected(target, true);
 }
 
 void CSarvo_ThumbNailView::OnInitialUpdate() {
@@ -732,7 +700,7 @@ void CSarvo_ThumbNailView::RemoveItem(int index) {
 
 void CSarvo_ThumbNailView::RemovePathItem(const QString& path) {
     for (int row = 0; row < model->Count(); ++row) {
-        const FileRecord* record = RecordAt(row);
+        const FileRecord* record = document->RecordAt(row);
         if (record && record->path == path) {
             RemoveItem(row);
             return;
@@ -785,8 +753,8 @@ bool CSarvo_ThumbNailView::AddPathItem(const QString& path, bool select) {
     const int row = model->Count() - 1;
     if (!select)
         return true;
-    SetItemSelected(document->currentIndex, false);
-    SetItemSelected(row, true);
+    document->SetItemSelected(document->currentIndex, false);
+    document->SetItemSelected(row, true);
     ActiveView()->scrollTo(model->index(row, 0), QAbstractItemView::EnsureVisible);
     return true;
 }

@@ -47,16 +47,10 @@ public:
     bool IsWorkerRunning() const override { return flags.workerRunning; }
     bool IsFilling() const override { return flags.filling; }
     bool IsCutSelection() const override { return cutSelection; }
-    int ItemCount() const override;
-    int SelectedCount(int stopAt) const override;
-    // None while the document is replacing its records (the items' records are gone then).
-    FileRecord* RecordAt(int index) const override;
-    std::vector<int> SelectedIndexes() const override;
-    int CurrentItem() const override;
-    QString ItemText(int index) const override;
-    void SetItemText(int index, const QString& text);
     void FocusList() override;
-    void SetItemSelected(int index, bool selected) override;
+
+    // The rows are the document's (CCorvanaDoc::ItemCount, RecordAt ...).
+    void SetItemText(int index, const QString& text);
 
     // The fill itself: one item per record, slots emptied. Used by ShowRecords.
     void BuildItems();
@@ -110,8 +104,8 @@ public:
     // The finished cell of a slot; null while the slot is drawn from the item's icon.
     QImage Thumbnail(int slot) const;
     // The bytes of cells the list keeps at most (cells on screen are made again when needed).
-    void SetCellBudget(qint64 bytes) { thumbnails.SetBudget(bytes); }
-    const CellStore& Cells() const { return thumbnails; }
+    void SetCellBudget(qint64 bytes);
+    const CellStore& Cells() const;
     // The item view of the current style.
     QAbstractItemView* ActiveView() const;
     // Where an item's cell lies in the thumbnail style, in the view's viewport; empty otherwise.
@@ -160,6 +154,7 @@ private:
     void RunKeyCommand(int command);
     void SetNameColumnWidth(int width);
     void UpdateItem(int row);
+    // False while the document is replacing its records (the items' records are gone then).
     bool RecordsUsable() const;
     bool ImageViewIsFull() const;
     QString ItemPath(int row) const;
@@ -180,15 +175,13 @@ private:
     int slotCount = 0;
     int nameColumnWidth = 318;
     bool inKeyHandling = false;
-    bool inShowRecords = false;
     // The document's record list of the last fill; added items append their records to it.
     std::vector<std::unique_ptr<FileRecord>>* records = nullptr;
 
-    // The slot store: the finished cells by slot; a slot without one draws the item's icon.
-    CellStore thumbnails;
-
     ListIcons icons;
     FileTypeNames typeNames;
+    // The document's; a slot without a finished cell draws the item's icon.
+    CellStore& thumbnails;
     FolderModel* model;
     RowSelectionModel* selection;
     QStackedLayout* stack;

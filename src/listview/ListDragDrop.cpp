@@ -61,8 +61,8 @@ int ListDragDrop::ItemAt(const QPoint& point) const {
 QMimeData* ListDragDrop::MakeDragData() {
     std::vector<FileRecord*> records;
     QStringList paths;
-    for (const int index : list->SelectedIndexes()) {
-        FileRecord* record = list->RecordAt(index);
+    for (const int index : document->SelectedIndexes()) {
+        FileRecord* record = document->RecordAt(index);
         if (!record || (index == 0 && record->name == QLatin1String("..")))
             continue;
         records.push_back(record);
@@ -105,9 +105,9 @@ void ListDragDrop::DragEnded(Qt::DropAction effect) {
     if (taken || (effect == Qt::IgnoreAction && !dropOnFolderItem)) {
         bool removed = false;
         QStringList stillThere;
-        const std::vector<int> selected = list->SelectedIndexes();
+        const std::vector<int> selected = document->SelectedIndexes();
         for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-            const FileRecord* record = list->RecordAt(*it);
+            const FileRecord* record = document->RecordAt(*it);
             if (!record || (*it == 0 && record->name == QLatin1String("..")))
                 continue;
             if (!Exists(record->path)) {
@@ -119,8 +119,8 @@ void ListDragDrop::DragEnded(Qt::DropAction effect) {
         }
         if (removed) {
             document->currentIndex = 0;
-            if (!taken && list->ItemCount() > 0)
-                list->SetItemSelected(0, true);
+            if (!taken && document->ItemCount() > 0)
+                document->SetItemSelected(0, true);
         }
         // Under X a file manager fetches the paths, and moves the files, only after the drag
         // has ended here: their items are looked at again for a few seconds.
@@ -131,14 +131,14 @@ void ListDragDrop::DragEnded(Qt::DropAction effect) {
             CheckTakenLater();
         }
     }
-    if (document->currentIndex >= 0 && document->currentIndex < list->ItemCount())
+    if (document->currentIndex >= 0 && document->currentIndex < document->ItemCount())
         document->ShowItem(document->currentIndex);
 }
 
 bool ListDragDrop::RemoveGoneItems(QStringList& gone) {
     bool removed = false;
-    for (int index = list->ItemCount() - 1; index >= 0; --index) {
-        const FileRecord* record = list->RecordAt(index);
+    for (int index = document->ItemCount() - 1; index >= 0; --index) {
+        const FileRecord* record = document->RecordAt(index);
         if (!record || !gone.contains(record->path) || Exists(record->path))
             continue;
         gone.removeOne(record->path);
@@ -147,7 +147,7 @@ bool ListDragDrop::RemoveGoneItems(QStringList& gone) {
     }
     if (removed) {
         document->currentIndex = 0;
-        if (list->ItemCount() > 0)
+        if (document->ItemCount() > 0)
             document->ShowItem(0);
     }
     return removed;
@@ -169,7 +169,7 @@ Qt::DropAction ListDragDrop::DragEnter(const QMimeData* data) {
 Qt::DropAction ListDragDrop::DragOver(const QMimeData* data, const QPoint& point) {
     Qt::DropAction effect = Qt::IgnoreAction;
     const int item = ItemAt(point);
-    const FileRecord* record = list->RecordAt(item);
+    const FileRecord* record = document->RecordAt(item);
     if (record && record->IsFolder()) {
         if (Offers(data, dragformats::UriList))
             effect = Qt::CopyAction;
@@ -196,16 +196,16 @@ bool ListDragDrop::Drop(const QMimeData* data, const QPoint& point, Qt::DropActi
 }
 
 void ListDragDrop::MoveSelectionInto(int target) {
-    const FileRecord* folder = list->RecordAt(target);
+    const FileRecord* folder = document->RecordAt(target);
     if (!folder || !folder->IsFolder())
         return;
     // A selected folder is not moved into itself.
-    list->SetItemSelected(target, false);
+    document->SetItemSelected(target, false);
 
     TransferRequest request;
     std::vector<const FileRecord*> records;
-    for (const int index : list->SelectedIndexes()) {
-        const FileRecord* record = list->RecordAt(index);
+    for (const int index : document->SelectedIndexes()) {
+        const FileRecord* record = document->RecordAt(index);
         if (!record || (index == 0 && record->name == QLatin1String("..")))
             continue;
         // Folders stay: only files move onto a folder item.
@@ -230,8 +230,8 @@ void ListDragDrop::MoveSelectionInto(int target) {
     for (size_t i = 0; i < report.items.size() && i < records.size(); ++i) {
         if (Exists(report.items[i].source))
             continue;
-        for (int row = 0; row < list->ItemCount(); ++row) {
-            if (list->RecordAt(row) == records[i]) {
+        for (int row = 0; row < document->ItemCount(); ++row) {
+            if (document->RecordAt(row) == records[i]) {
                 list->RemoveItem(row);
                 lastRemoved = row;
                 break;
@@ -239,10 +239,10 @@ void ListDragDrop::MoveSelectionInto(int target) {
         }
     }
     const int mark = std::max(lastRemoved - 1, 0);
-    for (const int index : list->SelectedIndexes())
-        list->SetItemSelected(index, false);
-    if (mark < list->ItemCount())
-        list->SetItemSelected(mark, true);
+    for (const int index : document->SelectedIndexes())
+        document->SetItemSelected(index, false);
+    if (mark < document->ItemCount())
+        document->SetItemSelected(mark, true);
 }
 
 bool ListDragDrop::ImportDroppedFiles(const QMimeData* data, bool copyOnly) {
@@ -253,7 +253,7 @@ bool ListDragDrop::ImportDroppedFiles(const QMimeData* data, bool copyOnly) {
     if (sources.isEmpty())
         sources = DecodeUriList(data->data(dragformats::UriList.toString()));
     const QString folder = document->folderPath;
-    const int firstNew = list->ItemCount();
+    const int firstNew = document->ItemCount();
     FileProgressDialog progress(
         copyOnly ? FileProgressDialog::Work::Copy : FileProgressDialog::Work::Move, list->window());
     bool ended = false;
@@ -282,7 +282,7 @@ bool ListDragDrop::ImportDroppedFiles(const QMimeData* data, bool copyOnly) {
             break;
         }
     }
-    if (firstNew < list->ItemCount())
+    if (firstNew < document->ItemCount())
         list->ScrollToItem(firstNew);
     return !ended;
 }

@@ -21,15 +21,15 @@ ListFileCommands::ListFileCommands(CCorvanaDoc* document, CSarvo_ThumbNailView* 
     : QObject(list), document(document), list(list) {}
 
 bool ListFileCommands::IsParentEntry(int index) const {
-    return index == 0 && list->ItemText(0) == QLatin1String("..");
+    return index == 0 && document->ItemText(0) == QLatin1String("..");
 }
 
 void ListFileCommands::SelectAndShow(int index) {
-    for (const int i : list->SelectedIndexes())
-        list->SetItemSelected(i, false);
-    if (index < 0 || index >= list->ItemCount())
+    for (const int i : document->SelectedIndexes())
+        document->SetItemSelected(i, false);
+    if (index < 0 || index >= document->ItemCount())
         return;
-    list->SetItemSelected(index, true);
+    document->SetItemSelected(index, true);
     if (!document->IsShown(index))
         document->ShowItem(index);
 }
@@ -43,8 +43,8 @@ void ListFileCommands::DeleteSelection() {
         bool folder;
     };
     std::vector<Entry> entries;
-    for (const int index : list->SelectedIndexes()) {
-        const FileRecord* record = list->RecordAt(index);
+    for (const int index : document->SelectedIndexes()) {
+        const FileRecord* record = document->RecordAt(index);
         if (record && !IsParentEntry(index))
             entries.push_back({record, record->path, record->IsFolder()});
     }
@@ -105,8 +105,8 @@ void ListFileCommands::DeleteSelection() {
         lastGone = !QFileInfo::exists(entry.path) && !QFileInfo(entry.path).isSymLink();
         if (!lastGone)
             continue;
-        for (int row = 0; row < list->ItemCount(); ++row) {
-            if (list->RecordAt(row) == entry.record) {
+        for (int row = 0; row < document->ItemCount(); ++row) {
+            if (document->RecordAt(row) == entry.record) {
                 list->RemoveItem(row);
                 lastRemoved = row;
                 break;
@@ -121,14 +121,14 @@ void ListFileCommands::DeleteSelection() {
 
 void ListFileCommands::RenameCurrentItem() {
     const int index = document ? document->currentIndex : -1;
-    const FileRecord* record = list->RecordAt(index);
+    const FileRecord* record = document->RecordAt(index);
     if (!record || labelEditing || IsParentEntry(index))
         return;
     QAbstractItemView* view = list->ActiveView();
     if (!view)
         return;
     labelEditing = true;
-    auto* editor = new InPlaceNameEditor(view, index, list->ItemText(index));
+    auto* editor = new InPlaceNameEditor(view, index, document->ItemText(index));
     connect(editor, &InPlaceNameEditor::Finished, this,
             [this, index](const QString& text, bool cancelled) {
                 EndLabelEdit(index, text, cancelled);
@@ -136,8 +136,8 @@ void ListFileCommands::RenameCurrentItem() {
 }
 
 void ListFileCommands::EndLabelEdit(int index, const QString& text, bool cancelled) {
-    const QString oldName = list->ItemText(index);
-    const FileRecord* record = list->RecordAt(index);
+    const QString oldName = document->ItemText(index);
+    const FileRecord* record = document->RecordAt(index);
     const LabelEdit check = CheckLabelEdit(oldName, text, cancelled || !record);
     if (check == LabelEdit::Rename) {
         const int error = document->RenameItem(index, text);
@@ -194,7 +194,7 @@ void ListFileCommands::CreateNewFolder() {
 
 void ListFileCommands::SelectAll() {
     QAbstractItemView* view = list->ActiveView();
-    if (!document || !view || list->ItemCount() == 0)
+    if (!document || !view || document->ItemCount() == 0)
         return;
     const int current = document->currentIndex;
     view->selectAll();
@@ -203,11 +203,11 @@ void ListFileCommands::SelectAll() {
 
 void ListFileCommands::InvertSelection() {
     QAbstractItemView* view = list->ActiveView();
-    if (!document || !view || list->ItemCount() == 0)
+    if (!document || !view || document->ItemCount() == 0)
         return;
     const int current = document->currentIndex;
     QAbstractItemModel* model = view->model();
-    const QItemSelection all(model->index(0, 0), model->index(list->ItemCount() - 1, 0));
+    const QItemSelection all(model->index(0, 0), model->index(document->ItemCount() - 1, 0));
     view->selectionModel()->select(all, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
     document->currentIndex = current;
 }
@@ -217,8 +217,8 @@ void ListFileCommands::BatchRename() {
         return;
     std::vector<int> indexes;
     bool folders = false;
-    for (const int index : list->SelectedIndexes()) {
-        const FileRecord* record = list->RecordAt(index);
+    for (const int index : document->SelectedIndexes()) {
+        const FileRecord* record = document->RecordAt(index);
         if (!record || IsParentEntry(index))
             continue;
         indexes.push_back(index);
@@ -236,21 +236,21 @@ void ListFileCommands::BatchRename() {
         if (!report.newNames[i].isEmpty())
             list->SetItemText(indexes[i], report.newNames[i]);
     if (report.failedIndex >= 0) {
-        Prompter::Tell(
-            FileErrorMessage(list->ItemText(report.failedIndex), FileErrorReasonOf(report.error)),
-            texts::AppTitle.toString(), Prompter::Icon::Warning);
+        Prompter::Tell(FileErrorMessage(document->ItemText(report.failedIndex),
+                                        FileErrorReasonOf(report.error)),
+                       texts::AppTitle.toString(), Prompter::Icon::Warning);
         return;
     }
     const int current = document->currentIndex;
-    if (current >= 0 && current < list->ItemCount())
+    if (current >= 0 && current < document->ItemCount())
         document->ShowItem(current);
     if (folders)
         Q_EMIT TreeRefreshRequested();
 }
 
 int ListFileCommands::RowOfPath(const QString& path) const {
-    for (int row = 0; row < list->ItemCount(); ++row)
-        if (const FileRecord* record = list->RecordAt(row); record && record->path == path)
+    for (int row = 0; row < document->ItemCount(); ++row)
+        if (const FileRecord* record = document->RecordAt(row); record && record->path == path)
             return row;
     return -1;
 }
@@ -260,8 +260,8 @@ void ListFileCommands::CopySelection(bool cut) {
         return;
     list->cutSelection = cut;
     document->transferPaths.clear();
-    for (const int index : list->SelectedIndexes()) {
-        const FileRecord* record = list->RecordAt(index);
+    for (const int index : document->SelectedIndexes()) {
+        const FileRecord* record = document->RecordAt(index);
         if (record && !IsParentEntry(index))
             document->transferPaths << record->path;
     }
@@ -312,7 +312,7 @@ bool ListFileCommands::PasteFiles() {
     }
     if (firstRemoved >= 0) {
         int shown = -1;
-        for (int row = 0; row < list->ItemCount() && shown < 0; ++row)
+        for (int row = 0; row < document->ItemCount() && shown < 0; ++row)
             if (document->IsShown(row))
                 shown = row;
         if (shown >= 0)

@@ -315,9 +315,9 @@ void CSarvo_FullPreView::CollapseMultiSelection() {
     IListPane* list = doc->Panes().list;
     if (!doc->multiSelected || !list)
         return;
-    for (int index : list->SelectedIndexes())
-        list->SetItemSelected(index, false);
-    list->SetItemSelected(doc->currentIndex, true);
+    for (int index : doc->SelectedIndexes())
+        doc->SetItemSelected(index, false);
+    doc->SetItemSelected(doc->currentIndex, true);
     doc->ShowItem(doc->currentIndex);
 }
 
@@ -636,8 +636,8 @@ void CSarvo_FullPreView::DeleteShownFile() {
     IListPane* list = doc->Panes().list;
     int index = -1;
     if (list) {
-        for (int i = 0; i < list->ItemCount() && index < 0; ++i) {
-            const FileRecord* r = list->RecordAt(i);
+        for (int i = 0; i < doc->ItemCount() && index < 0; ++i) {
+            const FileRecord* r = doc->RecordAt(i);
             if (r && r->path == path)
                 index = i;
         }
@@ -658,8 +658,8 @@ void CSarvo_FullPreView::DeleteShownFile() {
     Q_EMIT TreeRefreshRequested();
     // Step on from the item before the removed one, so that the item that took its place
     // comes next (from the end of the list when the first item went).
-    const int before = index > 0 ? index - 1 : list->ItemCount() - 1;
+    const int before = index > 0 ? index - 1 : doc->ItemCount() - 1;
     if (before >= 0)
-        list->SetItemSelected(before, false);
+        doc->SetItemSelected(before, false);
     Q_EMIT StepRequested(true);
 }

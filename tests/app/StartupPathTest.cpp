@@ -97,8 +97,8 @@ TEST_F(StartupPathTest, AFolderIsListedItselfWithItsFirstPictureInThePreview) {
         EXPECT_TRUE(frame->IsListMode());
         EXPECT_FALSE(handler->fullViewWanted);
         EXPECT_EQ(tree->NodePath(), c.folder);
-        ASSERT_EQ(world.list.selected.size(), 1u);
-        EXPECT_EQ(world.list.ItemText(*world.list.selected.begin()), c.shown);
+        ASSERT_EQ(world.list.Selected().size(), 1u);
+        EXPECT_EQ(world.list.ItemText(*world.list.Selected().begin()), c.shown);
         EXPECT_EQ(world.doc.placeholderShown, c.placeholder);
     }
 }
@@ -118,7 +118,7 @@ TEST_F(StartupPathTest, LaterOpensMoveTheSelectionOrShowThePath) {
 
     world.doc.startupPath = photos + "/b.jpg"; // same folder: the selection moves
     handler->Run();
-        world.doc.WaitForPicture();
+    world.doc.WaitForPicture();
     EXPECT_EQ(world.doc.currentName, "b.jpg");
     EXPECT_FALSE(frame->IsListMode());
     EXPECT_EQ(savedSettingsApplied, 1);
@@ -127,7 +127,7 @@ TEST_F(StartupPathTest, LaterOpensMoveTheSelectionOrShowThePath) {
     ASSERT_TRUE(WriteImage(elsewhere, 7, 9, "PNG"));
     world.doc.startupPath = elsewhere; // another folder: shown without listing
     handler->Run();
-        world.doc.WaitForPicture();
+    world.doc.WaitForPicture();
     EXPECT_EQ(world.doc.currentPath, elsewhere);
     EXPECT_EQ(world.doc.folderPath, photos);
     EXPECT_EQ(world.doc.DisplayImage().size(), QSize(7, 9));

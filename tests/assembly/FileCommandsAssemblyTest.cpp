@@ -11,16 +11,16 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QThread>
 #include <QPushButton>
+#include <QThread>
 
 using namespace assembly;
 
@@ -52,9 +52,9 @@ Turn TurnOf(const QImage& img) {
     return Reddish(img.pixelColor(img.width() / 2, 2)) ? Turn::Clockwise : Turn::CounterClockwise;
 }
 
-int RowNamed(CSarvo_ThumbNailView* list, const QString& name) {
-    for (int i = 0; i < list->ItemCount(); ++i)
-        if (list->ItemText(i) == name)
+int RowNamed(const CCorvanaDoc& list, const QString& name) {
+    for (int i = 0; i < list.ItemCount(); ++i)
+        if (list.ItemText(i) == name)
             return i;
     return -1;
 }
@@ -106,11 +106,11 @@ protected:
         Settle();
     }
     void SelectOnly(const QString& name) {
-        const int row = RowNamed(List(), name);
+        const int row = RowNamed(Doc(), name);
         ASSERT_GE(row, 0) << name.toStdString();
-        for (const int i : List()->SelectedIndexes())
-            List()->SetItemSelected(i, false);
-        List()->SetItemSelected(row, true);
+        for (const int i : Doc().SelectedIndexes())
+            Doc().SetItemSelected(i, false);
+        Doc().SetItemSelected(row, true);
         Settle();
     }
 };
@@ -224,15 +224,15 @@ TEST_F(FileCommandsTest, DeleteAsksAsTheShellWouldAndShowsTheItemBefore) {
         SetUp();
         Start(photos, c.ini);
         const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files/";
-        for (const int i : List()->SelectedIndexes())
-            List()->SetItemSelected(i, false);
+        for (const int i : Doc().SelectedIndexes())
+            Doc().SetItemSelected(i, false);
         for (const QString& name : c.selected) {
-            const int row = RowNamed(List(), name);
+            const int row = RowNamed(Doc(), name);
             ASSERT_GE(row, 0) << name.toStdString();
-            List()->SetItemSelected(row, true);
+            Doc().SetItemSelected(row, true);
         }
         Settle();
-        const int countBefore = List()->ItemCount();
+        const int countBefore = Doc().ItemCount();
         DialogAnswerer person(c.clicks);
         List()->ActiveView()->setFocus();
         Press(Qt::Key_Delete);
@@ -247,9 +247,9 @@ TEST_F(FileCommandsTest, DeleteAsksAsTheShellWouldAndShowsTheItemBefore) {
             const bool forGood = c.gone.contains(name);
             EXPECT_EQ(QFileInfo::exists(photos + "/" + name), !intoTrash && !forGood);
             EXPECT_EQ(QFileInfo::exists(trash + name), intoTrash);
-            EXPECT_EQ(RowNamed(List(), name) >= 0, !intoTrash && !forGood);
+            EXPECT_EQ(RowNamed(Doc(), name) >= 0, !intoTrash && !forGood);
         }
-        EXPECT_EQ(List()->ItemCount(), countBefore - int(c.gone.size()));
+        EXPECT_EQ(Doc().ItemCount(), countBefore - int(c.gone.size()));
         if (c.widthAfter > 0) {
             EXPECT_EQ(ShownWidth(), c.widthAfter);
         }
@@ -305,7 +305,7 @@ TEST_F(FileCommandsTest, RenameInPlaceNeverReplacesAndKeepsTheNameWhenRefused) {
         EXPECT_EQ(messages, c.messages);
         EXPECT_EQ(ReadBytes(photos + "/" + c.nameAfter), before);
         EXPECT_EQ(QImage(photos + "/c.jpg").width(), 60);
-        EXPECT_GE(RowNamed(List(), c.nameAfter), 0);
+        EXPECT_GE(RowNamed(Doc(), c.nameAfter), 0);
         EXPECT_EQ(c.nameAfter == "b.jpg", QFileInfo::exists(photos + "/b.jpg"));
         EXPECT_EQ(Status(0), c.nameAfter);
         EXPECT_EQ(ShownWidth(), 50);
@@ -333,7 +333,7 @@ TEST_F(FileCommandsTest, AnOpenNameEditorGetsTheKeysFirst) {
     EXPECT_EQ(ReadBytes(photos + "/typed.jpg"), edited);
     EXPECT_FALSE(QFileInfo::exists(photos + "/b.jpg"));
     EXPECT_TRUE(QFileInfo::exists(photos + "/a0.jpg"));
-    EXPECT_GE(RowNamed(List(), "typed.jpg"), 0);
+    EXPECT_GE(RowNamed(Doc(), "typed.jpg"), 0);
 }
 
 TEST_F(FileCommandsTest, TheParentEntryIsNeverEdited) {
@@ -363,7 +363,7 @@ TEST_F(FileCommandsTest, NewFolderMakesTheTypedFolderOrRefusesWithAMessage) {
         TearDown();
         SetUp();
         Start(photos);
-        const int before = List()->ItemCount();
+        const int before = Doc().ItemCount();
         const QStringList entriesBefore =
             QDir(photos).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         NameDialogAnswerer person(c.typed, c.ok);
@@ -378,12 +378,12 @@ TEST_F(FileCommandsTest, NewFolderMakesTheTypedFolderOrRefusesWithAMessage) {
         if (c.made) {
             EXPECT_TRUE(QFileInfo(photos + "/" + c.typed).isDir());
             EXPECT_EQ(entries.size(), entriesBefore.size() + 1);
-            EXPECT_EQ(List()->ItemCount(), before + 1);
-            EXPECT_GE(RowNamed(List(), c.typed), 0);
+            EXPECT_EQ(Doc().ItemCount(), before + 1);
+            EXPECT_GE(RowNamed(Doc(), c.typed), 0);
             EXPECT_EQ(Status(0), c.typed); // the new folder is selected
         } else {
             EXPECT_EQ(entries, entriesBefore);
-            EXPECT_EQ(List()->ItemCount(), before);
+            EXPECT_EQ(Doc().ItemCount(), before);
         }
         EXPECT_TRUE(Doc().newFolderName.isEmpty());
     }
@@ -394,8 +394,8 @@ TEST_F(FileCommandsTest, SelectAllAndInvertSelectionKeepTheShownPicture) {
     SelectOnly("b.jpg");
     auto selectedNames = [this] {
         QStringList names;
-        for (const int i : List()->SelectedIndexes())
-            names << List()->ItemText(i);
+        for (const int i : Doc().SelectedIndexes())
+            names << Doc().ItemText(i);
         return names;
     };
     Run(ids::InvertSelection);
@@ -439,7 +439,7 @@ TEST_F(FileCommandsTest, BatchRenameNumbersFoldersAndFilesApartAndSkipsTakenName
         SelectOnly("a.jpg");
         EXPECT_FALSE(Frame()->Commands()->Action(ids::BatchRename)->isEnabled());
         for (const QString& name : c.selected)
-            List()->SetItemSelected(RowNamed(List(), name), true);
+            Doc().SetItemSelected(RowNamed(Doc(), name), true);
         Settle();
         NameDialogAnswerer person("trip", c.ok);
         Run(ids::BatchRename);
@@ -452,7 +452,7 @@ TEST_F(FileCommandsTest, BatchRenameNumbersFoldersAndFilesApartAndSkipsTakenName
         // The items show the new names (a taken name's file is no picture and is not listed).
         for (const QString& name : c.entriesAfter) {
             if (!c.takenBefore.contains(name)) {
-                EXPECT_GE(RowNamed(List(), name), 0) << name.toStdString();
+                EXPECT_GE(RowNamed(Doc(), name), 0) << name.toStdString();
             }
         }
         for (const QString& taken : c.takenBefore)
@@ -528,7 +528,8 @@ void ControlKey(QWidget* target, bool press, bool left) {
 
 TEST_F(FileCommandsTest, CopyCutAndPasteWithTheLeftControlKeys) {
     using B = QMessageBox::StandardButton;
-    const QString replaceB = "파일 바꾸기 확인|이 폴더에 이미 'b.jpg' 파일이 있습니다.\n파일을 바꾸시겠습니까?";
+    const QString replaceB =
+        "파일 바꾸기 확인|이 폴더에 이미 'b.jpg' 파일이 있습니다.\n파일을 바꾸시겠습니까?";
     const struct {
         const char* name;
         QStringList selected;
@@ -538,8 +539,8 @@ TEST_F(FileCommandsTest, CopyCutAndPasteWithTheLeftControlKeys) {
         QList<B> clicks;
         QStringList inPhotos; // names on disk afterwards
         QStringList inSub;
-        QStringList boxes;    // caption|text
-        QStringList listed;   // names the list shows at the end (of these, in any order)
+        QStringList boxes;  // caption|text
+        QStringList listed; // names the list shows at the end (of these, in any order)
     } cases[] = {
         {"copy pasted beside itself twice",
          {"b.jpg"},
@@ -555,7 +556,8 @@ TEST_F(FileCommandsTest, CopyCutAndPasteWithTheLeftControlKeys) {
          {B::No, B::Yes},
          {"a.jpg", "b.jpg", "c.jpg", "sub"},
          {"b.jpg", "c.jpg"},
-         {replaceB, "파일 바꾸기 확인|이 폴더에 이미 'c.jpg' 파일이 있습니다.\n파일을 바꾸시겠습니까?"},
+         {replaceB,
+          "파일 바꾸기 확인|이 폴더에 이미 'c.jpg' 파일이 있습니다.\n파일을 바꾸시겠습니까?"},
          {"b.jpg", "c.jpg"}},
         {"cut pasted into another folder once",
          {"b.jpg"},
@@ -596,10 +598,10 @@ TEST_F(FileCommandsTest, CopyCutAndPasteWithTheLeftControlKeys) {
         QDir(photos).removeRecursively(); // each case starts from the same three photos
         SetUp();
         Start(photos);
-        for (const int i : List()->SelectedIndexes())
-            List()->SetItemSelected(i, false);
+        for (const int i : Doc().SelectedIndexes())
+            Doc().SetItemSelected(i, false);
         for (const QString& name : c.selected)
-            List()->SetItemSelected(RowNamed(List(), name), true);
+            Doc().SetItemSelected(RowNamed(Doc(), name), true);
         Settle();
         DialogAnswerer person(c.clicks);
         for (const QString& key : c.keys) {
@@ -629,10 +631,10 @@ TEST_F(FileCommandsTest, CopyCutAndPasteWithTheLeftControlKeys) {
             boxes << seen.section('|', 0, 1);
         EXPECT_EQ(boxes, c.boxes);
         for (const QString& name : c.listed)
-            EXPECT_GE(RowNamed(List(), name), 0) << name.toStdString();
+            EXPECT_GE(RowNamed(Doc(), name), 0) << name.toStdString();
         // A moved file's item goes with it.
         if (!QFileInfo::exists(photos + "/b.jpg") && Doc().folderPath == photos) {
-            EXPECT_LT(RowNamed(List(), "b.jpg"), 0);
+            EXPECT_LT(RowNamed(Doc(), "b.jpg"), 0);
         }
     }
 }
@@ -641,7 +643,7 @@ TEST_F(FileCommandsTest, ContextMenusOfTheListRunTheirCommands) {
     Start(photos);
     SelectOnly("b.jpg");
     QAbstractItemView* view = List()->ActiveView();
-    const int row = RowNamed(List(), "b.jpg");
+    const int row = RowNamed(Doc(), "b.jpg");
     const QPoint onItem = view->visualRect(view->model()->index(row, 0)).center();
     auto openMenu = [&](const QPoint& at) -> QMenu* {
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
@@ -661,27 +663,28 @@ TEST_F(FileCommandsTest, ContextMenusOfTheListRunTheirCommands) {
     QMenu* item = openMenu(onItem);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->objectName(), "menu136");
-    EXPECT_EQ(texts(item), (QStringList{"크게 보기(&T)", "전체 보기(&F)", "연속 보기(&S)", "-",
-                                        "+90 회전(&R)", "-90 회전(&L)", "-", "잘라내기(&X)\tCtrl+X",
-                                        "복사하기(&C)\tCtrl+C", "이름변경(&R)\tF2",
-                                        "삭  제(&D)\tDelete"}));
+    EXPECT_EQ(texts(item),
+              (QStringList{"크게 보기(&T)", "전체 보기(&F)", "연속 보기(&S)", "-", "+90 회전(&R)",
+                           "-90 회전(&L)", "-", "잘라내기(&X)\tCtrl+X", "복사하기(&C)\tCtrl+C",
+                           "이름변경(&R)\tF2", "삭  제(&D)\tDelete"}));
     Frame()->Commands()->Action(ids::CtxCopy)->trigger();
     item->close();
     Settle();
 
     // The background: a right click there clears the selection, the menu is 137 with the list's
     // style marked, and the current item is selected again.
-    QMenu* background = openMenu(QPoint(view->viewport()->width() - 2, view->viewport()->height() - 2));
+    QMenu* background =
+        openMenu(QPoint(view->viewport()->width() - 2, view->viewport()->height() - 2));
     ASSERT_TRUE(background);
     EXPECT_EQ(background->objectName(), "menu137");
-    EXPECT_EQ(List()->SelectedIndexes(), std::vector<int>{row});
+    EXPECT_EQ(Doc().SelectedIndexes(), std::vector<int>{row});
     EXPECT_TRUE(Frame()->Commands()->Action(ids::CtxStyleThumbnails)->isChecked());
     EXPECT_TRUE(Frame()->Commands()->Action(ids::CtxSortName)->isChecked());
     Frame()->Commands()->Action(ids::CtxPaste)->trigger();
     background->close();
     Settle();
     EXPECT_TRUE(QFileInfo::exists(photos + "/사본 - b.jpg"));
-    EXPECT_GE(RowNamed(List(), "사본 - b.jpg"), 0);
+    EXPECT_GE(RowNamed(Doc(), "사본 - b.jpg"), 0);
 
     // The Edit menu pastes the same kept paths again.
     Run(ids::EditPaste);
@@ -793,7 +796,7 @@ TEST_F(FileCommandsTest, AFailedRotationIsToldAndTheBackupFolderJoinsTheList) {
         if (!c.boxes.isEmpty()) {
             EXPECT_EQ(ReadBytes(photos + "/b.jpg"), before);
         } else {
-            EXPECT_GE(RowNamed(List(), "테살리 원본"), 0);
+            EXPECT_GE(RowNamed(Doc(), "테살리 원본"), 0);
             // The turned picture is still the one shown.
             EXPECT_EQ(ShownWidth(), 30);
         }

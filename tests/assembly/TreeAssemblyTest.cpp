@@ -76,8 +76,8 @@ protected:
     CSystemTreeCtrl* Tree() const { return Frame()->findChild<CSystemTreeCtrl*>("id102"); }
     QStringList Names() const {
         QStringList names;
-        for (int row = 0; row < List()->ItemCount(); ++row)
-            names << List()->ItemText(row);
+        for (int row = 0; row < Doc().ItemCount(); ++row)
+            names << Doc().ItemText(row);
         return names;
     }
     QTreeWidgetItem* Current() const { return Tree()->currentItem(); }
@@ -205,8 +205,9 @@ TEST_F(TreeAssemblyTest, RenameFromTheMenuEditsTheLabel) {
     QTest::keyClick(editor, Qt::Key_Return);
     Settle();
     ASSERT_EQ(answers.seen.size(), 1);
-    EXPECT_EQ(answers.seen[0].section('|', 0, 1), "테살리 VIMO|'renamed' 파일을 처리하지 못했습니다.\n"
-                                                  "이미 있는 이름입니다");
+    EXPECT_EQ(answers.seen[0].section('|', 0, 1),
+              "테살리 VIMO|'renamed' 파일을 처리하지 못했습니다.\n"
+              "이미 있는 이름입니다");
     EXPECT_TRUE(QFileInfo(photos + "/renamed").isDir());
     EXPECT_EQ(Current()->text(0), "renamed");
 }
@@ -224,11 +225,11 @@ TEST_F(TreeAssemblyTest, RefreshFromTheMenuRebuildsTheTreeAndListsTheDesktop) {
 TEST_F(TreeAssemblyTest, ListItemsDroppedOnAFolderNodeMoveThereAndLeaveTheList) {
     QDir().mkpath(desktop + "/target");
     Start();
-    for (const int i : List()->SelectedIndexes())
-        List()->SetItemSelected(i, false);
-    for (int row = 0; row < List()->ItemCount(); ++row)
-        if (List()->ItemText(row) == "a.jpg" || List()->ItemText(row) == "b.jpg")
-            List()->SetItemSelected(row, true);
+    for (const int i : Doc().SelectedIndexes())
+        Doc().SetItemSelected(i, false);
+    for (int row = 0; row < Doc().ItemCount(); ++row)
+        if (Doc().ItemText(row) == "a.jpg" || Doc().ItemText(row) == "b.jpg")
+            Doc().SetItemSelected(row, true);
     std::unique_ptr<QMimeData> data(List()->DragDrop()->MakeDragData());
     ASSERT_NE(data, nullptr);
 

@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(WriteAnimatedGif(root + "/still.gif.jpg", 2));
         ini = std::make_unique<ScopedIni>("[MainOption]\nImageFileView=FALSE\n");
         world.doc.ListFolder(root);
-        world.list.selected.clear();
+        world.list.ClearSelection();
     }
 
     int IndexOf(const QString& name) const {
@@ -59,7 +59,7 @@ protected:
 
     // Selects an item and waits for its picture, which is decoded off the UI thread.
     void Select(const QString& name) {
-        world.list.selected.insert(IndexOf(name));
+        world.list.AddToSelection(IndexOf(name));
         world.doc.ShowItem(IndexOf(name));
         world.doc.WaitForPicture();
     }
@@ -82,9 +82,9 @@ TEST_F(CurrentImageTest, SelectionCountDecidesWhetherAShowHappens) {
         world.doc.currentIndex = 0;
         world.doc.multiSelected = false;
         world.doc.currentName.clear();
-        world.list.selected.clear();
+        world.list.ClearSelection();
         for (int i = 0; i < c.selected; ++i)
-            world.list.selected.insert(i);
+            world.list.AddToSelection(i);
         world.doc.ShowItem(IndexOf("a.jpg"));
         EXPECT_EQ(world.doc.currentName == "a.jpg", c.shows) << c.selected;
         EXPECT_EQ(world.doc.multiSelected, c.multi) << c.selected;
@@ -97,14 +97,14 @@ TEST_F(CurrentImageTest, FoldersAndOtherFilesShowThePlaceholder) {
         EXPECT_FALSE(world.doc.placeholderShown);
         EXPECT_TRUE(world.frame.imageCommands);
         EXPECT_EQ(world.doc.DisplayImage().size(), QSize(40, 30));
-        world.list.selected.clear();
+        world.list.ClearSelection();
         Select(name);
         EXPECT_TRUE(world.doc.placeholderShown) << name;
         EXPECT_FALSE(world.frame.imageCommands) << name;
         EXPECT_EQ(world.doc.currentIndex, IndexOf(name));
         EXPECT_EQ(world.doc.currentPath, CCorvanaDoc::PlaceholderPath());
         EXPECT_EQ(world.frame.lastStatus, world.list.RecordAt(IndexOf(name)));
-        world.list.selected.clear();
+        world.list.ClearSelection();
     }
 }
 
@@ -114,7 +114,7 @@ TEST_F(CurrentImageTest, ShowsWaitWhileTheListFillsOrStartUpIsBusy) {
     EXPECT_TRUE(world.doc.currentName.isEmpty());
     world.list.filling = false;
     world.tree.startupBusy = true;
-    world.list.selected.clear();
+    world.list.ClearSelection();
     Select("a.jpg");
     EXPECT_TRUE(world.doc.currentName.isEmpty());
 }
@@ -142,7 +142,7 @@ TEST_F(CurrentImageTest, GifsAnimateAndWrap) {
         EXPECT_EQ(world.doc.DisplayImage().pixel(4, 3) | 0xff000000, colours[expected]);
     }
     // A GIF named .jpg is a still picture.
-    world.list.selected.clear();
+    world.list.ClearSelection();
     Select("still.gif.jpg");
     EXPECT_FALSE(world.doc.HoldsAnimation());
     EXPECT_EQ(world.frame.timerPeriod, 0);
@@ -153,12 +153,12 @@ TEST_F(CurrentImageTest, SelectByNameFindsTheItemOrChangesNothing) {
     Select("a.jpg");
     world.doc.SelectByName("missing.jpg");
     EXPECT_EQ(world.doc.currentName, "a.jpg");
-    EXPECT_EQ(world.list.selected, std::set<int>{IndexOf("a.jpg")});
+    EXPECT_EQ(world.list.Selected(), std::set<int>{IndexOf("a.jpg")});
 
     world.doc.SelectByName("b.png");
     EXPECT_EQ(world.doc.currentName, "b.png");
     EXPECT_EQ(world.doc.currentIndex, IndexOf("b.png"));
-    EXPECT_EQ(world.list.selected, std::set<int>{IndexOf("b.png")});
+    EXPECT_EQ(world.list.Selected(), std::set<int>{IndexOf("b.png")});
 }
 
 TEST_F(CurrentImageTest, ShowPathThenReloadKeepsThatPicture) {
@@ -181,7 +181,7 @@ TEST_F(CurrentImageTest, NotificationGoesToThePreviewInListModeOnly) {
     Select("a.jpg");
     EXPECT_EQ(world.preview.layouts, before + 1);
     world.frame.listMode = false;
-    world.list.selected.clear();
+    world.list.ClearSelection();
     Select("b.png");
     EXPECT_EQ(world.view.layouts, 1);
     EXPECT_GE(world.view.memoryClears, 1);
@@ -202,7 +202,7 @@ TEST_F(CurrentImageTest, BrokenPicturesDrawNothing) {
 TEST_F(CurrentImageTest, LargePhotosAreDecodedReducedForThePreviewOnly) {
     ASSERT_TRUE(WriteImage(root + "/big.jpg", 3000, 2000));
     world.doc.ListFolder(root);
-    world.list.selected.clear();
+    world.list.ClearSelection();
     Select("big.jpg");
     EXPECT_LT(world.doc.DisplayImage().width(), 3000);
     EXPECT_GE(world.doc.DisplayImage().width(), 1024);
@@ -219,9 +219,9 @@ TEST_F(CurrentImageTest, LargePhotosAreDecodedReducedForThePreviewOnly) {
     world.frame.listMode = false;
     for (const QSize box : {QSize(1280, 800), QSize()}) {
         world.view.decodeBox = box;
-        world.list.selected.clear();
+        world.list.ClearSelection();
         Select("a.jpg");
-        world.list.selected.clear();
+        world.list.ClearSelection();
         Select("big.jpg");
         const QSize held = world.doc.DisplayImage().size();
         EXPECT_EQ(world.doc.DisplaySize(), QSize(3000, 2000));
@@ -238,14 +238,14 @@ TEST_F(CurrentImageTest, PicturesArriveOffTheUiThreadAndTheLastOneAskedForIsShow
     Select("a.jpg");
     // Stepping on quickly: the picture shown stays until the new one has arrived, and only the
     // last one asked for is shown.
-    world.list.selected.clear();
-    world.list.selected.insert(IndexOf("b.png"));
+    world.list.ClearSelection();
+    world.list.AddToSelection(IndexOf("b.png"));
     world.doc.ShowItem(IndexOf("b.png"));
-    world.list.selected.clear();
-    world.list.selected.insert(IndexOf("anim.GIF"));
+    world.list.ClearSelection();
+    world.list.AddToSelection(IndexOf("anim.GIF"));
     world.doc.ShowItem(IndexOf("anim.GIF"));
-    world.list.selected.clear();
-    world.list.selected.insert(IndexOf("b.png"));
+    world.list.ClearSelection();
+    world.list.AddToSelection(IndexOf("b.png"));
     world.doc.ShowItem(IndexOf("b.png"));
     EXPECT_TRUE(world.doc.PictureLoading());
     EXPECT_TRUE(world.frame.pictureLoading); // the wait cursor

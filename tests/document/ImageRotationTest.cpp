@@ -172,7 +172,7 @@ TEST(ImageRotation, TurningTwiceKeepsTheFirstBackupAndNoBackupWhenSwitchedOff) {
         ScopedIni ini("[MainOption]\nImageBackUp=FALSE\n");
         world.doc.ListFolder(d);
         for (int i = 0; i < world.list.ItemCount(); ++i)
-            world.list.selected.insert(i);
+            world.list.AddToSelection(i);
         const auto report = world.doc.RotateSelection(true);
         EXPECT_EQ(report.turned.size(), 2u); // a.jpg and b.jpg; "..", sub and notes.txt skipped
         EXPECT_FALSE(report.backupFolderMade);
@@ -184,7 +184,7 @@ TEST(ImageRotation, TurningTwiceKeepsTheFirstBackupAndNoBackupWhenSwitchedOff) {
     const QByteArray turnedOnce = ReadAll(d + "/a.jpg");
     for (int i = 0; i < world.list.ItemCount(); ++i)
         if (world.list.items[i]->name == "a.jpg")
-            world.list.selected = {i};
+            world.list.Select({i});
     const auto first = world.doc.RotateSelection(false);
     EXPECT_EQ(first.turned.size(), 1u);
     EXPECT_TRUE(first.backupFolderMade);
@@ -202,10 +202,10 @@ TEST(ImageRotation, TurningTwiceKeepsTheFirstBackupAndNoBackupWhenSwitchedOff) {
     ASSERT_TRUE(WriteBytes(other.filePath("테살리 원본"), "in the way"));
     const QByteArray c = ReadAll(other.filePath("c.jpg"));
     world.doc.ListFolder(other.path());
-    world.list.selected.clear();
+    world.list.ClearSelection();
     for (int i = 0; i < world.list.ItemCount(); ++i)
         if (world.list.items[i]->name == "c.jpg")
-            world.list.selected = {i};
+            world.list.Select({i});
     const auto refused = world.doc.RotateSelection(true);
     EXPECT_TRUE(refused.turned.empty());
     EXPECT_EQ(refused.failed, QStringList{other.filePath("c.jpg")});

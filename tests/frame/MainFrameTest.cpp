@@ -50,7 +50,7 @@ protected:
         return -1;
     }
     void SelectOnly(const QString& name) {
-        world.list.selected.clear();
+        world.list.ClearSelection();
         world.list.SetItemSelected(IndexOf(name), true);
         world.doc.ShowItem(IndexOf(name));
     }
@@ -96,7 +96,7 @@ TEST_F(MainFrameTest, ModeSwitchExchangesBarsAndPanes) {
 }
 
 TEST_F(MainFrameTest, SelectionTextSumsTheSelectedFiles) {
-    world.list.selected = {IndexOf("notes.txt"), IndexOf("sub"), IndexOf("img00.png")};
+    world.list.Select({IndexOf("notes.txt"), IndexOf("sub"), IndexOf("img00.png")});
     frame->UpdateCounts();
     const qint64 png = QFileInfo(root + "/img00.png").size();
     EXPECT_EQ(frame->StatusBar()->PaneText(2),

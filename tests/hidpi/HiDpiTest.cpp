@@ -78,10 +78,10 @@ TEST(HiDpiTest, ThumbnailCellsAreMadeAndDrawnAtDevicePixels) {
     QCoreApplication::processEvents();
 
     int row = 0;
-    while (row < view.ItemCount() && view.ItemText(row) != QLatin1String("stripes.png"))
+    while (row < doc.ItemCount() && doc.ItemText(row) != QLatin1String("stripes.png"))
         ++row;
-    ASSERT_LT(row, view.ItemCount());
-    const QImage cell = view.Thumbnail(view.RecordAt(row)->listIndex);
+    ASSERT_LT(row, doc.ItemCount());
+    const QImage cell = view.Thumbnail(doc.RecordAt(row)->listIndex);
     ASSERT_FALSE(cell.isNull());
     EXPECT_EQ(cell.size(), Device(view.CellSize()));
     EXPECT_EQ(cell.devicePixelRatio(), Ratio());

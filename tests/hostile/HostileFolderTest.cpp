@@ -38,7 +38,7 @@ TEST(AssemblyProcess, AHostileFolderIsListedThumbnailedAndSteppedThrough) {
         heartbeat.start(5);
         lastBeat = clock.elapsed();
         ASSERT_TRUE(WaitFor([&] { return !app.List()->IsWorkerRunning(); }, 60000));
-        const int items = app.List()->ItemCount();
+        const int items = app.Document().ItemCount();
         for (int i = 0; i < items; ++i) {
             QTest::keyClick(app.Frame()->ImageViewPane(), Qt::Key_Right);
             WaitFor([&] { return !app.Document().PictureLoading(); }, 30000);

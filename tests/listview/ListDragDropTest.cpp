@@ -51,8 +51,8 @@ protected:
 
     QStringList Names() const {
         QStringList names;
-        for (int row = 0; row < view->ItemCount(); ++row)
-            names << view->ItemText(row);
+        for (int row = 0; row < doc.ItemCount(); ++row)
+            names << doc.ItemText(row);
         return names;
     }
     int Row(const QString& name) const { return int(Names().indexOf(name)); }
@@ -61,8 +61,8 @@ protected:
         return v->visualRect(v->model()->index(Row(name), 0)).center();
     }
     void SelectOnly(const QStringList& names) {
-        for (int row = 0; row < view->ItemCount(); ++row)
-            view->SetItemSelected(row, names.contains(view->ItemText(row)));
+        for (int row = 0; row < doc.ItemCount(); ++row)
+            doc.SetItemSelected(row, names.contains(doc.ItemText(row)));
     }
     // What a file manager offers.
     static std::unique_ptr<QMimeData> Uris(const QStringList& paths) {
@@ -90,9 +90,9 @@ TEST_F(ListDragDropTest, ADragOffersTheSelectedRecordsWithoutTheParentEntry) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->data("CCorvana_Drag"), QByteArray(1, '\0'));
     QStringList expected;
-    for (int row : view->SelectedIndexes())
-        if (view->ItemText(row) != "..")
-            expected << shown + "/" + view->ItemText(row);
+    for (int row : doc.SelectedIndexes())
+        if (doc.ItemText(row) != "..")
+            expected << shown + "/" + doc.ItemText(row);
     EXPECT_EQ(DecodeUriList(data->data("text/uri-list")), expected);
     doc.transferList.clear();
     ASSERT_EQ(doc.TakeFileCopyPayload(data->data("FormatFileCopy")), PayloadCheck::Ok);

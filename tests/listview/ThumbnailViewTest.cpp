@@ -2,8 +2,8 @@
 
 #include "document/CCorvanaDoc.h"
 #include "document/FileTypeNames.h"
-#include "listview/CSarvo_ThumbNailView.h"
 #include "document/ListTexts.h"
+#include "listview/CSarvo_ThumbNailView.h"
 #include "platform/Prompter.h"
 #include "resources/CommandIds.h"
 #include "resources/Texts.h"
@@ -86,8 +86,8 @@ protected:
     }
     QStringList Names() const {
         QStringList names;
-        for (int row = 0; row < view->ItemCount(); ++row)
-            names << view->ItemText(row);
+        for (int row = 0; row < doc.ItemCount(); ++row)
+            names << doc.ItemText(row);
         return names;
     }
     int Row(const QString& name) const { return int(Names().indexOf(name)); }
@@ -95,10 +95,10 @@ protected:
         const QAbstractItemModel* model = view->ActiveView()->model();
         return model->index(row, column).data().toString();
     }
-    int Slot(int row) const { return view->RecordAt(row)->listIndex; }
+    int Slot(int row) const { return doc.RecordAt(row)->listIndex; }
     std::vector<int> SelectedRows() const {
         std::vector<int> rows;
-        for (int row = 0; row < view->ItemCount(); ++row)
+        for (int row = 0; row < doc.ItemCount(); ++row)
             if (view->ActiveView()->selectionModel()->isSelected(
                     view->ActiveView()->model()->index(row, 0)))
                 rows.push_back(row);
@@ -107,19 +107,18 @@ protected:
     int CurrentRow() const { return view->ActiveView()->currentIndex().row(); }
     void SelectOnly(int row) {
         for (int r : SelectedRows())
-            view->SetItemSelected(r, false);
-        view->SetItemSelected(row, true);
+            doc.SetItemSelected(r, false);
+        doc.SetItemSelected(row, true);
     }
     // Every image item's cell shows its file's colour.
     void ExpectCellsMatchFiles() {
-        for (int row = 0; row < view->ItemCount(); ++row) {
-            const auto found = colours.find(view->ItemText(row));
+        for (int row = 0; row < doc.ItemCount(); ++row) {
+            const auto found = colours.find(doc.ItemText(row));
             if (found == colours.end())
                 continue;
             const QImage cell = view->Thumbnail(Slot(row));
-            ASSERT_FALSE(cell.isNull()) << view->ItemText(row).toStdString();
-            EXPECT_TRUE(Near(cell.pixel(50, 50), found->second))
-                << view->ItemText(row).toStdString();
+            ASSERT_FALSE(cell.isNull()) << doc.ItemText(row).toStdString();
+            EXPECT_TRUE(Near(cell.pixel(50, 50), found->second)) << doc.ItemText(row).toStdString();
         }
     }
 
@@ -167,7 +166,7 @@ TEST_F(ThumbnailViewTest, FillShowsEveryRecordWithItsTextsAndSelectsTheFirst) {
         const QString path = c.name == QString("..") ? root + "/.." : root + "/" + c.name;
         EXPECT_EQ(Text(row, 3), DateText(QFileInfo(path).lastModified().toSecsSinceEpoch()))
             << c.name;
-        EXPECT_EQ(view->RecordAt(row)->name, c.name);
+        EXPECT_EQ(doc.RecordAt(row)->name, c.name);
     }
     ExpectCellsMatchFiles();
     // Folders and the parent entry keep no cell: they are drawn from their icons.
@@ -178,8 +177,8 @@ TEST_F(ThumbnailViewTest, FillShowsEveryRecordWithItsTextsAndSelectsTheFirst) {
 TEST_F(ThumbnailViewTest, SortingKeepsEachItemsSlot) {
     List(root);
     std::map<QString, int> slots;
-    for (int row = 0; row < view->ItemCount(); ++row)
-        slots[view->ItemText(row)] = Slot(row);
+    for (int row = 0; row < doc.ItemCount(); ++row)
+        slots[doc.ItemText(row)] = Slot(row);
 
     struct Step {
         std::function<void()> act;
@@ -218,8 +217,8 @@ TEST_F(ThumbnailViewTest, SortingKeepsEachItemsSlot) {
         if (step.key == SortBySize && step.direction == SortAscending && names[0] == "x")
             names.swapItemsAt(0, 1);
         EXPECT_EQ(names, step.names);
-        for (int row = 0; row < view->ItemCount(); ++row)
-            EXPECT_EQ(Slot(row), slots[view->ItemText(row)]) << view->ItemText(row).toStdString();
+        for (int row = 0; row < doc.ItemCount(); ++row)
+            EXPECT_EQ(Slot(row), slots[doc.ItemText(row)]) << doc.ItemText(row).toStdString();
         ExpectCellsMatchFiles();
     }
 }
@@ -255,7 +254,7 @@ TEST_F(ThumbnailViewTest, ColumnClicksSortAndASecondClickReverses) {
 TEST_F(ThumbnailViewTest, StylesShareOneSelectionAndKeepTheCells) {
     List(root);
     SelectOnly(1);
-    view->SetItemSelected(3, true);
+    doc.SetItemSelected(3, true);
     std::map<int, qint64> cells;
     for (int slot = 0; slot < view->SlotCount(); ++slot)
         cells[slot] = view->Thumbnail(slot).cacheKey();
@@ -280,7 +279,7 @@ TEST_F(ThumbnailViewTest, StylesShareOneSelectionAndKeepTheCells) {
         }
         EXPECT_TRUE(view->ActiveView()->isVisible()) << c.style;
         EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 3})) << c.style;
-        EXPECT_EQ(view->SelectedCount(3), 2);
+        EXPECT_EQ(doc.SelectedCount(3), 2);
         // Nothing is decoded again: the same cells, no worker.
         EXPECT_FALSE(view->IsWorkerRunning());
         for (auto [slot, key] : cells)
@@ -359,7 +358,7 @@ TEST_F(ThumbnailViewTest, TheSelectionFrameIsDrawnOverTheKeptThumbnail) {
 
 TEST_F(ThumbnailViewTest, KeysLeftAndRightWrapAroundAndCopyKeepsOffTheClipboard) {
     List(root);
-    const int last = view->ItemCount() - 1;
+    const int last = doc.ItemCount() - 1;
     for (int style : {StyleThumbnails, StyleDetails}) {
         view->SetListStyle(style);
         // The document is still showing the last item when Right is pressed.
@@ -375,7 +374,7 @@ TEST_F(ThumbnailViewTest, KeysLeftAndRightWrapAroundAndCopyKeepsOffTheClipboard)
         EXPECT_EQ(CurrentRow(), last);
 
         // Stepping leaves other selected items selected.
-        view->SetItemSelected(2, true);
+        doc.SetItemSelected(2, true);
         doc.currentIndex = last;
         QTest::keyClick(view->ActiveView(), Qt::Key_Left);
         EXPECT_EQ(SelectedRows(), (std::vector<int>{2, last - 1})) << style;
@@ -414,11 +413,11 @@ protected:
 
     void ExpectOnlyBlueCells() {
         QTest::qWait(50); // anything still queued arrives now
-        ASSERT_EQ(view->ItemCount(), 25);
+        ASSERT_EQ(doc.ItemCount(), 25);
         int pictures = 0;
-        for (int row = 0; row < view->ItemCount(); ++row) {
+        for (int row = 0; row < doc.ItemCount(); ++row) {
             const QImage cell = view->Thumbnail(Slot(row));
-            const QString name = view->ItemText(row);
+            const QString name = doc.ItemText(row);
             if (!name.endsWith(".jpg")) {
                 EXPECT_TRUE(cell.isNull()) << name.toStdString();
                 continue;
@@ -463,7 +462,7 @@ TEST_F(StaleCellsTest, CellsStillQueuedFromTheLastListingAreDropped) {
 TEST_F(StaleCellsTest, APickedPictureIsDrawnAtOnceButSelectingAllDecodesNothing) {
     doc.ListFolder(red);
     // No events are processed from here on, so no cell of the worker can land meanwhile.
-    const int last = view->ItemCount() - 1;
+    const int last = doc.ItemCount() - 1;
     ASSERT_TRUE(view->Thumbnail(Slot(last)).isNull());
     SelectOnly(last);
     const QImage picked = view->Thumbnail(Slot(last));
@@ -472,7 +471,7 @@ TEST_F(StaleCellsTest, APickedPictureIsDrawnAtOnceButSelectingAllDecodesNothing)
 
     view->ActiveView()->selectAll();
     int drawn = 0;
-    for (int row = 0; row < view->ItemCount(); ++row)
+    for (int row = 0; row < doc.ItemCount(); ++row)
         drawn += !view->Thumbnail(Slot(row)).isNull();
     EXPECT_EQ(drawn, 1);
     WaitForWorker();
@@ -493,7 +492,7 @@ TEST_F(StaleCellsTest, CellsPastTheBudgetAreLetGoAndMadeAgainOnScreen) {
     view->ActiveView()->scrollToTop();
     std::vector<int> rows; // the pictures on screen (the parent entry has no cell)
     for (int row : view->VisibleRows())
-        if (view->ItemText(row).endsWith(".jpg"))
+        if (doc.ItemText(row).endsWith(".jpg"))
             rows.push_back(row);
     ASSERT_FALSE(rows.empty());
     ASSERT_LE(rows.size(), 4u);
@@ -518,13 +517,13 @@ TEST_F(ThumbnailViewTest, AddedPathsAppendItemsWithTheirCells) {
     auto prompter = std::make_shared<RecordingPrompter>();
     Prompter::Install(prompter);
 
-    const int items = view->ItemCount();
+    const int items = doc.ItemCount();
     ASSERT_TRUE(QFile::copy(root + "/A.jpg", root + "/new.jpg"));
     doc.currentIndex = 0;
     EXPECT_TRUE(view->AddPathItem(root + "/new.jpg"));
-    ASSERT_EQ(view->ItemCount(), items + 1);
+    ASSERT_EQ(doc.ItemCount(), items + 1);
     const int row = items;
-    EXPECT_EQ(view->ItemText(row), "new.jpg");
+    EXPECT_EQ(doc.ItemText(row), "new.jpg");
     EXPECT_EQ(SelectedRows(), std::vector<int>{row});
     EXPECT_EQ(CurrentRow(), row);
     EXPECT_EQ(Slot(row), view->SlotCount() - 1);
@@ -536,8 +535,8 @@ TEST_F(ThumbnailViewTest, AddedPathsAppendItemsWithTheirCells) {
 
     ASSERT_TRUE(QDir(root).mkdir("made"));
     EXPECT_TRUE(view->AddPathItem(root + "/made"));
-    EXPECT_EQ(view->ItemText(items + 1), "made");
-    EXPECT_TRUE(view->RecordAt(items + 1)->IsFolder());
+    EXPECT_EQ(doc.ItemText(items + 1), "made");
+    EXPECT_TRUE(doc.RecordAt(items + 1)->IsFolder());
     EXPECT_TRUE(view->Thumbnail(Slot(items + 1)).isNull());
     EXPECT_EQ(Text(items + 1, 1), "");
 
@@ -545,12 +544,12 @@ TEST_F(ThumbnailViewTest, AddedPathsAppendItemsWithTheirCells) {
     ASSERT_TRUE(WriteBytes(root + "/notes.txt", "text"));
     const int slotsBefore = view->SlotCount();
     EXPECT_FALSE(view->AddPathItem(root + "/notes.txt"));
-    EXPECT_EQ(view->ItemCount(), items + 2);
+    EXPECT_EQ(doc.ItemCount(), items + 2);
     EXPECT_EQ(view->SlotCount(), slotsBefore + 1);
     EXPECT_TRUE(prompter->told.isEmpty());
 
     EXPECT_FALSE(view->AddPathItem(root + "/gone.jpg"));
-    EXPECT_EQ(view->ItemCount(), items + 2);
+    EXPECT_EQ(doc.ItemCount(), items + 2);
     EXPECT_EQ(prompter->told,
               QStringList({texts::CannotOpenFile.toString(), texts::CannotAdd.toString()}));
     Prompter::Install(nullptr);
@@ -569,14 +568,14 @@ TEST_F(ThumbnailViewTest, SelectionChangesAndDoubleClicksAreSignalled) {
     List(root);
     QSignalSpy counts(view.get(), &CSarvo_ThumbNailView::countsChanged);
     QSignalSpy open(view.get(), &CSarvo_ThumbNailView::openCurrentItemRequested);
-    view->SetItemSelected(2, true);
+    doc.SetItemSelected(2, true);
     EXPECT_EQ(counts.count(), 1);
-    EXPECT_EQ(view->SelectedCount(3), 2);
-    EXPECT_EQ(view->SelectedIndexes(), (std::vector<int>{0, 2}));
-    EXPECT_EQ(view->CurrentItem(), 2);
+    EXPECT_EQ(doc.SelectedCount(3), 2);
+    EXPECT_EQ(doc.SelectedIndexes(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(doc.CurrentItem(), 2);
     view->ActiveView()->selectAll();
-    EXPECT_EQ(view->SelectedCount(3), 3);
-    EXPECT_EQ(view->SelectedCount(10), 5);
+    EXPECT_EQ(doc.SelectedCount(3), 3);
+    EXPECT_EQ(doc.SelectedCount(10), 5);
 
     const QRect item = view->ActiveView()->visualRect(view->ActiveView()->model()->index(1, 0));
     // A double click is a click followed by the double-click event.

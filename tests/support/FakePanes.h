@@ -1,6 +1,8 @@
 #pragma once
 
 #include "document/CCorvanaDoc.h"
+#include "document/FolderModel.h"
+#include "document/RowSelectionModel.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -8,6 +10,9 @@
 #include <set>
 
 // Stand-ins for the panes: they record what the document asks of them.
+
+// Fills the document's model, in name order unless told otherwise; the selection is the
+// document's own.
 struct FakeList : IListPane {
     CCorvanaDoc* doc = nullptr;
     bool workerRunning = false;
@@ -15,10 +20,8 @@ struct FakeList : IListPane {
     bool cut = false;
     int showRecordsCalls = 0;
     int stopWorkerCalls = 0;
-    std::vector<FileRecord*> items;
-    std::set<int> selected;
+    std::vector<FileRecord*> items; // the rows of the last fill
     int focusCalls = 0;
-    int mark = -1;
     // Runs inside StopWorker, as the events a real stop processes would.
     std::function<void()> duringStop;
 
@@ -28,12 +31,24 @@ struct FakeList : IListPane {
         if (doc->fileList)
             for (auto& r : *doc->fileList)
                 items.push_back(r.get());
-        // A fixed order: by name.
-        std::sort(items.begin(), items.end(),
-                  [](FileRecord* a, FileRecord* b) { return a->name < b->name; });
-        for (size_t i = 0; i < items.size(); ++i)
-            items[i]->listIndex = int(i);
+        Sort([](FileRecord* a, FileRecord* b) { return a->name < b->name; });
         doc->listingInProgress = false;
+    }
+    // Puts the rows in another order, as a sort of the list would.
+    void Sort(const std::function<bool(FileRecord*, FileRecord*)>& before) {
+        std::sort(items.begin(), items.end(), before);
+        std::vector<ListItem> rows;
+        for (size_t i = 0; i < items.size(); ++i) {
+            items[i]->listIndex = int(i);
+            ListItem row;
+            row.record = items[i];
+            row.name = items[i]->name;
+            row.slot = int(i);
+            rows.push_back(row);
+        }
+        doc->fillingList = true;
+        doc->Model().SetItems(std::move(rows));
+        doc->fillingList = false;
     }
     void StopWorker() override {
         ++stopWorkerCalls;
@@ -44,24 +59,26 @@ struct FakeList : IListPane {
     bool IsWorkerRunning() const override { return workerRunning; }
     bool IsFilling() const override { return filling; }
     bool IsCutSelection() const override { return cut; }
-    int ItemCount() const override { return int(items.size()); }
-    int SelectedCount(int stopAt) const override { return std::min(int(selected.size()), stopAt); }
-    FileRecord* RecordAt(int index) const override {
-        return index >= 0 && index < int(items.size()) ? items[index] : nullptr;
-    }
-    std::vector<int> SelectedIndexes() const override { return {selected.begin(), selected.end()}; }
-    int CurrentItem() const override { return mark; }
-    QString ItemText(int index) const override {
-        auto* r = RecordAt(index);
-        return r ? r->name : QString();
-    }
     void FocusList() override { ++focusCalls; }
-    void SetItemSelected(int index, bool on) override {
-        mark = index;
-        if (on)
-            selected.insert(index);
-        else
-            selected.erase(index);
+
+    // The document's rows and selection, for the tests' convenience.
+    int ItemCount() const { return doc->ItemCount(); }
+    FileRecord* RecordAt(int row) const { return doc->RecordAt(row); }
+    QString ItemText(int row) const { return doc->ItemText(row); }
+    int CurrentItem() const { return doc->CurrentItem(); }
+    void SetItemSelected(int row, bool on) { doc->SetItemSelected(row, on); }
+    std::set<int> Selected() const {
+        const std::vector<int> rows = doc->SelectedIndexes();
+        return {rows.begin(), rows.end()};
+    }
+    void ClearSelection() { doc->Selection().clearSelection(); }
+    void AddToSelection(int row) {
+        doc->Selection().select(doc->Model().index(row, 0), QItemSelectionModel::Select);
+    }
+    void Select(const std::set<int>& rows) {
+        ClearSelection();
+        for (int row : rows)
+            AddToSelection(row);
     }
     QStringList Names() const {
         QStringList names;

@@ -34,7 +34,7 @@ protected:
         doc.SetPanes({&list, &tree, frame, frame->PreviewPane(), view});
         doc.ListFolder(dir.path());
         // Items in name order: "..", "sub", then 1.png ... 5.png at 2 ... 6.
-        std::sort(list.items.begin(), list.items.end(), [](FileRecord* a, FileRecord* b) {
+        list.Sort([](FileRecord* a, FileRecord* b) {
             return (a->IsFolder() ? "0" : "1") + a->name < (b->IsFolder() ? "0" : "1") + b->name;
         });
         ASSERT_EQ(list.ItemCount(), 7);

@@ -312,7 +312,7 @@ TEST_F(ViewerTest, FullViewReducesAMultipleSelectionToTheCurrentItem) {
     world.doc.multiSelected = true;
     world.doc.currentIndex = 1;
     view->ToggleFullView();
-    EXPECT_EQ(world.list.SelectedIndexes(), std::vector<int>{1});
+    EXPECT_EQ(world.list.doc->SelectedIndexes(), std::vector<int>{1});
     EXPECT_EQ(world.list.CurrentItem(), 1);
     view->ToggleFullView();
 }

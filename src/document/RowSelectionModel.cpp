@@ -1,4 +1,4 @@
-#include "listview/RowSelectionModel.h"
+#include "document/RowSelectionModel.h"
 
 void RowSelectionModel::select(const QItemSelection& selection, SelectionFlags command) {
     if (command != NoUpdate)
