@@ -27,7 +27,7 @@ MainWindowAssembly::MainWindowAssembly(std::shared_ptr<ShellNamespace> shell) {
 
     startup = std::make_unique<StartupPathHandler>(&doc, frame, tree);
     startup->applySavedSettings = [this] { list->ApplySavedSettings(); };
-    QObject::connect(frame, &CMainFrame::OpenPathRequested, frame,
+    QObject::connect(frame, &CMainFrame::openPathRequested, frame,
                      [this](const QString& path) { Open(path); });
     // The document outlives the panes: once the window is gone nothing may reach them.
     QObject::connect(frame, &QObject::destroyed, frame, [this] { doc.SetPanes({}); });

@@ -53,9 +53,9 @@ PictureLoader& CCorvanaDoc::Loader() {
     if (!loader) {
         loader = std::make_unique<PictureLoader>();
         QObject::connect(
-            loader.get(), &PictureLoader::Ready, loader.get(),
+            loader.get(), &PictureLoader::ready, loader.get(),
             [this](const std::shared_ptr<LoadedPicture>& loaded) { InstallPicture(*loaded); });
-        QObject::connect(loader.get(), &PictureLoader::PendingChanged, loader.get(),
+        QObject::connect(loader.get(), &PictureLoader::pendingChanged, loader.get(),
                          [this](bool pending) {
                              if (panes.frame)
                                  panes.frame->SetPictureLoading(pending);

@@ -55,7 +55,7 @@ quint64 PictureLoader::Request(const QString& path, Kind kind, QSize box) {
     {
         std::lock_guard lock(decodesMutex);
         if (decodes++ == 0)
-            Q_EMIT DecodingChanged(true);
+            Q_EMIT decodingChanged(true);
     }
     watcher->setFuture(QtConcurrent::run(&pool, [=, this]() -> std::shared_ptr<LoadedPicture> {
         std::shared_ptr<LoadedPicture> picture;
@@ -66,7 +66,7 @@ quint64 PictureLoader::Request(const QString& path, Kind kind, QSize box) {
         }
         std::lock_guard lock(decodesMutex);
         if (--decodes == 0)
-            Q_EMIT DecodingChanged(false);
+            Q_EMIT decodingChanged(false);
         return picture;
     }));
     SetPending(true);
@@ -108,12 +108,12 @@ void PictureLoader::Deliver(QFutureWatcher<std::shared_ptr<LoadedPicture>>* watc
     std::shared_ptr<LoadedPicture> picture = watcher->result();
     SetPending(false);
     if (picture && picture->generation == latest->load())
-        Q_EMIT Ready(std::move(picture));
+        Q_EMIT ready(std::move(picture));
 }
 
 void PictureLoader::SetPending(bool on) {
     if (pending == on)
         return;
     pending = on;
-    Q_EMIT PendingChanged(on);
+    Q_EMIT pendingChanged(on);
 }

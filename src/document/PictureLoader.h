@@ -45,12 +45,12 @@ public:
 
 Q_SIGNALS:
     // The latest request's picture; the receiver takes what it needs out of it.
-    void Ready(std::shared_ptr<LoadedPicture> picture);
-    void PendingChanged(bool pending);
+    void ready(std::shared_ptr<LoadedPicture> picture);
+    void pendingChanged(bool pending);
     // A decode is requested (true, on the requesting thread) or every requested decode is over
     // (false, on the decoding thread, before the picture is delivered): whoever must give way to
     // the shown picture listens with a direct connection.
-    void DecodingChanged(bool decoding);
+    void decodingChanged(bool decoding);
 
 private:
     void Deliver(QFutureWatcher<std::shared_ptr<LoadedPicture>>* watcher);

@@ -89,7 +89,7 @@ CMainFrame::CMainFrame(CCorvanaDoc* doc, QWidget* treePane, IListPane* listPane,
     statusBarWidget = new CColorStatusBar(this);
     setStatusBar(statusBarWidget);
     commands = new CommandTable(this);
-    connect(commands, &CommandTable::Triggered, this, &CMainFrame::RunCommand);
+    connect(commands, &CommandTable::triggered, this, &CMainFrame::RunCommand);
     CreateBars();
     CreatePanes(treePane, listWidget);
 
@@ -143,29 +143,29 @@ void CMainFrame::CreatePanes(QWidget* treePane, QWidget* listPane) {
     listSplitter->setSizes({clientWidth * 3 / 10, clientWidth * 7 / 10});
     imageView->hide();
 
-    connect(previewView, &CSarvo_PreView::StepRequested, this, &CMainFrame::StepImage);
-    connect(imageView, &CSarvo_FullPreView::StepRequested, this, &CMainFrame::StepImage);
+    connect(previewView, &CSarvo_PreView::stepRequested, this, &CMainFrame::StepImage);
+    connect(imageView, &CSarvo_FullPreView::stepRequested, this, &CMainFrame::StepImage);
 
     // The image view's requests to the frame.
-    connect(imageView, &CSarvo_FullPreView::ListModeRequested, this, [this] {
+    connect(imageView, &CSarvo_FullPreView::listModeRequested, this, [this] {
         if (!listMode)
             SwitchMode();
     });
-    connect(imageView, &CSarvo_FullPreView::SlideshowRequested, this, &CMainFrame::StartSlideshow);
-    connect(imageView, &CSarvo_FullPreView::SlideshowStopRequested, &slideshowTimer, &QTimer::stop);
-    connect(imageView, &CSarvo_FullPreView::ContextMenuRequested, this,
+    connect(imageView, &CSarvo_FullPreView::slideshowRequested, this, &CMainFrame::StartSlideshow);
+    connect(imageView, &CSarvo_FullPreView::slideshowStopRequested, &slideshowTimer, &QTimer::stop);
+    connect(imageView, &CSarvo_FullPreView::contextMenuRequested, this,
             &CMainFrame::ShowImageContextMenu);
-    connect(imageView, &CSarvo_FullPreView::FullViewChanged, this, [this] {
+    connect(imageView, &CSarvo_FullPreView::fullViewChanged, this, [this] {
         RefreshPanes();
         UpdateCommandStates();
     });
-    connect(imageView, &CSarvo_FullPreView::FitModeChanged, this, &CMainFrame::UpdateCommandStates);
-    connect(imageView, &CSarvo_FullPreView::RotateRequested, this, [this](bool clockwise) {
+    connect(imageView, &CSarvo_FullPreView::fitModeChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(imageView, &CSarvo_FullPreView::rotateRequested, this, [this](bool clockwise) {
         RunCommand(clockwise ? ids::CtxImageRotatePlus90 : ids::CtxImageRotateMinus90);
     });
-    connect(imageView, &CSarvo_FullPreView::StatusText, statusBarWidget,
+    connect(imageView, &CSarvo_FullPreView::statusText, statusBarWidget,
             &CColorStatusBar::SetPaneText);
-    connect(imageView, &CSarvo_FullPreView::ColourPicked, statusBarWidget,
+    connect(imageView, &CSarvo_FullPreView::colourPicked, statusBarWidget,
             &CColorStatusBar::SetPickedColor);
 }
 
@@ -455,7 +455,7 @@ void CMainFrame::OpenOptions(bool associationPageFirst) {
 
 void CMainFrame::RunCommand(int id) {
     if (kListCommands.contains(id)) {
-        Q_EMIT ListCommand(id);
+        Q_EMIT listCommand(id);
         UpdateCommandStates();
         return;
     }
@@ -698,7 +698,7 @@ void CMainFrame::ShowImageContextMenu(const QPoint& globalPos) {
 void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeView* treePane) {
     thumbnailView = listPane;
     treeView = treePane;
-    connect(this, &CMainFrame::ListCommand, listPane, &CSarvo_ThumbNailView::RunCommand);
+    connect(this, &CMainFrame::listCommand, listPane, &CSarvo_ThumbNailView::RunCommand);
     connect(listPane, &CSarvo_ThumbNailView::countsChanged, this, &CMainFrame::UpdateCounts);
     connect(listPane, &CSarvo_ThumbNailView::countsChanged, this,
             &CMainFrame::UpdateSelectionCommands);
@@ -714,11 +714,11 @@ void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeV
     connect(listPane, &CSarvo_ThumbNailView::listingShown, treePane,
             [treePane] { treePane->tree()->rButtonSeen = false; });
     // The view removes the item of a deleted file at once, before it steps on.
-    connect(imageView, &CSarvo_FullPreView::RemoveItemRequested, listPane,
+    connect(imageView, &CSarvo_FullPreView::removeItemRequested, listPane,
             &CSarvo_ThumbNailView::RemoveItem, Qt::DirectConnection);
-    connect(imageView, &CSarvo_FullPreView::TreeRefreshRequested, treePane,
+    connect(imageView, &CSarvo_FullPreView::treeRefreshRequested, treePane,
             &CSarvo_SystemTreeView::RefreshCurrentNode);
-    connect(listPane->FileCommands(), &ListFileCommands::TreeRefreshRequested, treePane,
+    connect(listPane->FileCommands(), &ListFileCommands::treeRefreshRequested, treePane,
             &CSarvo_SystemTreeView::RefreshCurrentNode);
     // The tree's commands reach the list through the frame.
     TreeFileCommands* treeCommands = treePane->tree()->Commands();
@@ -761,7 +761,7 @@ void CMainFrame::OpenCurrentItem() {
 void CMainFrame::OpenFile() {
     const QString path = QFileDialog::getOpenFileName(this, QString(), doc->folderPath);
     if (!path.isEmpty())
-        Q_EMIT OpenPathRequested(path);
+        Q_EMIT openPathRequested(path);
 }
 
 void CMainFrame::FillRecentFiles(QMenu* fileMenu) {
@@ -776,7 +776,7 @@ void CMainFrame::FillRecentFiles(QMenu* fileMenu) {
         const QString path = recent[i];
         auto* entry = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), fileMenu);
         entry->setObjectName(QStringLiteral("recentFile%1").arg(i + 1));
-        connect(entry, &QAction::triggered, this, [this, path] { Q_EMIT OpenPathRequested(path); });
+        connect(entry, &QAction::triggered, this, [this, path] { Q_EMIT openPathRequested(path); });
         fileMenu->insertAction(anchor, entry);
         entries << entry;
     }

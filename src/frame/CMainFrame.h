@@ -77,9 +77,9 @@ public:
 
 Q_SIGNALS:
     // Commands whose operations live in the list (style, order, refresh, selection).
-    void ListCommand(int id);
+    void listCommand(int id);
     // A path chosen with File > Open or from the recent files.
-    void OpenPathRequested(const QString& path);
+    void openPathRequested(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -135,7 +135,7 @@ CommandTable::CommandTable(QWidget* owner) : QObject(owner) {
         action->setCheckable(kCheckable.contains(entry.id));
         action->setIconVisibleInMenu(false);
         const int id = entry.id;
-        connect(action, &QAction::triggered, this, [this, id] { Q_EMIT Triggered(id); });
+        connect(action, &QAction::triggered, this, [this, id] { Q_EMIT triggered(id); });
         actions.insert(id, action);
     }
     for (int id : kListToolBar + kViewToolBar)

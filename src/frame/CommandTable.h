@@ -24,7 +24,7 @@ public:
 
 Q_SIGNALS:
     // Every command comes here; the frame dispatches by id.
-    void Triggered(int id);
+    void triggered(int id);
 
 private:
     QHash<int, QAction*> actions;

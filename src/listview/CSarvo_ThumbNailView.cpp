@@ -137,7 +137,7 @@ CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* paren
     // The picture the user asked for is decoded before any further cell.
     if (document)
         connect(
-            &document->Loader(), &PictureLoader::DecodingChanged, worker.get(),
+            &document->Loader(), &PictureLoader::decodingChanged, worker.get(),
             [pool = worker.get()](bool decoding) { pool->Hold(decoding); }, Qt::DirectConnection);
     // The cells on screen first, wherever the list is scrolled to.
     connect(listView->verticalScrollBar(), &QScrollBar::valueChanged, this,

@@ -44,6 +44,6 @@ void InPlaceNameEditor::Finish(bool cancelled) {
         return;
     done = true;
     hide();
-    Q_EMIT Finished(text(), cancelled);
+    Q_EMIT finished(text(), cancelled);
     deleteLater();
 }

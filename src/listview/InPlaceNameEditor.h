@@ -12,7 +12,7 @@ public:
     InPlaceNameEditor(QAbstractItemView* view, int row, const QString& name);
 
 Q_SIGNALS:
-    void Finished(const QString& text, bool cancelled);
+    void finished(const QString& text, bool cancelled);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

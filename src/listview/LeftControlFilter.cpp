@@ -112,7 +112,7 @@ bool LeftControlFilter::eventFilter(QObject* watched, QEvent* event) {
         if (IsControlShortcut(key)) {
             // The widget's own select-all and copy never act; only the left Control does ours.
             if (LeftControlDown())
-                Q_EMIT Pressed(key->key());
+                Q_EMIT pressed(key->key());
             return true;
         }
     }

@@ -36,7 +36,7 @@ public:
 
 Q_SIGNALS:
     // Qt::Key_A, Key_C, Key_X or Key_V.
-    void Pressed(int key);
+    void pressed(int key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -113,7 +113,7 @@ void ListFileCommands::DeleteSelection() {
             }
         }
         if (entry.folder)
-            Q_EMIT TreeRefreshRequested();
+            Q_EMIT treeRefreshRequested();
     }
     if (lastGone && lastRemoved >= 0)
         SelectAndShow(std::max(lastRemoved - 1, 0));
@@ -129,7 +129,7 @@ void ListFileCommands::RenameCurrentItem() {
         return;
     labelEditing = true;
     auto* editor = new InPlaceNameEditor(view, index, document->ItemText(index));
-    connect(editor, &InPlaceNameEditor::Finished, this,
+    connect(editor, &InPlaceNameEditor::finished, this,
             [this, index](const QString& text, bool cancelled) {
                 EndLabelEdit(index, text, cancelled);
             });
@@ -144,7 +144,7 @@ void ListFileCommands::EndLabelEdit(int index, const QString& text, bool cancell
         if (error == 0) {
             list->SetItemText(index, text);
             if (record->IsFolder())
-                Q_EMIT TreeRefreshRequested();
+                Q_EMIT treeRefreshRequested();
             if (document->IsShown(index))
                 document->ShowItem(index);
         } else {
@@ -176,7 +176,7 @@ void ListFileCommands::CreateNewFolder() {
     switch (result) {
     case CCorvanaDoc::NewFolderResult::Made:
         list->AddPathItem(path);
-        Q_EMIT TreeRefreshRequested();
+        Q_EMIT treeRefreshRequested();
         break;
     case CCorvanaDoc::NewFolderResult::InvalidName:
         Prompter::Tell(texts::FolderNameInvalid.toString(), caption, Prompter::Icon::Warning);
@@ -245,7 +245,7 @@ void ListFileCommands::BatchRename() {
     if (current >= 0 && current < document->ItemCount())
         document->ShowItem(current);
     if (folders)
-        Q_EMIT TreeRefreshRequested();
+        Q_EMIT treeRefreshRequested();
 }
 
 int ListFileCommands::RowOfPath(const QString& path) const {
@@ -265,7 +265,7 @@ void ListFileCommands::CopySelection(bool cut) {
         if (record && !IsParentEntry(index))
             document->transferPaths << record->path;
     }
-    Q_EMIT TransferPathsSet();
+    Q_EMIT transferPathsSet();
 }
 
 bool ListFileCommands::PasteFiles() {
@@ -328,7 +328,7 @@ bool ListFileCommands::PasteFiles() {
             list->AddPathItem(item.target);
     }
     if (report.FolderChanged())
-        Q_EMIT TreeRefreshRequested();
+        Q_EMIT treeRefreshRequested();
 
     if (list->cutSelection)
         document->transferPaths.clear(); // a cut is pasted once

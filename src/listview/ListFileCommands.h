@@ -39,10 +39,10 @@ public:
 
 Q_SIGNALS:
     // A folder went away or came: the tree shows its current folder afresh.
-    void TreeRefreshRequested();
+    void treeRefreshRequested();
     // The list has put its selection on the program's clipboard (the tree remembers where
     // from).
-    void TransferPathsSet();
+    void transferPathsSet();
 
 private:
     void EndLabelEdit(int index, const QString& text, bool cancelled);

@@ -44,7 +44,7 @@ CSystemTreeCtrl::CSystemTreeCtrl(CCorvanaDoc* document, std::shared_ptr<ShellNam
     // Ctrl+C, Ctrl+X and Ctrl+V act with the left Control only.
     auto* controlKeys = new LeftControlFilter(this);
     controlKeys->Watch(this);
-    connect(controlKeys, &LeftControlFilter::Pressed, this, [this](int key) {
+    connect(controlKeys, &LeftControlFilter::pressed, this, [this](int key) {
         if (state() == EditingState)
             return;
         if (key == Qt::Key_C && CanModifyCurrent())

@@ -180,7 +180,7 @@ void CSarvo_FullPreView::SetFitMode(int mode) {
         suspendRedrawOnce = true;
     }
     LayOut();
-    Q_EMIT FitModeChanged(fitMode);
+    Q_EMIT fitModeChanged(fitMode);
 }
 
 void CSarvo_FullPreView::LoadFitMode() {
@@ -190,14 +190,14 @@ void CSarvo_FullPreView::LoadFitMode() {
         ClearLaidOut();
     }
     LayOut();
-    Q_EMIT FitModeChanged(fitMode);
+    Q_EMIT fitModeChanged(fitMode);
 }
 
 void CSarvo_FullPreView::PrepareSlideshow() {
     fitMode = FitWindow;
     ClearLaidOut();
     suspendRedrawOnce = true;
-    Q_EMIT FitModeChanged(fitMode);
+    Q_EMIT fitModeChanged(fitMode);
 }
 
 void CSarvo_FullPreView::CentreOn(int x, int y, int refWidth, int refHeight) {
@@ -401,7 +401,7 @@ void CSarvo_FullPreView::ToggleFullView() {
             LayOut();
         }
     }
-    Q_EMIT FullViewChanged(fullView);
+    Q_EMIT fullViewChanged(fullView);
 }
 
 void CSarvo_FullPreView::closeEvent(QCloseEvent* event) {
@@ -447,7 +447,7 @@ void CSarvo_FullPreView::keyPressEvent(QKeyEvent* event) {
     }
     switch (decision.command) {
     case keycmds::BackToListMode:
-        Q_EMIT ListModeRequested();
+        Q_EMIT listModeRequested();
         break;
     case keycmds::DeleteShownFile:
         DeleteShownFile();
@@ -467,7 +467,7 @@ void CSarvo_FullPreView::wheelEvent(QWheelEvent* event) {
     while (wheelRemainder >= 120 || wheelRemainder <= -120) {
         const bool towardsUser = wheelRemainder < 0;
         wheelRemainder += towardsUser ? 120 : -120;
-        Q_EMIT StepRequested(towardsUser);
+        Q_EMIT stepRequested(towardsUser);
     }
     event->accept();
 }
@@ -546,10 +546,10 @@ void CSarvo_FullPreView::SamplePixel(const QPoint& globalPos) {
         colour = canvas->ColourAt(p - canvas->pos());
     pickedColor = colour;
     const QColor shown = colour.isValid() ? colour : QColor(255, 255, 255);
-    Q_EMIT StatusText(
+    Q_EMIT statusText(
         5, texts::StatusColour.toString().arg(shown.red()).arg(shown.green()).arg(shown.blue()));
-    Q_EMIT StatusText(3, texts::StatusPointer.toString().arg(p.x()).arg(p.y()));
-    Q_EMIT ColourPicked(colour);
+    Q_EMIT statusText(3, texts::StatusPointer.toString().arg(p.x()).arg(p.y()));
+    Q_EMIT colourPicked(colour);
 }
 
 // ---- Context menu ----
@@ -557,9 +557,9 @@ void CSarvo_FullPreView::SamplePixel(const QPoint& globalPos) {
 void CSarvo_FullPreView::ShowContextMenu(const QPoint& globalPos) {
     if (!doc)
         return;
-    Q_EMIT SlideshowStopRequested();
+    Q_EMIT slideshowStopRequested();
     activateWindow();
-    Q_EMIT ContextMenuRequested(globalPos);
+    Q_EMIT contextMenuRequested(globalPos);
 }
 
 void CSarvo_FullPreView::RunContextCommand(int id) {
@@ -568,14 +568,14 @@ void CSarvo_FullPreView::RunContextCommand(int id) {
         if (fullView)
             ToggleFullView();
         if (Frame() && !Frame()->IsListMode())
-            Q_EMIT ListModeRequested();
+            Q_EMIT listModeRequested();
         break;
     case ids::CtxImageLargeView:
     case ids::CtxImageFullView:
         ToggleFullView();
         break;
     case ids::CtxImageSlideshow:
-        Q_EMIT SlideshowRequested();
+        Q_EMIT slideshowRequested();
         break;
     case ids::CtxImageActualSize:
         SetFitMode(FitActualSize);
@@ -590,10 +590,10 @@ void CSarvo_FullPreView::RunContextCommand(int id) {
         SetFitMode(FitHeight);
         break;
     case ids::CtxImageRotatePlus90:
-        Q_EMIT RotateRequested(true);
+        Q_EMIT rotateRequested(true);
         break;
     case ids::CtxImageRotateMinus90:
-        Q_EMIT RotateRequested(false);
+        Q_EMIT rotateRequested(false);
         break;
     case ids::CtxImageNavigator:
         ToggleNavigator();
@@ -651,15 +651,15 @@ void CSarvo_FullPreView::DeleteShownFile() {
         return;
     }
     if (index < 0) {
-        Q_EMIT StepRequested(true);
+        Q_EMIT stepRequested(true);
         return;
     }
-    Q_EMIT RemoveItemRequested(index);
-    Q_EMIT TreeRefreshRequested();
+    Q_EMIT removeItemRequested(index);
+    Q_EMIT treeRefreshRequested();
     // Step on from the item before the removed one, so that the item that took its place
     // comes next (from the end of the list when the first item went).
     const int before = index > 0 ? index - 1 : doc->ItemCount() - 1;
     if (before >= 0)
         doc->SetItemSelected(before, false);
-    Q_EMIT StepRequested(true);
+    Q_EMIT stepRequested(true);
 }

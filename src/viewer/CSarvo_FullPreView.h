@@ -84,24 +84,24 @@ public:
     ImageCanvas* Canvas() const { return canvas; }
 
 Q_SIGNALS:
-    void StepRequested(bool forward);
+    void stepRequested(bool forward);
     // Enter in the large view, and "목록 보기" of the context menu: back to list mode.
-    void ListModeRequested();
-    void SlideshowRequested();
+    void listModeRequested();
+    void slideshowRequested();
     // Opening the context menu stops a running slideshow.
-    void SlideshowStopRequested();
-    void ContextMenuRequested(const QPoint& globalPos);
-    void FullViewChanged(bool fullView);
-    void FitModeChanged(int mode);
+    void slideshowStopRequested();
+    void contextMenuRequested(const QPoint& globalPos);
+    void fullViewChanged(bool fullView);
+    void fitModeChanged(int mode);
     // Context menu rotations: the frame turns the shown picture's file.
-    void RotateRequested(bool clockwise);
+    void rotateRequested(bool clockwise);
     // DeleteShownFile removed the file of list item `index`: the list is to drop that item at
     // once (a direct connection), the folder tree to refresh its current folder.
-    void RemoveItemRequested(int index);
-    void TreeRefreshRequested();
+    void removeItemRequested(int index);
+    void treeRefreshRequested();
     // Status bar output of the pointer read-out.
-    void StatusText(int pane, const QString& text);
-    void ColourPicked(const QColor& colour);
+    void statusText(int pane, const QString& text);
+    void colourPicked(const QColor& colour);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

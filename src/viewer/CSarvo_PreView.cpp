@@ -49,7 +49,7 @@ void CSarvo_PreView::wheelEvent(QWheelEvent* event) {
     while (wheelRemainder >= 120 || wheelRemainder <= -120) {
         const bool forward = wheelRemainder > 0;
         wheelRemainder += forward ? -120 : 120;
-        Q_EMIT StepRequested(forward);
+        Q_EMIT stepRequested(forward);
     }
     event->accept();
 }

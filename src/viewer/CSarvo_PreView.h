@@ -19,7 +19,7 @@ public:
     QRect CanvasRect() const;
 
 Q_SIGNALS:
-    void StepRequested(bool forward);
+    void stepRequested(bool forward);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

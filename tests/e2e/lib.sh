@@ -49,10 +49,11 @@ start_vimo() {
     VIMO_PID=$!
 }
 
-# Waits for a visible window whose title is exactly $1; prints its id.
+# Waits (up to some 10 s: a loaded machine starts slowly) for a visible window whose title is
+# exactly $1; prints its id.
 window() {
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1) || true
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.05

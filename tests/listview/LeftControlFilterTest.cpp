@@ -66,7 +66,7 @@ struct Window {
 
 TEST(LeftControlFilter, OnlyTheLeftControlStartsTheShortcutsAndTheViewNeverDoes) {
     Window w;
-    QSignalSpy pressed(&w.filter, &LeftControlFilter::Pressed);
+    QSignalSpy pressed(&w.filter, &LeftControlFilter::pressed);
     QSignalSpy pasted(w.paste, &QAction::triggered);
 
     // Left Control (X11 codes): each of the four is reported, the view selects nothing itself.
@@ -119,7 +119,7 @@ TEST(LeftControlFilter, LosingTheKeyboardForgetsAHeldControl) {
 
 TEST(LeftControlFilter, BothControlsHeldThenTheLeftReleasedLeavesOnlyTheRight) {
     Window w;
-    QSignalSpy pressed(&w.filter, &LeftControlFilter::Pressed);
+    QSignalSpy pressed(&w.filter, &LeftControlFilter::pressed);
     w.Control(true, 0xffe3, 37);
     w.Control(true, 0xffe4, 105);
     QTest::keyClick(w.view, Qt::Key_C, Qt::ControlModifier);

@@ -60,9 +60,9 @@ protected:
 } // namespace
 
 TEST_F(DeleteShownFile, ToTheTrashAfterTheQuestion) {
-    QSignalSpy removed(view, &CSarvo_FullPreView::RemoveItemRequested);
-    QSignalSpy tree(view, &CSarvo_FullPreView::TreeRefreshRequested);
-    QSignalSpy steps(view, &CSarvo_FullPreView::StepRequested);
+    QSignalSpy removed(view, &CSarvo_FullPreView::removeItemRequested);
+    QSignalSpy tree(view, &CSarvo_FullPreView::treeRefreshRequested);
+    QSignalSpy steps(view, &CSarvo_FullPreView::stepRequested);
     view->DeleteShownFile();
     EXPECT_EQ(prompter->asked, QStringList{"'b.png'을(를) 휴지통으로 보내시겠습니까?"});
     EXPECT_FALSE(QFileInfo::exists(Pics() + "/b.png"));
@@ -80,8 +80,8 @@ TEST_F(DeleteShownFile, ToTheTrashAfterTheQuestion) {
 
 TEST_F(DeleteShownFile, AnsweredNoKeepsTheFileAndShowsItAgain) {
     Answer(Prompter::Answer::No);
-    QSignalSpy removed(view, &CSarvo_FullPreView::RemoveItemRequested);
-    QSignalSpy steps(view, &CSarvo_FullPreView::StepRequested);
+    QSignalSpy removed(view, &CSarvo_FullPreView::removeItemRequested);
+    QSignalSpy steps(view, &CSarvo_FullPreView::stepRequested);
     view->DeleteShownFile();
     EXPECT_EQ(prompter->asked.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(Pics() + "/b.png"));
@@ -91,7 +91,7 @@ TEST_F(DeleteShownFile, AnsweredNoKeepsTheFileAndShowsItAgain) {
 
 TEST_F(DeleteShownFile, PermanentWithoutAQuestionWhenSetSo) {
     Settings::WriteText(inikeys::DeleteFile, "TRUE");
-    QSignalSpy removed(view, &CSarvo_FullPreView::RemoveItemRequested);
+    QSignalSpy removed(view, &CSarvo_FullPreView::removeItemRequested);
     view->DeleteShownFile();
     EXPECT_TRUE(prompter->asked.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Pics() + "/b.png"));
@@ -107,7 +107,7 @@ TEST_F(DeleteShownFile, FailedRetryTellsFailed) {
         ++attempts;
         return EACCES;
     });
-    QSignalSpy removed(view, &CSarvo_FullPreView::RemoveItemRequested);
+    QSignalSpy removed(view, &CSarvo_FullPreView::removeItemRequested);
     view->DeleteShownFile();
     EXPECT_EQ(attempts, 2);
     // One question, then the failure message; no second question for the retry.
@@ -122,7 +122,7 @@ TEST_F(DeleteShownFile, DeletesTheShownPictureNotTheListsCurrentItem) {
     const QString elsewhere = scratch.filePath("other/x.png");
     ASSERT_TRUE(fixtures::WriteImage(elsewhere, 4, 4, "PNG"));
     world.doc.currentPath = elsewhere;
-    QSignalSpy removed(view, &CSarvo_FullPreView::RemoveItemRequested);
+    QSignalSpy removed(view, &CSarvo_FullPreView::removeItemRequested);
     view->DeleteShownFile();
     EXPECT_FALSE(QFileInfo::exists(elsewhere));
     EXPECT_TRUE(QFileInfo::exists(Pics() + "/b.png"));

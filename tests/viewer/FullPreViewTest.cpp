@@ -163,8 +163,8 @@ TEST_F(ViewerTest, DraggingPansUntilThirtyPixelsFromTheEdge) {
 
 TEST_F(ViewerTest, PointerReadOutInViewCoordinates) {
     Show(HalfAndHalf(100, 50));
-    QSignalSpy texts(view, &CSarvo_FullPreView::StatusText);
-    QSignalSpy colours(view, &CSarvo_FullPreView::ColourPicked);
+    QSignalSpy texts(view, &CSarvo_FullPreView::statusText);
+    QSignalSpy colours(view, &CSarvo_FullPreView::colourPicked);
     auto paneText = [&](int pane) {
         for (int i = texts.size() - 1; i >= 0; --i)
             if (texts[i][0].toInt() == pane)
@@ -187,7 +187,7 @@ TEST_F(ViewerTest, PointerReadOutInViewCoordinates) {
 
 TEST_F(ViewerTest, WheelStepsOneImagePerNotch) {
     Show(HalfAndHalf(100, 50));
-    QSignalSpy steps(view, &CSarvo_FullPreView::StepRequested);
+    QSignalSpy steps(view, &CSarvo_FullPreView::stepRequested);
     auto wheel = [&](int delta) {
         QWheelEvent e(QPointF(200, 200), view->mapToGlobal(QPointF(200, 200)), QPoint(),
                       QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -232,15 +232,15 @@ TEST_F(ViewerTest, ContextMenuCommandsAndTheRightClick) {
     EXPECT_EQ(view->FitMode(), FitActualSize);
     view->RunContextCommand(ids::CtxImageFitWidth);
     EXPECT_EQ(view->FitMode(), FitWidth);
-    QSignalSpy slideshow(view, &CSarvo_FullPreView::SlideshowRequested);
+    QSignalSpy slideshow(view, &CSarvo_FullPreView::slideshowRequested);
     view->RunContextCommand(ids::CtxImageSlideshow);
     EXPECT_EQ(slideshow.size(), 1);
     view->RunContextCommand(ids::CtxImageLargeView);
     EXPECT_FALSE(view->IsFullView());
 
     // A right click stops a slideshow and asks for the menu where the pointer is.
-    QSignalSpy stops(view, &CSarvo_FullPreView::SlideshowStopRequested);
-    QSignalSpy asked(view, &CSarvo_FullPreView::ContextMenuRequested);
+    QSignalSpy stops(view, &CSarvo_FullPreView::slideshowStopRequested);
+    QSignalSpy asked(view, &CSarvo_FullPreView::contextMenuRequested);
     view->ShowContextMenu(view->mapToGlobal(QPoint(10, 10)));
     EXPECT_EQ(stops.size(), 1);
     ASSERT_EQ(asked.size(), 1);
@@ -253,7 +253,7 @@ TEST_F(ViewerTest, FullViewCoversTheScreenAndReturnsToItsSlot) {
     other->show();
     host->setSizes({200, 495});
     const QList<int> sizes = host->sizes();
-    QSignalSpy changes(view, &CSarvo_FullPreView::FullViewChanged);
+    QSignalSpy changes(view, &CSarvo_FullPreView::fullViewChanged);
 
     view->ToggleFullView();
     ASSERT_TRUE(view->IsFullView());
