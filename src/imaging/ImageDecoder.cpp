@@ -23,6 +23,18 @@ namespace {
 
 // Larger JPEG files are left to Qt, which streams them instead of reading them whole.
 constexpr qint64 kMaxJpegFileBytes = 512LL * 1024 * 1024;
+
+// A JPEG whose markers gave no frame header: true when it ends before one, so no decoder is
+// asked (found by fuzzing: Qt's reader skipped a 64 KB segment of a 1 KB file in 2-byte refills).
+// Otherwise the file is left at its start for a decoder. Segments are at most 64 KB, so a frame
+// header lies well inside the first 16 MB of any real file.
+bool EndsBeforeTheFrame(QFile& file) {
+    file.seek(0);
+    const bool ends = JpegHeader::EndsBeforeTheFrame(file.read(qint64(16) << 20));
+    file.seek(0);
+    return ends;
+}
+
 // A GIF file larger than this is not read into memory.
 constexpr qint64 kMaxGifFileBytes = 512LL * 1024 * 1024;
 
@@ -248,7 +260,8 @@ QSize ImageDecoder::NaturalSize(const QString& path) {
             return IsSaneSize(header.size)
                        ? OrientedSize(header.size, ExifInfo::Parse(header.exif).orientation)
                        : QSize();
-        file.seek(0);
+        if (EndsBeforeTheFrame(file))
+            return {};
     }
     QImageReader reader(&file);
     PrepareReader(reader);
@@ -267,7 +280,8 @@ int ImageDecoder::BitsPerPixel(const QString& path) {
         const JpegHeader header = JpegHeader::Read(file);
         if (header.IsValid())
             return IsSaneSize(header.size) ? 8 * header.components : 0;
-        file.seek(0);
+        if (EndsBeforeTheFrame(file))
+            return 0;
     }
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);

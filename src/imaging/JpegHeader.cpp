@@ -119,11 +119,7 @@ int JpegHeader::CountScans(const QByteArray& jpeg, int limit) {
     return scans;
 }
 
-namespace {
-
-// The stream ends before its frame header, so it holds no picture. A decoder would still read
-// on: skipping a segment that claims 64 KB past the end takes it thousands of refills.
-bool EndsBeforeTheFrame(const QByteArray& jpeg) {
+bool JpegHeader::EndsBeforeTheFrame(const QByteArray& jpeg) {
     const auto* p = reinterpret_cast<const uchar*>(jpeg.constData());
     const qsizetype n = jpeg.size();
     qsizetype i = 2; // after SOI
@@ -155,8 +151,6 @@ bool EndsBeforeTheFrame(const QByteArray& jpeg) {
     }
     return true;
 }
-
-} // namespace
 
 bool JpegHeader::WorthDecoding(const QByteArray& jpeg) {
     if (EndsBeforeTheFrame(jpeg) || CountScans(jpeg) > MaxScans)

@@ -34,4 +34,7 @@ struct JpegHeader {
     // hold: too many scans, or less than a bit for every block, whatever the entropy coding
     // (a few hundred bytes claiming hundreds of megapixels), or an end before the frame header.
     static bool WorthDecoding(const QByteArray& jpeg);
+    // The stream ends before its frame header, so it holds no picture. A decoder would still read
+    // on: skipping a segment that claims 64 KB past the end takes it thousands of refills.
+    static bool EndsBeforeTheFrame(const QByteArray& jpeg);
 };

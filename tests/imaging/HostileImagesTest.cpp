@@ -266,6 +266,32 @@ TEST_F(HostileImages, JpegsEndingBeforeTheirFrameAreRefusedBeforeAnyDecoderReads
     EXPECT_EQ(ImageDecoder::Decode(Put("long.jpg", longSegment)).size(), QSize(64, 48));
 }
 
+// Found by fuzzing: an EXIF segment, stray bytes, then a segment claiming 64 KB in a 1 KB file.
+// Qt's reader, asked for the size, skipped it in 2-byte refills (a read call each); the header
+// queries now see that no frame header can follow and ask no decoder.
+TEST_F(HostileImages, HeaderQueriesOfJpegsEndingBeforeTheirFrameAskNoDecoder) {
+    const QByteArray bytes = QByteArray("\xFF\xD8\xFF\xE1\x00\x10"
+                                        "Exif\0\0II*\0\x08\0\0\0",
+                                        20) +
+                             QByteArray(21, 'x') + QByteArray("\xFF\xE2\xFF\x17", 4) +
+                             QByteArray(400, 'y');
+    ASSERT_TRUE(JpegHeader::EndsBeforeTheFrame(bytes));
+    const QString path = Put("segment-past-the-end.jpg", bytes);
+    static int decoderMessages;
+    decoderMessages = 0;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString&) {
+            if (context.category && QByteArrayView(context.category).startsWith("qt.gui.imageio"))
+                ++decoderMessages;
+        });
+    EXPECT_FALSE(ImageDecoder::Probe(path));
+    EXPECT_FALSE(ImageDecoder::NaturalSize(path).isValid());
+    EXPECT_EQ(ImageDecoder::BitsPerPixel(path), 0);
+    EXPECT_TRUE(ImageDecoder::Decode(path).isNull());
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(decoderMessages, 0) << "a decoder read the stream";
+}
+
 TEST_F(HostileImages, ADecodeIsNotCopiedAgainForDisplay) {
     // 3000 x 3000 with alpha: 36 MB decoded; turning it premultiplied must not take 36 more.
     QImage picture(3000, 3000, QImage::Format_ARGB32);
