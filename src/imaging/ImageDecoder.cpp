@@ -30,7 +30,8 @@ constexpr qint64 kMaxJpegFileBytes = 512LL * 1024 * 1024;
 // header lies well inside the first 16 MB of any real file.
 bool EndsBeforeTheFrame(QFile& file) {
     file.seek(0);
-    const bool ends = JpegHeader::EndsBeforeTheFrame(file.read(qint64(16) << 20));
+    const bool ends =
+        JpegHeader::EndsBeforeTheFrame(file.read(qMin(file.size(), qint64(16) << 20)));
     file.seek(0);
     return ends;
 }
