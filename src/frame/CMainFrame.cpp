@@ -411,14 +411,12 @@ void CMainFrame::FirstImage() {
     MoveSelectionTo([this](int) {
         return FirstTarget(doc->ItemCount(), [this](int i) { return IsImageItem(i); });
     });
-    stepping = false;
 }
 
 void CMainFrame::LastImage() {
     MoveSelectionTo([this](int) {
         return LastTarget(doc->ItemCount(), [this](int i) { return IsImageItem(i); });
     });
-    stepping = false;
 }
 
 void CMainFrame::StartSlideshow() {
