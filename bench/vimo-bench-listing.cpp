@@ -14,7 +14,6 @@ struct CountingList : IListPane {
     void StopWorker() override {}
     bool IsWorkerRunning() const override { return false; }
     bool IsFilling() const override { return false; }
-    bool IsCutSelection() const override { return false; }
     void FocusList() override {}
 };
 } // namespace

@@ -185,8 +185,7 @@ void CCorvanaDoc::ListFolder(const QString& path) {
 }
 
 int CCorvanaDoc::TransferFile(const QString& source, const QString& target) {
-    const bool move =
-        (panes.list && panes.list->IsCutSelection()) || (panes.tree && panes.tree->IsCutPending());
+    const bool move = cutSelection || (panes.tree && panes.tree->IsCutPending());
     const int result = ShellFileOps::Transfer(source, target, move);
     if (move && result == 0)
         ForgetThumbnails(source);

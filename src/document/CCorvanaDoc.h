@@ -152,6 +152,8 @@ public:
     // Counts the listings: a payload's record ids are valid only in the listing it names.
     quint64 listingGeneration = 1;
     std::vector<FileRecord*> transferList;
+    // The list's cut: a paste moves the kept paths instead of copying them (set by cut and copy).
+    bool cutSelection = false;
     QStringList transferPaths;
     QString newFolderName;
     QString batchBaseName;

@@ -20,7 +20,6 @@ public:
     virtual void StopWorker() = 0;
     virtual bool IsWorkerRunning() const = 0;
     virtual bool IsFilling() const = 0;
-    virtual bool IsCutSelection() const = 0;
     virtual void FocusList() = 0;
 };
 

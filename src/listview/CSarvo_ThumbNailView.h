@@ -46,7 +46,6 @@ public:
     void StopWorker() override;
     bool IsWorkerRunning() const override { return flags.workerRunning; }
     bool IsFilling() const override { return flags.filling; }
-    bool IsCutSelection() const override { return cutSelection; }
     void FocusList() override;
 
     // The rows are the document's (CCorvanaDoc::ItemCount, RecordAt ...).
@@ -118,9 +117,6 @@ public:
     // Puts the selection mark and focus on an item (none: -1) without changing the selection.
     void MarkItem(int index);
     void ScrollToItem(int index);
-
-    // A paste moves the kept paths instead of copying them (set by cut and copy).
-    bool cutSelection = false;
 
 Q_SIGNALS:
     // The selection changed: the frame writes the status counts.

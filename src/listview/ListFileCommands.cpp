@@ -258,7 +258,7 @@ int ListFileCommands::RowOfPath(const QString& path) const {
 void ListFileCommands::CopySelection(bool cut) {
     if (!document)
         return;
-    list->cutSelection = cut;
+    document->cutSelection = cut;
     document->transferPaths.clear();
     for (const int index : document->SelectedIndexes()) {
         const FileRecord* record = document->RecordAt(index);
@@ -273,15 +273,15 @@ bool ListFileCommands::PasteFiles() {
         return false;
     const ITreePane* tree = document->Panes().tree;
     const bool treeCut = tree && tree->IsCutPending();
-    if ((list->cutSelection || treeCut) && document->transferPaths.isEmpty()) {
-        list->cutSelection = false;
+    if ((document->cutSelection || treeCut) && document->transferPaths.isEmpty()) {
+        document->cutSelection = false;
         return false;
     }
     TransferRequest request;
     request.sources = document->transferPaths;
     request.targetFolder = document->folderPath;
-    request.moveFiles = list->cutSelection;
-    request.moveFolders = list->cutSelection || treeCut;
+    request.moveFiles = document->cutSelection;
+    request.moveFolders = document->cutSelection || treeCut;
     TransferReport report;
     {
         FileProgressDialog progress(request.moveFolders ? FileProgressDialog::Work::Move
@@ -330,9 +330,9 @@ bool ListFileCommands::PasteFiles() {
     if (report.FolderChanged())
         Q_EMIT treeRefreshRequested();
 
-    if (list->cutSelection)
+    if (document->cutSelection)
         document->transferPaths.clear(); // a cut is pasted once
-    list->cutSelection = false;
+    document->cutSelection = false;
     list->FocusList();
     return true;
 }

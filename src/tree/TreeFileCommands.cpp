@@ -29,7 +29,8 @@ struct MenuEntry {
     QStringView text;
 };
 const MenuEntry kTreeMenu[] = {
-    {ids::TreeNewFolder, menutexts::TreeNewFolder}, {0, {}},
+    {ids::TreeNewFolder, menutexts::TreeNewFolder},
+    {0, {}},
     {ids::TreeCut, menutexts::TreeCut},
     {ids::TreeCopy, menutexts::TreeCopy},
     {ids::TreePaste, menutexts::TreePaste},
@@ -191,7 +192,7 @@ void TreeFileCommands::ReportToList(const TransferReport& report) {
 void TreeFileCommands::Paste() {
     if (!document)
         return;
-    const bool listCut = document->Panes().list && document->Panes().list->IsCutSelection();
+    const bool listCut = document->cutSelection;
     if ((tree->cutPending || listCut) && document->transferPaths.isEmpty()) {
         tree->cutPending = false;
         return;
@@ -298,8 +299,8 @@ void TreeFileCommands::BeginRename() {
     tree->editItem(node, 0);
 }
 
-void TreeFileCommands::EndRename(QTreeWidgetItem* node, const QString& oldName,
-                                 const QString& text, bool cancelled) {
+void TreeFileCommands::EndRename(QTreeWidgetItem* node, const QString& oldName, const QString& text,
+                                 bool cancelled) {
     // The label shows the folder's name as the file system has it, never the typed text.
     auto revert = [&] {
         if (node)

@@ -44,7 +44,7 @@ TEST(ForgetThumbnails, FileChangesDropTheCachedThumbnailsOfTheOldFile) {
          false},
         {"moved",
          [](FakeWorld& w, const QString& d, int) {
-             w.list.cut = true;
+             w.doc.cutSelection = true;
              EXPECT_EQ(w.doc.TransferFile(d + "/a.jpg", d + "/sub/a.jpg"), 0);
          },
          false},

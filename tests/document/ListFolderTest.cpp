@@ -200,7 +200,7 @@ TEST(TransferFileTest, MovesOnlyWhenACutIsPending) {
     for (const auto& c : cases) {
         QTemporaryDir tmp;
         FakeWorld world;
-        world.list.cut = c.listCut;
+        world.doc.cutSelection = c.listCut;
         world.tree.cutPending = c.treeCut;
         const QString source = tmp.filePath("a/x.txt");
         ASSERT_TRUE(WriteBytes(source, "payload"));

@@ -17,7 +17,6 @@ struct FakeList : IListPane {
     CCorvanaDoc* doc = nullptr;
     bool workerRunning = false;
     bool filling = false;
-    bool cut = false;
     int showRecordsCalls = 0;
     int stopWorkerCalls = 0;
     std::vector<FileRecord*> items; // the rows of the last fill
@@ -58,7 +57,6 @@ struct FakeList : IListPane {
     }
     bool IsWorkerRunning() const override { return workerRunning; }
     bool IsFilling() const override { return filling; }
-    bool IsCutSelection() const override { return cut; }
     void FocusList() override { ++focusCalls; }
 
     // The document's rows and selection, for the tests' convenience.

@@ -76,7 +76,7 @@ public: // the cases of a table reach the fixture through a reference
         doc.transferPaths.clear();
         for (const QString& name : names)
             doc.transferPaths << doc.folderPath + "/" + name;
-        list.cut = cut;
+        doc.cutSelection = cut;
         tree->setClipNode(tree->acceptedNode());
     }
     QString D(const QString& relative) const { return desktop + "/" + relative; }
