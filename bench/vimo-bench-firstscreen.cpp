@@ -2,38 +2,26 @@
 // to the middle as soon as the listing ends and measures how long the cells on screen take.
 // No thumbnail cache is read (an empty one of this run is filled). Prints `ms: N` last.
 //   vimo-bench-firstscreen FOLDER
-#include "document/CCorvanaDoc.h"
-#include "listview/CSarvo_ThumbNailView.h"
+#include "OffscreenList.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc < 2) {
         std::fprintf(stderr, "usage: vimo-bench-firstscreen FOLDER\n");
         return 2;
     }
-    QTemporaryDir scratch;
-    qputenv("VIMO_INI", QFile::encodeName(scratch.filePath("Vimo.ini")));
-    qputenv("VIMO_REGISTRY", QFile::encodeName(scratch.filePath("registry.reg")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.filePath("config")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch.filePath("cache")));
+    BenchScratch scratch(true);
     QApplication app(argc, argv);
+    OffscreenList bench;
+    CCorvanaDoc& doc = bench.doc;
+    CSarvo_ThumbNailView& list = bench.list;
 
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    CCorvanaDoc doc;
-    CSarvo_ThumbNailView list(&doc);
-    doc.SetPanes({&list, nullptr, nullptr, nullptr, nullptr});
-    list.resize(1280, 800);
-    list.show();
-    QCoreApplication::processEvents();
-
     QElapsedTimer listing;
     listing.start();
     doc.ListFolder(folder);
@@ -50,24 +38,9 @@ int main(int argc, char** argv) {
                    QAbstractItemView::PositionAtCenter);
     QCoreApplication::processEvents();
     const std::vector<int> rows = list.VisibleRows();
-    auto ready = [&] {
-        for (int row : rows) {
-            const FileRecord* record = doc.RecordAt(row);
-            if (record && record->IsImage() && list.Thumbnail(record->listIndex).isNull())
-                return false;
-        }
-        return true;
-    };
-    // Sleeps between events: the maxtime overload of processEvents would spin on this thread
-    // and take a core from the decoders.
-    QTimer wake;
-    wake.start(20);
-    while (!ready()) {
-        if (timer.elapsed() > 600000) {
-            std::fprintf(stderr, "the cells on screen did not arrive\n");
-            return 1;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!bench.WaitForCells(rows, 600000)) {
+        std::fprintf(stderr, "the cells on screen did not arrive\n");
+        return 1;
     }
     const qint64 ms = timer.elapsed();
     std::printf("items: %d, on screen: %zu\n", doc.ItemCount(), rows.size());

@@ -3,18 +3,17 @@
 // screen, until every cell has been made. The desktop's thumbnail cache is used as the
 // environment names it. Prints the peak memory of the process last: `peak rss MB: N`.
 //   vimo-bench-scroll FOLDER
-#include "document/CCorvanaDoc.h"
+#include "OffscreenList.h"
+
 #include "document/CellStore.h"
-#include "listview/CSarvo_ThumbNailView.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QScrollBar>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
+#include <limits>
 #include <sys/resource.h>
 
 namespace {
@@ -28,25 +27,17 @@ long PeakRssMb() {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc < 2) {
         std::fprintf(stderr, "usage: vimo-bench-scroll FOLDER\n");
         return 2;
     }
-    QTemporaryDir scratch;
-    qputenv("VIMO_INI", QFile::encodeName(scratch.filePath("Vimo.ini")));
-    qputenv("VIMO_REGISTRY", QFile::encodeName(scratch.filePath("registry.reg")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.filePath("config")));
+    BenchScratch scratch(false);
     QApplication app(argc, argv);
+    OffscreenList bench;
+    CCorvanaDoc& doc = bench.doc;
+    CSarvo_ThumbNailView& list = bench.list;
 
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    CCorvanaDoc doc;
-    CSarvo_ThumbNailView list(&doc);
-    doc.SetPanes({&list, nullptr, nullptr, nullptr, nullptr});
-    list.resize(1280, 800);
-    list.show();
-    QCoreApplication::processEvents();
-
     QElapsedTimer timer;
     timer.start();
     doc.ListFolder(folder);
@@ -56,24 +47,11 @@ int main(int argc, char** argv) {
     }
     const long afterListing = PeakRssMb();
 
-    // Wakes the loop below now and then: the maxtime overload of processEvents would spin.
-    QTimer wake;
-    wake.start(20);
     QAbstractItemView* view = list.ActiveView();
     QScrollBar* bar = view->verticalScrollBar();
     int pages = 0;
     for (;;) {
-        const std::vector<int> rows = list.VisibleRows();
-        auto ready = [&] {
-            for (int row : rows) {
-                const FileRecord* record = doc.RecordAt(row);
-                if (record && record->IsImage() && list.Thumbnail(record->listIndex).isNull())
-                    return false;
-            }
-            return true;
-        };
-        while (!ready())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        bench.WaitForCells(list.VisibleRows(), std::numeric_limits<qint64>::max());
         ++pages;
         if (bar->value() >= bar->maximum())
             break;
