@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -66,6 +67,16 @@ std::vector<int> CCorvanaDoc::SelectedIndexes() const {
     return rows;
 }
 
+FileRecord* CCorvanaDoc::RecordById(quint64 id) const {
+    if (!fileList || id == 0)
+        return nullptr;
+    // Records are appended as they are made, so the list is in id order.
+    const auto found = std::lower_bound(
+        fileList->begin(), fileList->end(), id,
+        [](const std::unique_ptr<FileRecord>& record, quint64 key) { return record->id < key; });
+    return found != fileList->end() && (*found)->id == id ? found->get() : nullptr;
+}
+
 int CCorvanaDoc::SelectedCount(int stopAt) const {
     return selection->SelectedRowCount(stopAt);
 }
@@ -109,10 +120,7 @@ PayloadCheck CCorvanaDoc::TakeFileCopyPayload(const QByteArray& payload) {
     std::vector<FileRecord*> records;
     records.reserve(ids.size());
     for (const quint64 id : ids) {
-        FileRecord* found = nullptr;
-        for (size_t i = 0; fileList && i < fileList->size() && !found; ++i)
-            if ((*fileList)[i]->id == id)
-                found = (*fileList)[i].get();
+        FileRecord* found = RecordById(id);
         if (!found)
             return PayloadCheck::UnknownRecord;
         records.push_back(found);
@@ -136,7 +144,7 @@ void CCorvanaDoc::ListFolder(const QString& path) {
     const bool hideParent =
         folder == QLatin1String("/") || (panes.tree && panes.tree->HidesParentEntry(folder));
 
-    currentIndex = 0;
+    currentRecordId = 0;
     if (panes.frame)
         panes.frame->StopAnimationTimer();
     if (listingInProgress)

@@ -41,6 +41,8 @@ public:
     // The record of a row; null outside the rows and while a listing has replaced the records
     // and the list has not been filled again.
     FileRecord* RecordAt(int row) const;
+    // The record of this listing with that id, or null.
+    FileRecord* RecordById(quint64 id) const;
     // The text of column 0.
     QString ItemText(int row) const;
     // The selected rows, in row order.
@@ -159,8 +161,12 @@ public:
     QString batchBaseName;
 
     // Current image
-    int currentIndex = 0;
-    quint64 shownRecordId = 0; // the record ShowItem showed last; 0 for a path or nothing
+    // The row of the current item (the one ShowItem showed last, kept while a path or the
+    // placeholder is shown), wherever removals, additions and sorting have moved it; -1 when
+    // there is none.
+    int CurrentRow() const;
+    // Makes the item of `row` current (none outside the rows).
+    void SetCurrentRow(int row);
     QString currentName;
     QString currentPath;
     QString startupPath;
@@ -192,6 +198,9 @@ private:
     void SelectOnly(int index);
 
     DocumentPanes panes;
+    // Records are identified by id, not by row: rows move as items come and go.
+    quint64 currentRecordId = 0;
+    quint64 shownRecordId = 0; // the record ShowItem showed last; 0 for a path or nothing
     // Declared in this order so the selection goes before the model it refers to.
     std::unique_ptr<CellStore> cells;
     std::unique_ptr<FolderModel> model;

@@ -1,6 +1,7 @@
 // The document's shown picture: the selected item, an image named by path, or the placeholder.
 #include "document/CCorvanaDoc.h"
 
+#include "document/FolderModel.h"
 #include "document/PictureLoader.h"
 #include "document/PlaceholderLocation.h"
 #include "imaging/CxImage.h"
@@ -169,7 +170,7 @@ void CCorvanaDoc::ShowItem(int index) {
         return;
     if (!record->IsImage()) {
         ShowPlaceholder();
-        currentIndex = index;
+        currentRecordId = record->id;
         shownRecordId = record->id;
         if (panes.frame) {
             panes.frame->SetImageCommandsEnabled(false);
@@ -184,7 +185,7 @@ void CCorvanaDoc::ShowItem(int index) {
         panes.frame->SetImageCommandsEnabled(true);
     LoadPicture(JoinPath(folderPath, name));
 
-    currentIndex = index;
+    currentRecordId = record->id;
     shownRecordId = record->id;
     multiSelected = false;
     if (panes.frame)
@@ -249,6 +250,15 @@ void CCorvanaDoc::SelectFirstImage() {
         if (ItemText(i) == QLatin1String(".."))
             target = i;
     SelectOnly(std::max(target, 0));
+}
+
+int CCorvanaDoc::CurrentRow() const {
+    return model->RowOf(RecordById(currentRecordId));
+}
+
+void CCorvanaDoc::SetCurrentRow(int row) {
+    const FileRecord* record = RecordAt(row);
+    currentRecordId = record ? record->id : 0;
 }
 
 bool CCorvanaDoc::IsShown(int index) const {

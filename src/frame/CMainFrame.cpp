@@ -291,11 +291,12 @@ void CMainFrame::UpdateCounts() {
         statusBarWidget->SetPaneWidth(3, 10000);
     } else {
         int position = 0, images = 0;
+        const int current = doc->CurrentRow();
         for (int i = 0; i < doc->ItemCount(); ++i) {
             const FileRecord* r = doc->RecordAt(i);
             if (r && r->IsImage()) {
                 ++images;
-                if (i <= doc->currentIndex)
+                if (i <= current)
                     ++position;
             }
         }
@@ -318,7 +319,7 @@ void CMainFrame::SwitchMode() {
     if (doc->multiSelected && list) {
         for (int index : doc->SelectedIndexes())
             doc->SetItemSelected(index, false);
-        SelectAndShow(doc->currentIndex);
+        SelectAndShow(doc->CurrentRow());
     }
     if (listMode) {
         listMode = false;
@@ -546,9 +547,13 @@ void CMainFrame::RunCommand(int id) {
         SwitchMode();
         break;
     case ids::Refresh:
-        if (imageView->IsFullView() || !listMode)
-            doc->ShowItem(doc->currentIndex);
-        else
+        if (imageView->IsFullView() || !listMode) {
+            // A picture opened by its path has no item: it is read again.
+            if (doc->CurrentRow() >= 0)
+                doc->ShowItem(doc->CurrentRow());
+            else
+                doc->ReloadCurrent();
+        } else
             Relist();
         break;
     case ids::RelistAndRebuildTree:
@@ -667,8 +672,8 @@ void CMainFrame::ShowListContextMenu(const QPoint& globalPos) {
         return;
     const bool onItem = !doc->SelectedIndexes().empty();
     // The current item is selected (again) and shown, as a right click does.
-    const int current = doc->currentIndex;
-    if (current >= 0 && current < doc->ItemCount()) {
+    const int current = doc->CurrentRow();
+    if (current >= 0) {
         doc->SetItemSelected(current, true);
         if (!doc->IsShown(current))
             doc->ShowItem(current);
@@ -734,7 +739,7 @@ void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeV
 }
 
 void CMainFrame::OpenCurrentItem() {
-    const FileRecord* record = list ? doc->RecordAt(doc->currentIndex) : nullptr;
+    const FileRecord* record = list ? doc->RecordAt(doc->CurrentRow()) : nullptr;
     if (!record)
         return;
     ITreePane* tree = doc->Panes().tree;

@@ -465,7 +465,7 @@ void CSarvo_ThumbNailView::SelectNext() {
     const int count = model->Count();
     if (!document || count == 0)
         return;
-    const int current = document->currentIndex;
+    const int current = document->CurrentRow();
     document->SetItemSelected(current, false);
     const int target = (current + 1 > count - 1 || current + 1 < 0) ? 0 : current + 1;
     ActiveView()->scrollTo(model->index(target, 0));
@@ -476,7 +476,7 @@ void CSarvo_ThumbNailView::SelectPrevious() {
     const int count = model->Count();
     if (!document || count == 0)
         return;
-    const int current = document->currentIndex;
+    const int current = document->CurrentRow();
     document->SetItemSelected(current, false);
     const int target = (current - 1 < 0 || current - 1 > count - 1) ? count - 1 : current - 1;
     ActiveView()->scrollTo(model->index(target, 0));
@@ -753,7 +753,7 @@ bool CSarvo_ThumbNailView::AddPathItem(const QString& path, bool select) {
     const int row = model->Count() - 1;
     if (!select)
         return true;
-    document->SetItemSelected(document->currentIndex, false);
+    document->SetItemSelected(document->CurrentRow(), false);
     document->SetItemSelected(row, true);
     ActiveView()->scrollTo(model->index(row, 0), QAbstractItemView::EnsureVisible);
     return true;

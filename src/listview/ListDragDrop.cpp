@@ -118,7 +118,7 @@ void ListDragDrop::DragEnded(Qt::DropAction effect) {
             }
         }
         if (removed) {
-            document->currentIndex = 0;
+            document->SetCurrentRow(0);
             if (!taken && document->ItemCount() > 0)
                 document->SetItemSelected(0, true);
         }
@@ -131,8 +131,8 @@ void ListDragDrop::DragEnded(Qt::DropAction effect) {
             CheckTakenLater();
         }
     }
-    if (document->currentIndex >= 0 && document->currentIndex < document->ItemCount())
-        document->ShowItem(document->currentIndex);
+    if (const int current = document->CurrentRow(); current >= 0)
+        document->ShowItem(current);
 }
 
 bool ListDragDrop::RemoveGoneItems(QStringList& gone) {
@@ -146,7 +146,7 @@ bool ListDragDrop::RemoveGoneItems(QStringList& gone) {
         removed = true;
     }
     if (removed) {
-        document->currentIndex = 0;
+        document->SetCurrentRow(0);
         if (document->ItemCount() > 0)
             document->ShowItem(0);
     }

@@ -120,7 +120,7 @@ void ListFileCommands::DeleteSelection() {
 }
 
 void ListFileCommands::RenameCurrentItem() {
-    const int index = document ? document->currentIndex : -1;
+    const int index = document ? document->CurrentRow() : -1;
     const FileRecord* record = document->RecordAt(index);
     if (!record || labelEditing || IsParentEntry(index))
         return;
@@ -196,20 +196,20 @@ void ListFileCommands::SelectAll() {
     QAbstractItemView* view = list->ActiveView();
     if (!document || !view || document->ItemCount() == 0)
         return;
-    const int current = document->currentIndex;
+    const int current = document->CurrentRow();
     view->selectAll();
-    document->currentIndex = current;
+    document->SetCurrentRow(current);
 }
 
 void ListFileCommands::InvertSelection() {
     QAbstractItemView* view = list->ActiveView();
     if (!document || !view || document->ItemCount() == 0)
         return;
-    const int current = document->currentIndex;
+    const int current = document->CurrentRow();
     QAbstractItemModel* model = view->model();
     const QItemSelection all(model->index(0, 0), model->index(document->ItemCount() - 1, 0));
     view->selectionModel()->select(all, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
-    document->currentIndex = current;
+    document->SetCurrentRow(current);
 }
 
 void ListFileCommands::BatchRename() {
@@ -241,8 +241,7 @@ void ListFileCommands::BatchRename() {
                        texts::AppTitle.toString(), Prompter::Icon::Warning);
         return;
     }
-    const int current = document->currentIndex;
-    if (current >= 0 && current < document->ItemCount())
+    if (const int current = document->CurrentRow(); current >= 0)
         document->ShowItem(current);
     if (folders)
         Q_EMIT treeRefreshRequested();
@@ -315,8 +314,6 @@ bool ListFileCommands::PasteFiles() {
         for (int row = 0; row < document->ItemCount() && shown < 0; ++row)
             if (document->IsShown(row))
                 shown = row;
-        if (shown >= 0)
-            document->currentIndex = shown; // the rows before it moved up
         SelectAndShow(shown >= 0 ? shown : std::max(firstRemoved - 1, 0));
     }
     for (const TransferItem& item : report.items) {

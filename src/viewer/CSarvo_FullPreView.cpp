@@ -317,8 +317,8 @@ void CSarvo_FullPreView::CollapseMultiSelection() {
         return;
     for (int index : doc->SelectedIndexes())
         doc->SetItemSelected(index, false);
-    doc->SetItemSelected(doc->currentIndex, true);
-    doc->ShowItem(doc->currentIndex);
+    doc->SetItemSelected(doc->CurrentRow(), true);
+    doc->ShowItem(doc->CurrentRow());
 }
 
 // The view changes size with the full view: the picture point now at its centre is centred

@@ -89,6 +89,34 @@ TEST_F(AssemblyTest, ClickingAThumbnailShowsItInThePreview) {
     EXPECT_TRUE(Frame()->PreviewPane()->isVisible());
 }
 
+// Sorting moves the rows under the shown picture: leaving a multiple selection for the large
+// view still shows the picture that was shown, not the one now in its old row.
+TEST_F(AssemblyTest, AfterSortingTheLargeViewShowsThePictureThatWasShown) {
+    Start(photos);
+    QAbstractItemView* view = ListView(assembly->List());
+    ASSERT_NE(view, nullptr);
+    auto click = [&](const char* name, Qt::KeyboardModifiers modifiers) {
+        const QModelIndex item = ItemNamed(view, name);
+        ASSERT_TRUE(item.isValid()) << name;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                          view->visualRect(item).center());
+        Settle();
+    };
+    click("a.jpg", {});
+    click("b.jpg", Qt::ControlModifier);
+    click("c.jpg", Qt::ControlModifier);
+    ASSERT_EQ(ShownWidth(), 40);
+    const int rowBefore = ItemNamed(view, "a.jpg").row();
+    Frame()->Commands()->Action(ids::SortDescending)->trigger();
+    Settle();
+    ASSERT_NE(ItemNamed(view, "a.jpg").row(), rowBefore);
+    Frame()->Commands()->Action(ids::LargeViewMode)->trigger();
+    Settle();
+    EXPECT_FALSE(Frame()->IsListMode());
+    EXPECT_EQ(ShownWidth(), 40);
+    EXPECT_EQ(Status(0), "a.jpg");
+}
+
 TEST_F(AssemblyTest, EnterOpensTheLargeViewAndEscapeGoesBack) {
     Start(photos);
     ASSERT_TRUE(Frame()->IsListMode());

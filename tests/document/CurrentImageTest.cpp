@@ -1,9 +1,11 @@
 #include "support/FakePanes.h"
 #include "support/Fixtures.h"
 
+#include "document/FolderModel.h"
 #include "imaging/CxImage.h"
 
 #include <QTest>
+#include <functional>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
@@ -79,7 +81,7 @@ TEST_F(CurrentImageTest, SelectionCountDecidesWhetherAShowHappens) {
         bool multi;
     } cases[] = {{1, true, false}, {2, false, false}, {3, false, true}, {5, false, true}};
     for (const auto& c : cases) {
-        world.doc.currentIndex = 0;
+        world.doc.SetCurrentRow(0);
         world.doc.multiSelected = false;
         world.doc.currentName.clear();
         world.list.ClearSelection();
@@ -101,7 +103,7 @@ TEST_F(CurrentImageTest, FoldersAndOtherFilesShowThePlaceholder) {
         Select(name);
         EXPECT_TRUE(world.doc.placeholderShown) << name;
         EXPECT_FALSE(world.frame.imageCommands) << name;
-        EXPECT_EQ(world.doc.currentIndex, IndexOf(name));
+        EXPECT_EQ(world.doc.CurrentRow(), IndexOf(name));
         EXPECT_EQ(world.doc.currentPath, CCorvanaDoc::PlaceholderPath());
         EXPECT_EQ(world.frame.lastStatus, world.list.RecordAt(IndexOf(name)));
         world.list.ClearSelection();
@@ -157,7 +159,7 @@ TEST_F(CurrentImageTest, SelectByNameFindsTheItemOrChangesNothing) {
 
     world.doc.SelectByName("b.png");
     EXPECT_EQ(world.doc.currentName, "b.png");
-    EXPECT_EQ(world.doc.currentIndex, IndexOf("b.png"));
+    EXPECT_EQ(world.doc.CurrentRow(), IndexOf("b.png"));
     EXPECT_EQ(world.list.Selected(), std::set<int>{IndexOf("b.png")});
 }
 
@@ -165,11 +167,11 @@ TEST_F(CurrentImageTest, ShowPathThenReloadKeepsThatPicture) {
     Select("a.jpg");
     const QString elsewhere = tmp.filePath("other/far.png");
     ASSERT_TRUE(WriteImage(elsewhere, 16, 16, "PNG"));
-    const int index = world.doc.currentIndex;
+    const int index = world.doc.CurrentRow();
     EXPECT_TRUE(world.doc.ShowPath(elsewhere));
     EXPECT_EQ(world.doc.currentPath, elsewhere);
     EXPECT_EQ(world.doc.currentName, "a.jpg"); // the list is not touched
-    EXPECT_EQ(world.doc.currentIndex, index);
+    EXPECT_EQ(world.doc.CurrentRow(), index);
     world.doc.ReloadCurrent();
     world.doc.WaitForPicture();
     EXPECT_EQ(world.doc.DisplayImage().size(), QSize(16, 16));
@@ -258,4 +260,39 @@ TEST_F(CurrentImageTest, PicturesArriveOffTheUiThreadAndTheLastOneAskedForIsShow
     EXPECT_FALSE(world.doc.HoldsAnimation());
     EXPECT_EQ(world.frame.timerPeriod, 0);
     EXPECT_FALSE(world.frame.pictureLoading);
+}
+
+TEST_F(CurrentImageTest, TheCurrentItemFollowsItsRecordWhenRowsMove) {
+    struct Case {
+        const char* what;
+        std::function<void(FakeWorld&)> change;
+        bool kept; // the shown item is still listed
+    } cases[] = {
+        {"reversed order",
+         [](FakeWorld& w) {
+             w.list.Sort([](FileRecord* a, FileRecord* b) { return a->name > b->name; });
+         },
+         true},
+        {"an earlier row removed", [](FakeWorld& w) { w.doc.Model().RemoveRow(0); }, true},
+        {"the shown row removed", [](FakeWorld& w) { w.doc.Model().RemoveRow(w.doc.CurrentRow()); },
+         false},
+    };
+    for (const Case& c : cases) {
+        world.doc.ListFolder(root);
+        world.list.ClearSelection();
+        Select("b.png");
+        c.change(world);
+        if (c.kept) {
+            ASSERT_GE(world.doc.CurrentRow(), 0) << c.what;
+            EXPECT_EQ(world.doc.ItemText(world.doc.CurrentRow()), "b.png") << c.what;
+            EXPECT_TRUE(world.doc.IsShown(world.doc.CurrentRow())) << c.what;
+        } else {
+            EXPECT_EQ(world.doc.CurrentRow(), -1) << c.what;
+        }
+    }
+    // A new listing has no current item until one is shown.
+    world.doc.ListFolder(root);
+    world.list.ClearSelection();
+    world.doc.SetCurrentRow(-1);
+    EXPECT_EQ(world.doc.CurrentRow(), -1);
 }

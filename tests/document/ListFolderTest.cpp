@@ -125,11 +125,11 @@ TEST_F(ListFolderTest, StopsTheWorkerAndNotifiesTheRightPane) {
     ScopedIni ini;
     world.list.workerRunning = true;
     world.frame.timerPeriod = 100;
-    world.doc.currentIndex = 5;
+    world.doc.SetCurrentRow(5);
     world.doc.ListFolder(root);
     EXPECT_EQ(world.list.stopWorkerCalls, 1);
     EXPECT_EQ(world.frame.timerPeriod, 0);
-    EXPECT_EQ(world.doc.currentIndex, 0);
+    EXPECT_EQ(world.doc.CurrentRow(), -1); // no item of the new listing is current yet
     EXPECT_EQ(world.preview.layouts, 1);
     EXPECT_EQ(world.view.layouts, 0);
 

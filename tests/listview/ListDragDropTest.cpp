@@ -345,7 +345,7 @@ TEST_F(ListDragDropTest, ItemsAnotherProgramMovesAfterTheDragLeaveTheList) {
         names.sort();
         EXPECT_EQ(names, c.left);
         if (!c.relist) {
-            EXPECT_EQ(doc.currentIndex, 0);
+            EXPECT_EQ(doc.CurrentRow(), 0);
         }
     }
 }

@@ -363,19 +363,19 @@ TEST_F(ThumbnailViewTest, KeysLeftAndRightWrapAroundAndCopyKeepsOffTheClipboard)
         view->SetListStyle(style);
         // The document is still showing the last item when Right is pressed.
         SelectOnly(last);
-        doc.currentIndex = last;
+        doc.SetCurrentRow(last);
         QTest::keyClick(view->ActiveView(), Qt::Key_Right);
         EXPECT_EQ(SelectedRows(), std::vector<int>{0}) << style;
         EXPECT_EQ(CurrentRow(), 0);
 
-        doc.currentIndex = 0;
+        doc.SetCurrentRow(0);
         QTest::keyClick(view->ActiveView(), Qt::Key_Left);
         EXPECT_EQ(SelectedRows(), std::vector<int>{last}) << style;
         EXPECT_EQ(CurrentRow(), last);
 
         // Stepping leaves other selected items selected.
         doc.SetItemSelected(2, true);
-        doc.currentIndex = last;
+        doc.SetCurrentRow(last);
         QTest::keyClick(view->ActiveView(), Qt::Key_Left);
         EXPECT_EQ(SelectedRows(), (std::vector<int>{2, last - 1})) << style;
     }
@@ -387,7 +387,7 @@ TEST_F(ThumbnailViewTest, KeysLeftAndRightWrapAroundAndCopyKeepsOffTheClipboard)
     // In the full view the keys belong to the image view: the list does nothing with them.
     imageView.fullView = true;
     SelectOnly(1);
-    doc.currentIndex = 1;
+    doc.SetCurrentRow(1);
     QTest::keyClick(view->ActiveView(), Qt::Key_Right);
     EXPECT_EQ(SelectedRows(), std::vector<int>{1});
     EXPECT_EQ(CurrentRow(), 1);
@@ -519,7 +519,7 @@ TEST_F(ThumbnailViewTest, AddedPathsAppendItemsWithTheirCells) {
 
     const int items = doc.ItemCount();
     ASSERT_TRUE(QFile::copy(root + "/A.jpg", root + "/new.jpg"));
-    doc.currentIndex = 0;
+    doc.SetCurrentRow(0);
     EXPECT_TRUE(view->AddPathItem(root + "/new.jpg"));
     ASSERT_EQ(doc.ItemCount(), items + 1);
     const int row = items;

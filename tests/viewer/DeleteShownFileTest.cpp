@@ -27,7 +27,7 @@ protected:
         world.doc.ListFolder(Pics());
         shown = IndexOf("b.png");
         ASSERT_GE(shown, 0);
-        world.doc.currentIndex = shown;
+        world.doc.SetCurrentRow(shown);
         world.doc.currentPath = Pics() + "/b.png";
         world.doc.placeholderShown = false;
         Prompter::Install(prompter);

@@ -40,7 +40,7 @@ protected:
         ASSERT_EQ(list.ItemCount(), 7);
         ASSERT_EQ(list.RecordAt(2)->name, "1.png");
         list.SetItemSelected(2, true);
-        doc.currentIndex = 2;
+        doc.SetCurrentRow(2);
         doc.currentPath = dir.filePath("1.png");
         doc.picture = QImage(800, 600, QImage::Format_RGB32);
         doc.picture.fill(Qt::darkGreen);

@@ -310,7 +310,7 @@ TEST_F(ViewerTest, FullViewReducesAMultipleSelectionToTheCurrentItem) {
     for (int i : {0, 1, 2})
         world.list.SetItemSelected(i, true);
     world.doc.multiSelected = true;
-    world.doc.currentIndex = 1;
+    world.doc.SetCurrentRow(1);
     view->ToggleFullView();
     EXPECT_EQ(world.list.doc->SelectedIndexes(), std::vector<int>{1});
     EXPECT_EQ(world.list.CurrentItem(), 1);
