@@ -79,6 +79,15 @@ public:
     }
 };
 
+// A pane that runs commands of the menus, tool bars and context menus itself: the frame passes it
+// every id it declares, and each id is declared by one pane at most.
+class ICommandTarget {
+public:
+    virtual ~ICommandTarget() = default;
+    virtual const std::vector<int>& HandledCommands() const = 0;
+    virtual void RunCommand(int id) = 0;
+};
+
 // The panes the document talks to; any of them may be missing.
 struct DocumentPanes {
     IListPane* list = nullptr;

@@ -54,16 +54,6 @@ const QHash<int, bool> kRotations = {
     {ids::CtxImageRotatePlus90, true}, {ids::CtxImageRotateMinus90, false},
     {ids::ViewRotatePlus90, false},    {ids::ViewRotateMinus90, true}};
 
-// The list's own commands, passed on by id.
-const QList<int> kListCommands = {
-    ids::StyleThumbnails,    ids::StyleLargeIcons, ids::StyleSimple,      ids::StyleDetails,
-    ids::SortName,           ids::SortSize,        ids::SortType,         ids::SortDate,
-    ids::SortAscending,      ids::SortDescending,  ids::ListViewSettings, ids::DropStyleThumbnails,
-    ids::DropStyleIcons,     ids::DropStyleList,   ids::DropStyleDetails, ids::CtxStyleThumbnails,
-    ids::CtxStyleLargeIcons, ids::CtxStyleSimple,  ids::CtxStyleDetails,  ids::CtxSortName,
-    ids::CtxSortSize,        ids::CtxSortType,     ids::CtxSortDate,      ids::CtxSortAscending,
-    ids::CtxSortDescending};
-
 } // namespace
 
 CMainFrame::CMainFrame(CCorvanaDoc* doc, QWidget* treePane, IListPane* listPane,
@@ -125,6 +115,7 @@ void CMainFrame::CreatePanes(QWidget* treePane, QWidget* listPane) {
 
     previewView = new CSarvo_PreView(doc, leftSplitter);
     imageView = new CSarvo_FullPreView(doc, outerSplitter);
+    AddCommandTarget(imageView);
     treePane->setParent(leftSplitter);
     leftSplitter->insertWidget(0, treePane);
     listPane->setParent(listSplitter);
@@ -160,9 +151,6 @@ void CMainFrame::CreatePanes(QWidget* treePane, QWidget* listPane) {
         UpdateCommandStates();
     });
     connect(imageView, &CSarvo_FullPreView::fitModeChanged, this, &CMainFrame::UpdateCommandStates);
-    connect(imageView, &CSarvo_FullPreView::rotateRequested, this, [this](bool clockwise) {
-        RunCommand(clockwise ? ids::CtxImageRotatePlus90 : ids::CtxImageRotateMinus90);
-    });
     connect(imageView, &CSarvo_FullPreView::statusText, statusBarWidget,
             &CColorStatusBar::SetPaneText);
     connect(imageView, &CSarvo_FullPreView::colourPicked, statusBarWidget,
@@ -452,9 +440,17 @@ void CMainFrame::OpenOptions(bool associationPageFirst) {
     UpdateCommandStates();
 }
 
+void CMainFrame::AddCommandTarget(ICommandTarget* target) {
+    for (const int id : target->HandledCommands()) {
+        const bool added = commandTargets.emplace(id, target).second;
+        Q_ASSERT_X(added, "AddCommandTarget", "a command declared by two panes");
+        Q_UNUSED(added);
+    }
+}
+
 void CMainFrame::RunCommand(int id) {
-    if (kListCommands.contains(id)) {
-        Q_EMIT listCommand(id);
+    if (const auto target = commandTargets.find(id); target != commandTargets.end()) {
+        target->second->RunCommand(id);
         UpdateCommandStates();
         return;
     }
@@ -467,78 +463,17 @@ void CMainFrame::RunCommand(int id) {
         return;
     }
     switch (id) {
-    case ids::NewFolder:
-    case ids::CtxNewFolder:
-        if (thumbnailView)
-            thumbnailView->FileCommands()->CreateNewFolder();
-        break;
-    case ids::CtxCut:
-    case ids::CtxCopy:
-    case ids::EditCut:
-    case ids::EditCopy:
-        if (thumbnailView)
-            thumbnailView->FileCommands()->CopySelection(id == ids::CtxCut || id == ids::EditCut);
-        UpdateSelectionCommands();
-        break;
-    case ids::CtxPaste:
-    case ids::EditPaste:
-        if (thumbnailView)
-            thumbnailView->FileCommands()->PasteFiles();
-        UpdateSelectionCommands();
-        break;
-    case ids::CtxDelete:
-        if (thumbnailView)
-            thumbnailView->FileCommands()->DeleteSelection();
-        break;
-    case ids::CtxRename:
-        if (thumbnailView)
-            thumbnailView->FileCommands()->RenameCurrentItem();
-        break;
     case ids::CtxRefresh:
         Relist();
         break;
     case ids::CtxLargeView:
         SwitchMode();
         break;
-    case ids::CtxImageListView:
-    case ids::CtxImageLargeView:
-    case ids::CtxImageFullView:
-    case ids::CtxImageSlideshow:
-    case ids::CtxImageActualSize:
-    case ids::CtxImageFitWindow:
-    case ids::CtxImageFitWidth:
-    case ids::CtxImageFitHeight:
-    case ids::CtxImageNavigator:
-    case ids::CtxImageNavigatorHome:
-        imageView->RunContextCommand(id);
-        UpdateCommandStates();
-        break;
-    case ids::CtxFullView:
-        imageView->ToggleFullView();
-        break;
     case ids::CtxSlideshow:
         StartSlideshow();
         break;
-    case ids::SelectAll:
-    case ids::InvertSelection:
-        if (thumbnailView) {
-            list->FocusList();
-            id == ids::SelectAll ? thumbnailView->FileCommands()->SelectAll()
-                                 : thumbnailView->FileCommands()->InvertSelection();
-        }
-        break;
     case ids::FileSaveAs:
         SaveCurrentImageAs(*doc, this);
-        break;
-    case ids::BatchRename:
-        if (thumbnailView && doc->SelectedCount(2) >= 2)
-            thumbnailView->FileCommands()->BatchRename();
-        break;
-    case ids::Rename:
-        if (thumbnailView && doc->SelectedCount(2) < 2) {
-            list->FocusList();
-            thumbnailView->FileCommands()->RenameCurrentItem();
-        }
         break;
     case ids::ListMode:
     case ids::LargeViewMode:
@@ -576,38 +511,10 @@ void CMainFrame::RunCommand(int id) {
     case ids::FirstImage:
         FirstImage();
         break;
-    case ids::FullView:
-    case ids::ListFullView:
-    case ids::ViewFullView:
-        imageView->ToggleFullView();
-        break;
     case ids::Slideshow:
     case ids::ListSlideshow:
     case ids::ViewSlideshow:
         StartSlideshow();
-        break;
-    case ids::FitActual:
-    case ids::DropFitActual:
-        imageView->SetFitMode(FitActualSize);
-        break;
-    case ids::FitWindow:
-    case ids::DropFitWindow:
-        imageView->SetFitMode(FitWindow);
-        break;
-    case ids::FitHeight:
-    case ids::DropFitHeight:
-        imageView->SetFitMode(FitHeight);
-        break;
-    case ids::FitWidth:
-    case ids::DropFitWidth:
-        imageView->SetFitMode(FitWidth);
-        break;
-    case ids::ViewNextFitMode:
-        imageView->SetFitMode((imageView->FitMode() + 1) % 4);
-        break;
-    case ids::NavigatorWindow:
-        imageView->ToggleNavigator();
-        UpdateCommandStates();
         break;
     case ids::LastImage:
         LastImage();
@@ -701,7 +608,7 @@ void CMainFrame::ShowImageContextMenu(const QPoint& globalPos) {
 void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeView* treePane) {
     thumbnailView = listPane;
     treeView = treePane;
-    connect(this, &CMainFrame::listCommand, listPane, &CSarvo_ThumbNailView::RunCommand);
+    AddCommandTarget(listPane);
     connect(listPane, &CSarvo_ThumbNailView::countsChanged, this, &CMainFrame::UpdateCounts);
     connect(listPane, &CSarvo_ThumbNailView::countsChanged, this,
             &CMainFrame::UpdateSelectionCommands);

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <unordered_map>
 
 class CCorvanaDoc;
 class CColorStatusBar;
@@ -52,8 +53,11 @@ public:
     void StartSlideshow();
     bool IsSlideshowRunning() const { return slideshowTimer.isActive(); }
     int SlideshowInterval() const { return slideshowTimer.interval(); }
-    // Runs a command as its menu item, tool-bar button or accelerator would.
+    // Runs a command as its menu item, tool-bar button or accelerator would: a pane that declares
+    // it runs it, the frame runs the rest.
     void RunCommand(int id);
+    // The pane that runs the commands it declares; none of them is claimed already.
+    void AddCommandTarget(ICommandTarget* target);
     // Recomputes every command's enabled and checked state.
     void UpdateCommandStates();
     // The commands enabled by the selection and the program's clipboard.
@@ -76,8 +80,6 @@ public:
     QToolBar* ViewToolBar() const { return viewToolBar; }
 
 Q_SIGNALS:
-    // Commands whose operations live in the list (style, order, refresh, selection).
-    void listCommand(int id);
     // A path chosen with File > Open or from the recent files.
     void openPathRequested(const QString& path);
 
@@ -111,6 +113,7 @@ private:
     void StopListWorker();
 
     CCorvanaDoc* doc;
+    std::unordered_map<int, ICommandTarget*> commandTargets;
     IListPane* list;
     CSarvo_ThumbNailView* thumbnailView = nullptr;
     CSarvo_SystemTreeView* treeView = nullptr;

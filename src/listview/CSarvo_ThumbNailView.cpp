@@ -491,8 +491,90 @@ void CSarvo_ThumbNailView::OnInitialUpdate() {
 
 // ---- Order and style ----
 
+const std::vector<int>& CSarvo_ThumbNailView::HandledCommands() const {
+    static const std::vector<int> handled = {ids::StyleThumbnails,
+                                             ids::StyleLargeIcons,
+                                             ids::StyleSimple,
+                                             ids::StyleDetails,
+                                             ids::SortName,
+                                             ids::SortSize,
+                                             ids::SortType,
+                                             ids::SortDate,
+                                             ids::SortAscending,
+                                             ids::SortDescending,
+                                             ids::ListViewSettings,
+                                             ids::DropStyleThumbnails,
+                                             ids::DropStyleIcons,
+                                             ids::DropStyleList,
+                                             ids::DropStyleDetails,
+                                             ids::CtxStyleThumbnails,
+                                             ids::CtxStyleLargeIcons,
+                                             ids::CtxStyleSimple,
+                                             ids::CtxStyleDetails,
+                                             ids::CtxSortName,
+                                             ids::CtxSortSize,
+                                             ids::CtxSortType,
+                                             ids::CtxSortDate,
+                                             ids::CtxSortAscending,
+                                             ids::CtxSortDescending,
+                                             ids::NewFolder,
+                                             ids::CtxNewFolder,
+                                             ids::CtxCut,
+                                             ids::CtxCopy,
+                                             ids::EditCut,
+                                             ids::EditCopy,
+                                             ids::CtxPaste,
+                                             ids::EditPaste,
+                                             ids::CtxDelete,
+                                             ids::CtxRename,
+                                             ids::Rename,
+                                             ids::BatchRename,
+                                             ids::SelectAll,
+                                             ids::InvertSelection};
+    return handled;
+}
+
 void CSarvo_ThumbNailView::RunCommand(int id) {
     switch (id) {
+    case ids::NewFolder:
+    case ids::CtxNewFolder:
+        fileCommands->CreateNewFolder();
+        break;
+    case ids::CtxCut:
+    case ids::CtxCopy:
+    case ids::EditCut:
+    case ids::EditCopy:
+        fileCommands->CopySelection(id == ids::CtxCut || id == ids::EditCut);
+        break;
+    case ids::CtxPaste:
+    case ids::EditPaste:
+        fileCommands->PasteFiles();
+        break;
+    case ids::CtxDelete:
+        fileCommands->DeleteSelection();
+        break;
+    case ids::CtxRename:
+        fileCommands->RenameCurrentItem();
+        break;
+    // The menu commands act on the list, which takes the focus first.
+    case ids::Rename:
+        if (document && document->SelectedCount(2) < 2) {
+            FocusList();
+            fileCommands->RenameCurrentItem();
+        }
+        break;
+    case ids::BatchRename:
+        if (document && document->SelectedCount(2) >= 2)
+            fileCommands->BatchRename();
+        break;
+    case ids::SelectAll:
+        FocusList();
+        fileCommands->SelectAll();
+        break;
+    case ids::InvertSelection:
+        FocusList();
+        fileCommands->InvertSelection();
+        break;
     case ids::CtxStyleThumbnails:
     case ids::StyleThumbnails:
     case ids::DropStyleThumbnails:

@@ -34,7 +34,7 @@ class ListFileCommands;
 // for all styles. It fills itself when the document has listed a folder and runs one thumbnail
 // worker per listing, whose finished cells it keeps in its slot store (slot = the record's
 // listIndex). Things the frame acts on are signals.
-class CSarvo_ThumbNailView : public QWidget, public IListPane {
+class CSarvo_ThumbNailView : public QWidget, public IListPane, public ICommandTarget {
     Q_OBJECT
 public:
     explicit CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* parent = nullptr);
@@ -59,8 +59,9 @@ public:
     // Called once by the frame when its panes are in place.
     void OnInitialUpdate();
 
-    // The list's commands of the menus and tool bar (style, order), by id.
-    void RunCommand(int id);
+    // ICommandTarget: style and order, and the file commands of the list.
+    const std::vector<int>& HandledCommands() const override;
+    void RunCommand(int id) override;
 
     // Order and style
     void SortBy(int key);

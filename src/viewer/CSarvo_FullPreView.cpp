@@ -562,8 +562,52 @@ void CSarvo_FullPreView::ShowContextMenu(const QPoint& globalPos) {
     Q_EMIT contextMenuRequested(globalPos);
 }
 
-void CSarvo_FullPreView::RunContextCommand(int id) {
+const std::vector<int>& CSarvo_FullPreView::HandledCommands() const {
+    static const std::vector<int> handled = {ids::CtxImageListView,   ids::CtxImageLargeView,
+                                             ids::CtxImageFullView,   ids::CtxImageSlideshow,
+                                             ids::CtxImageActualSize, ids::CtxImageFitWindow,
+                                             ids::CtxImageFitWidth,   ids::CtxImageFitHeight,
+                                             ids::CtxImageNavigator,  ids::CtxImageNavigatorHome,
+                                             ids::CtxFullView,        ids::FullView,
+                                             ids::ListFullView,       ids::ViewFullView,
+                                             ids::FitActual,          ids::DropFitActual,
+                                             ids::FitWindow,          ids::DropFitWindow,
+                                             ids::FitHeight,          ids::DropFitHeight,
+                                             ids::FitWidth,           ids::DropFitWidth,
+                                             ids::ViewNextFitMode,    ids::NavigatorWindow};
+    return handled;
+}
+
+void CSarvo_FullPreView::RunCommand(int id) {
     switch (id) {
+    case ids::CtxFullView:
+    case ids::FullView:
+    case ids::ListFullView:
+    case ids::ViewFullView:
+        ToggleFullView();
+        break;
+    case ids::FitActual:
+    case ids::DropFitActual:
+        SetFitMode(FitActualSize);
+        break;
+    case ids::FitWindow:
+    case ids::DropFitWindow:
+        SetFitMode(FitWindow);
+        break;
+    case ids::FitHeight:
+    case ids::DropFitHeight:
+        SetFitMode(FitHeight);
+        break;
+    case ids::FitWidth:
+    case ids::DropFitWidth:
+        SetFitMode(FitWidth);
+        break;
+    case ids::ViewNextFitMode:
+        SetFitMode((FitMode() + 1) % 4);
+        break;
+    case ids::NavigatorWindow:
+        ToggleNavigator();
+        break;
     case ids::CtxImageListView:
         if (fullView)
             ToggleFullView();
@@ -588,12 +632,6 @@ void CSarvo_FullPreView::RunContextCommand(int id) {
         break;
     case ids::CtxImageFitHeight:
         SetFitMode(FitHeight);
-        break;
-    case ids::CtxImageRotatePlus90:
-        Q_EMIT rotateRequested(true);
-        break;
-    case ids::CtxImageRotateMinus90:
-        Q_EMIT rotateRequested(false);
         break;
     case ids::CtxImageNavigator:
         ToggleNavigator();

@@ -17,7 +17,7 @@ class ImageCanvas;
 //
 // The picture is drawn by a canvas child placed exactly over it; scrolling moves the canvas,
 // which may reach past the view on any side.
-class CSarvo_FullPreView : public QWidget, public IImageView {
+class CSarvo_FullPreView : public QWidget, public IImageView, public ICommandTarget {
     Q_OBJECT
 public:
     explicit CSarvo_FullPreView(CCorvanaDoc* doc, QWidget* parent = nullptr);
@@ -56,7 +56,10 @@ public:
     // for context menu 141.
     void ShowContextMenu(const QPoint& globalPos);
     // The commands of context menu 141 that act on the view itself.
-    void RunContextCommand(int id);
+    // ICommandTarget: full view, fit modes, the navigation window and the context menu's
+    // commands of the view.
+    const std::vector<int>& HandledCommands() const override;
+    void RunCommand(int id) override;
 
     // Navigation window. Created hidden, its first placement pending, when the frame first
     // enters the large view; `owner` is the window it floats over.
@@ -93,8 +96,6 @@ Q_SIGNALS:
     void contextMenuRequested(const QPoint& globalPos);
     void fullViewChanged(bool fullView);
     void fitModeChanged(int mode);
-    // Context menu rotations: the frame turns the shown picture's file.
-    void rotateRequested(bool clockwise);
     // DeleteShownFile removed the file of list item `index`: the list is to drop that item at
     // once (a direct connection), the folder tree to refresh its current folder.
     void removeItemRequested(int index);

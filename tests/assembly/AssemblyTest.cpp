@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTreeView>
 #include <algorithm>
+#include <map>
 
 using namespace assembly;
 using fixtures::WriteImage;
@@ -115,6 +116,29 @@ TEST_F(AssemblyTest, AfterSortingTheLargeViewShowsThePictureThatWasShown) {
     EXPECT_FALSE(Frame()->IsListMode());
     EXPECT_EQ(ShownWidth(), 40);
     EXPECT_EQ(Status(0), "a.jpg");
+}
+
+// The frame passes a command to the pane that declares it: each is a command of the menus,
+// declared once, and runs on that pane.
+TEST_F(AssemblyTest, PanesRunTheCommandsTheyDeclare) {
+    Start(photos);
+    std::map<int, int> claims;
+    for (const ICommandTarget* target :
+         {static_cast<const ICommandTarget*>(assembly->List()),
+          static_cast<const ICommandTarget*>(View())})
+        for (const int id : target->HandledCommands()) {
+            ++claims[id];
+            EXPECT_NE(Frame()->Commands()->Action(id), nullptr) << id;
+        }
+    for (const auto& [id, count] : claims)
+        EXPECT_EQ(count, 1) << id;
+
+    Frame()->Commands()->Action(ids::StyleDetails)->trigger();
+    EXPECT_EQ(assembly->List()->ViewStyle(), StyleDetails);
+    Press(Qt::Key_Return);
+    Frame()->Commands()->Action(ids::FitWidth)->trigger();
+    EXPECT_EQ(View()->FitMode(), FitWidth);
+    EXPECT_TRUE(Frame()->Commands()->Action(ids::FitWidth)->isChecked());
 }
 
 TEST_F(AssemblyTest, EnterOpensTheLargeViewAndEscapeGoesBack) {

@@ -228,14 +228,14 @@ TEST_F(ViewerTest, StoredModeAndItsSaving) {
 TEST_F(ViewerTest, ContextMenuCommandsAndTheRightClick) {
     Show(HalfAndHalf(100, 50));
     view->ToggleFullView();
-    view->RunContextCommand(ids::CtxImageActualSize);
+    view->RunCommand(ids::CtxImageActualSize);
     EXPECT_EQ(view->FitMode(), FitActualSize);
-    view->RunContextCommand(ids::CtxImageFitWidth);
+    view->RunCommand(ids::CtxImageFitWidth);
     EXPECT_EQ(view->FitMode(), FitWidth);
     QSignalSpy slideshow(view, &CSarvo_FullPreView::slideshowRequested);
-    view->RunContextCommand(ids::CtxImageSlideshow);
+    view->RunCommand(ids::CtxImageSlideshow);
     EXPECT_EQ(slideshow.size(), 1);
-    view->RunContextCommand(ids::CtxImageLargeView);
+    view->RunCommand(ids::CtxImageLargeView);
     EXPECT_FALSE(view->IsFullView());
 
     // A right click stops a slideshow and asks for the menu where the pointer is.
