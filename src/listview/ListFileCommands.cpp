@@ -3,6 +3,7 @@
 #include "document/CCorvanaDoc.h"
 #include "document/EntryRename.h"
 #include "document/FileTransfer.h"
+#include "document/FolderModel.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "listview/FileProgressDialog.h"
 #include "listview/InPlaceNameEditor.h"
@@ -129,16 +130,28 @@ void ListFileCommands::RenameCurrentItem() {
         return;
     labelEditing = true;
     auto* editor = new InPlaceNameEditor(view, index, document->ItemText(index));
-    connect(editor, &InPlaceNameEditor::finished, this,
-            [this, index](const QString& text, bool cancelled) {
-                EndLabelEdit(index, text, cancelled);
-            });
+    // The edited item is found by its record when the edit ends: rows may have moved meanwhile.
+    // Queued, because a removal of the edited row ends the edit while the row is still there.
+    const quint64 recordId = record->id;
+    connect(
+        editor, &InPlaceNameEditor::finished, this,
+        [this, recordId](const QString& text, bool cancelled) {
+            EndLabelEdit(recordId, text, cancelled);
+        },
+        Qt::QueuedConnection);
 }
 
-void ListFileCommands::EndLabelEdit(int index, const QString& text, bool cancelled) {
+void ListFileCommands::EndLabelEdit(quint64 recordId, const QString& text, bool cancelled) {
+    // An item that left the list, or a new listing, ends the edit unapplied.
+    const FileRecord* record = document->RecordById(recordId);
+    const int index = document->Model().RowOf(record);
+    if (index < 0) {
+        labelEditing = false;
+        list->FocusList();
+        return;
+    }
     const QString oldName = document->ItemText(index);
-    const FileRecord* record = document->RecordAt(index);
-    const LabelEdit check = CheckLabelEdit(oldName, text, cancelled || !record);
+    const LabelEdit check = CheckLabelEdit(oldName, text, cancelled);
     if (check == LabelEdit::Rename) {
         const int error = document->RenameItem(index, text);
         if (error == 0) {

@@ -45,7 +45,7 @@ Q_SIGNALS:
     void transferPathsSet();
 
 private:
-    void EndLabelEdit(int index, const QString& text, bool cancelled);
+    void EndLabelEdit(quint64 recordId, const QString& text, bool cancelled);
     // Leaves exactly this item selected and shows it.
     void SelectAndShow(int index);
     bool IsParentEntry(int index) const;

@@ -336,6 +336,32 @@ TEST_F(FileCommandsTest, AnOpenNameEditorGetsTheKeysFirst) {
     EXPECT_GE(RowNamed(Doc(), "typed.jpg"), 0);
 }
 
+// Items can leave the list while a name is typed (a file another program took after a drag):
+// the typed name goes to the edited file, and an edited item that left takes no name.
+TEST_F(FileCommandsTest, ANameTypedWhileRowsMoveRenamesTheEditedFile) {
+    for (const bool editedLeaves : {false, true}) {
+        SCOPED_TRACE(editedLeaves ? "the edited item leaves" : "an earlier item leaves");
+        TearDown();
+        SetUp();
+        Start(photos);
+        SelectOnly("b.jpg");
+        const QByteArray edited = ReadBytes(photos + "/b.jpg");
+        List()->ActiveView()->setFocus();
+        Press(Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        // The cases share the folder: each types a name of its own.
+        const QString typed = editedLeaves ? "left.jpg" : "typed.jpg";
+        editor->setText(typed);
+        List()->RemoveItem(RowNamed(Doc(), editedLeaves ? "b.jpg" : "a.jpg"));
+        Press(Qt::Key_Return);
+        EXPECT_EQ(QFileInfo::exists(photos + "/" + typed), !editedLeaves);
+        EXPECT_EQ(ReadBytes(photos + "/" + (editedLeaves ? "b.jpg" : typed)), edited);
+        EXPECT_EQ(QImage(photos + "/c.jpg").width(), 60);
+        EXPECT_TRUE(QFileInfo::exists(photos + "/a.jpg"));
+    }
+}
+
 TEST_F(FileCommandsTest, TheParentEntryIsNeverEdited) {
     Start(photos);
     SelectOnly("..");
