@@ -13,7 +13,6 @@ struct CountingList : IListPane {
     void ShowRecords() override { doc->listingInProgress = false; }
     void StopWorker() override {}
     bool IsWorkerRunning() const override { return false; }
-    bool IsFilling() const override { return false; }
     void FocusList() override {}
 };
 } // namespace

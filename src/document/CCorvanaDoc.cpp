@@ -5,9 +5,11 @@
 #include "document/RowSelectionModel.h"
 
 #include "document/FolderScan.h"
+#include "document/ListTexts.h"
 #include "document/PictureLoader.h"
 #include "imaging/CxImage.h"
 #include "imaging/ImageDecoder.h"
+#include "platform/CodePageLength.h"
 #include "platform/FileAttributes.h"
 #include "platform/PathNames.h"
 #include "platform/ShellFileOps.h"
@@ -186,10 +188,44 @@ void CCorvanaDoc::ListFolder(const QString& path) {
         fileList->push_back(std::move(record));
     }
 
+    FillModel();
     if (panes.list)
         panes.list->ShowRecords();
     else
         listingInProgress = false;
+}
+
+ListItem CCorvanaDoc::MakeItem(FileRecord& record, int slot, bool added) {
+    record.listIndex = slot;
+    ListItem item;
+    item.record = &record;
+    item.name = record.name;
+    item.slot = slot;
+    item.iconKey = iconClasses.KeyFor(record.name, record.kind);
+    item.typeName = typeNames.TypeName(record.name, record.IsFolder());
+    if (!item.typeName.isEmpty() && item.typeName != texts::FolderTypeName)
+        item.sizeText = SizeText(record.size);
+    const qint64 shownTime = added ? record.accessed : record.modified;
+    if (!item.typeName.isEmpty() && (!added || shownTime != 0))
+        item.dateText = DateText(shownTime);
+    return item;
+}
+
+void CCorvanaDoc::FillModel() {
+    const size_t count = fileList ? fileList->size() : 0;
+    cells->Clear();
+    std::vector<ListItem> items;
+    items.reserve(count);
+    int longest = 0;
+    modelFilling = true;
+    for (size_t i = 0; i < count; ++i) {
+        FileRecord& record = *(*fileList)[i];
+        items.push_back(MakeItem(record, int(i)));
+        longest = std::max(longest, CodePageLength(record.name));
+    }
+    model->SetItems(std::move(items));
+    modelFilling = false;
+    longestNameLength = longest;
 }
 
 int CCorvanaDoc::TransferFile(const QString& source, const QString& target) {

@@ -2,6 +2,8 @@
 
 #include "document/DragPayload.h"
 #include "document/FileRecord.h"
+#include "document/FileTypeNames.h"
+#include "document/IconClasses.h"
 #include "document/ImageRotation.h"
 #include "document/PaneInterfaces.h"
 #include "platform/ShellFileOps.h"
@@ -15,6 +17,7 @@
 class CellStore;
 class CxImage;
 class FolderModel;
+struct ListItem;
 class PictureLoader;
 class RowSelectionModel;
 struct LoadedPicture;
@@ -37,6 +40,16 @@ public:
     FolderModel& Model() const { return *model; }
     RowSelectionModel& Selection() const { return *selection; }
     CellStore& Cells() const { return *cells; }
+    // The icon classes the items' IconKeyRole names.
+    const IconClasses& Icons() const { return iconClasses; }
+    // The item that shows a record in slot `slot`. An item added after the listing shows when its
+    // file was last read (`added`), the listing's items when theirs were last written.
+    ListItem MakeItem(FileRecord& record, int slot, bool added = false);
+    // One item per record of the listing, in listing order; the cells of the last listing go.
+    // ListFolder fills the model before it hands the listing to the list.
+    void FillModel();
+    // The length of the longest name of the listing, in the units of the simple list's column.
+    int LongestNameLength() const { return longestNameLength; }
     int ItemCount() const;
     // The record of a row; null outside the rows and while a listing has replaced the records
     // and the list has not been filled again.
@@ -205,6 +218,10 @@ private:
     std::unique_ptr<CellStore> cells;
     std::unique_ptr<FolderModel> model;
     std::unique_ptr<RowSelectionModel> selection;
-    QString installedPath; // the file of the picture held now
+    IconClasses iconClasses;
+    FileTypeNames typeNames;
+    int longestNameLength = 0;
+    bool modelFilling = false; // FillModel is at work: nothing is shown meanwhile
+    QString installedPath;     // the file of the picture held now
     std::unique_ptr<PictureLoader> loader;
 };

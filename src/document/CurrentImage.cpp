@@ -162,7 +162,7 @@ void CCorvanaDoc::ShowItem(int index) {
     }
     if (selected == 2)
         return;
-    if (list->IsFilling() || (panes.tree && panes.tree->IsStartupBusy()))
+    if (modelFilling || (panes.tree && panes.tree->IsStartupBusy()))
         return;
 
     const FileRecord* record = RecordAt(index);

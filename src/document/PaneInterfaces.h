@@ -12,14 +12,14 @@ struct FileRecord;
 class IListPane {
 public:
     virtual ~IListPane() = default;
-    // Fills the document's model from its records, sorts, starts the worker, selects and shows
-    // the first item, and clears the document's listingInProgress. The rows, their records and
-    // the selection are the document's own (Model, RecordAt, SelectedIndexes ...).
+    // The document has filled its model with a new listing: the list sorts it its way, starts
+    // making its cells, selects and shows the first item, and clears the document's
+    // listingInProgress. The rows, their records and the selection are the document's own
+    // (Model, RecordAt, SelectedIndexes ...).
     virtual void ShowRecords() = 0;
     // Stops the thumbnail worker, processing events until it has finished.
     virtual void StopWorker() = 0;
     virtual bool IsWorkerRunning() const = 0;
-    virtual bool IsFilling() const = 0;
     virtual void FocusList() = 0;
 };
 

@@ -54,16 +54,11 @@ const QSize LargeIconGrid(84, 72);
 } // namespace
 
 CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* parent)
-    : QWidget(parent), document(document), thumbnails(document->Cells()) {
+    : QWidget(parent), document(document), icons(document->Icons()), thumbnails(document->Cells()) {
     fileCommands = new ListFileCommands(document, this);
     dragDrop = new ListDragDrop(document, this);
     model = &document->Model();
     selection = &document->Selection();
-    // The items' icon keys and cells belong to the list that filled them: a new list starts
-    // empty and fills the model again.
-    model->SetItems({});
-    thumbnails.Clear();
-
     listView = new DragListView(this);
     listView->setModel(model);
     listView->setSelectionModel(selection);
@@ -216,9 +211,11 @@ void CSarvo_ThumbNailView::ShowRecords() {
     document->fillingList = true;
     records = document->fileList.get();
 
-    flags.filling = true;
-    BuildItems();
-    flags.filling = false;
+    // A new generation of cells: those of the last listing no longer count.
+    ++generation;
+    if (viewStyle == StyleSimple)
+        SetNameColumnWidth(::NameColumnWidth(document->LongestNameLength()));
+    ActiveView()->viewport()->update();
 
     SortBy(sortKey);
     QCoreApplication::processEvents();
@@ -235,35 +232,6 @@ void CSarvo_ThumbNailView::ShowRecords() {
     // An empty folder selects nothing, yet its counts are new.
     Q_EMIT countsChanged();
     Q_EMIT listingShown();
-}
-
-void CSarvo_ThumbNailView::BuildItems() {
-    ++generation;
-    const size_t count = records ? records->size() : 0;
-    thumbnails.Clear();
-    std::vector<ListItem> items;
-    items.reserve(count);
-    int longest = 0;
-    for (size_t i = 0; i < count && !flags.stopRequested; ++i) {
-        FileRecord* record = (*records)[i].get();
-        record->listIndex = int(i);
-        ListItem item;
-        item.record = record;
-        item.name = record->name;
-        item.slot = int(i);
-        item.iconKey = icons.KeyFor(record->name, record->kind);
-        item.typeName = typeNames.TypeName(record->name, record->IsFolder());
-        if (!item.typeName.isEmpty() && item.typeName != texts::FolderTypeName)
-            item.sizeText = SizeText(record->size);
-        if (!item.typeName.isEmpty())
-            item.dateText = DateText(record->modified);
-        longest = std::max(longest, CodePageLength(record->name));
-        items.push_back(std::move(item));
-    }
-    model->SetItems(std::move(items));
-    if (viewStyle == StyleSimple)
-        SetNameColumnWidth(::NameColumnWidth(longest));
-    ActiveView()->viewport()->update();
 }
 
 qreal CSarvo_ThumbNailView::CellRatio() const {
@@ -742,7 +710,6 @@ void CSarvo_ThumbNailView::CycleListStyle() {
     ApplyArrangement();
     RefreshIcons();
     FocusList();
-    flags.filling = false;
     PrioritiseVisible();
     Q_EMIT styleChanged(viewStyle);
 }
@@ -811,18 +778,7 @@ bool CSarvo_ThumbNailView::AddPathItem(const QString& path, bool select) {
     if (!record)
         return false;
 
-    record->listIndex = slotCount - 1;
-    ListItem item;
-    item.record = record.get();
-    item.name = name;
-    item.slot = record->listIndex;
-    item.iconKey = icons.KeyFor(name, record->kind);
-    item.typeName = typeNames.TypeName(name, record->IsFolder());
-    if (!item.typeName.isEmpty() && item.typeName != texts::FolderTypeName)
-        item.sizeText = SizeText(record->size);
-    // An added item shows when it was last read; the fill shows when it was last written.
-    if (!item.typeName.isEmpty() && record->accessed != 0)
-        item.dateText = DateText(record->accessed);
+    ListItem item = document->MakeItem(*record, slotCount - 1, true);
 
     if (!records) {
         if (!document->fileList)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "document/CellStore.h"
-#include "document/FileTypeNames.h"
 #include "document/ListOrdering.h"
 #include "document/PaneInterfaces.h"
 #include "listview/ListIcons.h"
@@ -45,14 +44,11 @@ public:
     void ShowRecords() override;
     void StopWorker() override;
     bool IsWorkerRunning() const override { return flags.workerRunning; }
-    bool IsFilling() const override { return flags.filling; }
     void FocusList() override;
 
     // The rows are the document's (CCorvanaDoc::ItemCount, RecordAt ...).
     void SetItemText(int index, const QString& text);
 
-    // The fill itself: one item per record, slots emptied. Used by ShowRecords.
-    void BuildItems();
     // Move the selection from the document's current item by one, wrapping around.
     void SelectNext();
     void SelectPrevious();
@@ -176,7 +172,6 @@ private:
     std::vector<std::unique_ptr<FileRecord>>* records = nullptr;
 
     ListIcons icons;
-    FileTypeNames typeNames;
     // The document's; a slot without a finished cell draws the item's icon.
     CellStore& thumbnails;
     FolderModel* model;

@@ -1,8 +1,9 @@
 #include "listview/ListIcons.h"
 
-#include "document/FileTypeNames.h"
 #include "listview/FallbackIcons.h"
 #include "resources/Texts.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -17,36 +18,20 @@ QIcon ThemeIcon(const QStringList& names) {
 
 } // namespace
 
-ListIcons::ListIcons()
-    : fallbackFolder(FallbackIcons::Folder()), fallbackParent(FallbackIcons::Parent()),
-      fallbackImage(FallbackIcons::Image()), fallbackFile(FallbackIcons::File()) {}
+ListIcons::ListIcons(const IconClasses& classes)
+    : classes(classes), fallbackFolder(FallbackIcons::Folder()),
+      fallbackParent(FallbackIcons::Parent()), fallbackImage(FallbackIcons::Image()),
+      fallbackFile(FallbackIcons::File()) {}
 
-int ListIcons::KeyFor(const QString& name, RecordKind kind) {
-    Type type;
-    QString suffix;
-    if (name == QLatin1String("..")) {
-        type = Type::Parent;
-    } else if (kind == RecordKind::Folder) {
-        type = Type::Folder;
-    } else {
-        type = kind == RecordKind::Image ? Type::Image : Type::Other;
-        suffix = FileTypeNames::Suffix(name).toLower();
-    }
-    const QString id = QString::number(int(type)) + QLatin1Char(':') + suffix;
-    auto found = ids.constFind(id);
-    if (found != ids.constEnd())
-        return *found;
-    const int key = int(entries.size());
-    entries.push_back({type, suffix, {}, {}});
-    ids.insert(id, key);
-    return key;
-}
-
-const ListIcons::Entry& ListIcons::Resolved(int key) {
-    Entry& entry = entries.at(size_t(key));
+ListIcons::Entry& ListIcons::Resolved(int key) {
+    if (key >= int(entries.size()))
+        entries.resize(size_t(std::max(key + 1, classes.Count())));
+    Entry& entry = entries[size_t(key)];
     if (!entry.icon.isNull())
         return entry;
-    switch (entry.type) {
+    using Type = IconClasses::Type;
+    const IconClasses::Class& iconClass = classes.ClassOf(key);
+    switch (iconClass.type) {
     case Type::Parent:
         entry.icon = fallbackParent;
         break;
@@ -58,14 +43,14 @@ const ListIcons::Entry& ListIcons::Resolved(int key) {
     case Type::Image:
     case Type::Other: {
         QMimeType mime;
-        if (!entry.suffix.isEmpty())
-            mime = database.mimeTypeForFile(QStringLiteral("x.") + entry.suffix,
+        if (!iconClass.suffix.isEmpty())
+            mime = database.mimeTypeForFile(QStringLiteral("x.") + iconClass.suffix,
                                             QMimeDatabase::MatchExtension);
         if (mime.isValid() && !mime.isDefault())
             entry.icon = ThemeIcon({mime.iconName(), mime.genericIconName()});
         if (entry.icon.isNull()) {
             const bool looksLikeImage =
-                entry.type == Type::Image || mime.name().startsWith(QLatin1String("image/"));
+                iconClass.type == Type::Image || mime.name().startsWith(QLatin1String("image/"));
             entry.icon = looksLikeImage ? fallbackImage : fallbackFile;
         }
         break;
@@ -81,11 +66,11 @@ QIcon ListIcons::Icon(int key) {
 QPixmap ListIcons::Placeholder(int key, qreal ratio) {
     if (ratio <= 0)
         ratio = 1.0;
-    Entry& entry = entries.at(size_t(key));
+    Entry& entry = Resolved(key);
     if (entry.placeholder.isNull() || entry.placeholder.devicePixelRatio() != ratio) {
         const QSize side(PlaceholderSide, PlaceholderSide);
         const QSize pixels(qRound(PlaceholderSide * ratio), qRound(PlaceholderSide * ratio));
-        QPixmap pixmap = Resolved(key).icon.pixmap(side, ratio);
+        QPixmap pixmap = entry.icon.pixmap(side, ratio);
         if (pixmap.size() != pixels)
             pixmap = pixmap.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         pixmap.setDevicePixelRatio(ratio);

@@ -52,7 +52,6 @@ CCorvanaThreadMain::~CCorvanaThreadMain() {
     // A listing cut short here leaves no flag set for the next one.
     if (open) {
         open = false;
-        flags.filling = false;
         flags.stopRequested = false;
         flags.workerRunning = false;
     }
@@ -184,7 +183,6 @@ bool CCorvanaThreadMain::Finish() {
         return false;
     open = false;
     DropQueue();
-    flags.filling = false;
     flags.stopRequested = false;
     // Last: whoever waits polls this flag and wakes on the signal that follows.
     flags.workerRunning = false;

@@ -8,6 +8,4 @@ struct WorkerFlags {
     std::atomic<bool> workerRunning{false};
     // The list asks the worker to end before its next item.
     std::atomic<bool> stopRequested{false};
-    // The list is filling itself; the worker clears it too as it ends.
-    std::atomic<bool> filling{false};
 };

@@ -110,11 +110,7 @@ TEST_F(CurrentImageTest, FoldersAndOtherFilesShowThePlaceholder) {
     }
 }
 
-TEST_F(CurrentImageTest, ShowsWaitWhileTheListFillsOrStartUpIsBusy) {
-    world.list.filling = true;
-    Select("a.jpg");
-    EXPECT_TRUE(world.doc.currentName.isEmpty());
-    world.list.filling = false;
+TEST_F(CurrentImageTest, ShowsNothingWhileStartUpIsBusy) {
     world.tree.startupBusy = true;
     world.list.ClearSelection();
     Select("a.jpg");

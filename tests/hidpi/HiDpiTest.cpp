@@ -144,11 +144,12 @@ TEST(HiDpiTest, AFittedPictureIsDrawnFromADeviceSizeCopy) {
 }
 
 TEST(HiDpiTest, IconsComeAtTheScreensDensity) {
-    ListIcons icons;
+    IconClasses classes;
+    ListIcons icons(classes);
     const RecordKind folder = RecordKind::Folder;
     const RecordKind image = RecordKind::Image;
-    for (const int key : {icons.KeyFor("..", folder), icons.KeyFor("sub", folder),
-                          icons.KeyFor("a.jpg", image), icons.KeyFor("a.qqz", image)}) {
+    for (const int key : {classes.KeyFor("..", folder), classes.KeyFor("sub", folder),
+                          classes.KeyFor("a.jpg", image), classes.KeyFor("a.qqz", image)}) {
         const QPixmap placeholder = icons.Placeholder(key, Ratio());
         EXPECT_EQ(placeholder.size(), Device({30, 30}));
         EXPECT_EQ(placeholder.devicePixelRatio(), Ratio());

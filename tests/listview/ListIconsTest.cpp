@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-TEST(ListIconsTest, EveryTypeHasAnIconLookedUpOncePerType) {
-    ListIcons icons;
+TEST(ListIconsTest, EveryIconClassHasAnIconAndNamesShareTheirClass) {
+    IconClasses classes;
+    ListIcons icons(classes);
     const RecordKind image = RecordKind::Image;
     const RecordKind other = RecordKind::Other;
     const RecordKind folder = RecordKind::Folder;
@@ -16,7 +17,7 @@ TEST(ListIconsTest, EveryTypeHasAnIconLookedUpOncePerType) {
         {"photo.txt", image}, {"notes.txt", other}, {"README", other}, {"x.qqz", other},
     };
     for (const auto& c : cases) {
-        const int key = icons.KeyFor(c.name, c.kind);
+        const int key = classes.KeyFor(c.name, c.kind);
         EXPECT_FALSE(icons.Icon(key).isNull()) << c.name;
         const QPixmap placeholder = icons.Placeholder(key);
         EXPECT_EQ(placeholder.size(), QSize(30, 30)) << c.name;
@@ -28,10 +29,10 @@ TEST(ListIconsTest, EveryTypeHasAnIconLookedUpOncePerType) {
                 drawn = qAlpha(pixels.pixel(x, y)) > 0;
         EXPECT_TRUE(drawn) << c.name;
     }
-    EXPECT_EQ(icons.KeyFor("a.jpg", image), icons.KeyFor("B.JPG", image));
-    EXPECT_EQ(icons.KeyFor("sub", folder), icons.KeyFor("other", folder));
-    EXPECT_NE(icons.KeyFor("..", folder), icons.KeyFor("sub", folder));
-    EXPECT_NE(icons.KeyFor("a.jpg", image), icons.KeyFor("a.jpg", other));
-    EXPECT_NE(icons.Placeholder(icons.KeyFor("..", folder)).toImage(),
-              icons.Placeholder(icons.KeyFor("sub", folder)).toImage());
+    EXPECT_EQ(classes.KeyFor("a.jpg", image), classes.KeyFor("B.JPG", image));
+    EXPECT_EQ(classes.KeyFor("sub", folder), classes.KeyFor("other", folder));
+    EXPECT_NE(classes.KeyFor("..", folder), classes.KeyFor("sub", folder));
+    EXPECT_NE(classes.KeyFor("a.jpg", image), classes.KeyFor("a.jpg", other));
+    EXPECT_NE(icons.Placeholder(classes.KeyFor("..", folder)).toImage(),
+              icons.Placeholder(classes.KeyFor("sub", folder)).toImage());
 }

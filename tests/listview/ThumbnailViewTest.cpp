@@ -454,6 +454,7 @@ TEST_F(StaleCellsTest, CellsStillQueuedFromTheLastListingAreDropped) {
     doc.FreeFileList();
     doc.fileList = std::move(other.fileList);
     doc.folderPath = other.folderPath;
+    doc.FillModel();
     view->ShowRecords();
     WaitForWorker();
     ExpectOnlyBlueCells();

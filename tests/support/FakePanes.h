@@ -7,16 +7,16 @@
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <set>
 
 // Stand-ins for the panes: they record what the document asks of them.
 
-// Fills the document's model, in name order unless told otherwise; the selection is the
+// Sorts the document's model, in name order unless told otherwise; the selection is the
 // document's own.
 struct FakeList : IListPane {
     CCorvanaDoc* doc = nullptr;
     bool workerRunning = false;
-    bool filling = false;
     int showRecordsCalls = 0;
     int stopWorkerCalls = 0;
     std::vector<FileRecord*> items; // the rows of the last fill
@@ -26,28 +26,21 @@ struct FakeList : IListPane {
 
     void ShowRecords() override {
         ++showRecordsCalls;
-        items.clear();
-        if (doc->fileList)
-            for (auto& r : *doc->fileList)
-                items.push_back(r.get());
         Sort([](FileRecord* a, FileRecord* b) { return a->name < b->name; });
         doc->listingInProgress = false;
     }
-    // Puts the rows in another order, as a sort of the list would.
+    // Puts the document's rows in another order, as a sort of the list would.
     void Sort(const std::function<bool(FileRecord*, FileRecord*)>& before) {
-        std::sort(items.begin(), items.end(), before);
-        std::vector<ListItem> rows;
-        for (size_t i = 0; i < items.size(); ++i) {
-            items[i]->listIndex = int(i);
-            ListItem row;
-            row.record = items[i];
-            row.name = items[i]->name;
-            row.slot = int(i);
-            rows.push_back(row);
-        }
-        doc->fillingList = true;
-        doc->Model().SetItems(std::move(rows));
-        doc->fillingList = false;
+        FolderModel& model = doc->Model();
+        std::vector<int> order(size_t(model.Count()));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return before(model.RecordAt(a), model.RecordAt(b));
+        });
+        model.Reorder(order);
+        items.clear();
+        for (int row = 0; row < model.Count(); ++row)
+            items.push_back(model.RecordAt(row));
     }
     void StopWorker() override {
         ++stopWorkerCalls;
@@ -56,7 +49,6 @@ struct FakeList : IListPane {
         workerRunning = false;
     }
     bool IsWorkerRunning() const override { return workerRunning; }
-    bool IsFilling() const override { return filling; }
     void FocusList() override { ++focusCalls; }
 
     // The document's rows and selection, for the tests' convenience.

@@ -37,13 +37,11 @@ protected:
             },
             Qt::DirectConnection);
         QSignalSpy done(&worker, &CCorvanaThreadMain::workerDone);
-        flags.filling = true;
         worker.Start(7, items, QSize(100, 100));
         EXPECT_TRUE(worker.WaitForDone(10000));
         EXPECT_EQ(done.count(), 1);
         EXPECT_FALSE(flags.workerRunning);
         EXPECT_FALSE(flags.stopRequested);
-        EXPECT_FALSE(flags.filling);
         QObject::disconnect(connection);
         return slots;
     }
