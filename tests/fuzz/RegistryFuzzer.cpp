@@ -13,8 +13,9 @@ namespace {
 using Root = RegistryStore::Root;
 using Snapshot = std::map<std::pair<int, QString>, QList<std::pair<QString, QString>>>;
 
-// Every read parses the whole file again: a few keys keep each run short.
-constexpr int kMaxKeys = 16;
+// Every read parses the whole file again: a few keys keep each run short (with 16 a long run
+// under ASan managed about 100 runs a second).
+constexpr int kMaxKeys = 8;
 constexpr int kMaxDepth = 4;
 
 void Walk(const RegistryStore& store, Root root, const QString& path, int depth,
