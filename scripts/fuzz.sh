@@ -39,9 +39,10 @@ QT_QPA_PLATFORM=offscreen "$build/tests/fuzz/fuzz_seeds" "$build/seeds"
 # Short allocation stacks and a small quarantine: with the default 30 frames and 256 MB a long run
 # slows down as ASan's stack depot grows and freed memory is kept out of reuse (the registry
 # target fell from 330 to 65 runs/s and grew past 1 GB of RSS within 110,000 runs; with these it
-# holds about 230 runs/s at 120 MB). Reproduce a finding with full stacks:
+# holds about 230 runs/s at 120 MB). No fill of new blocks and no return of free memory to the
+# system: both cost page faults on every parse. Reproduce a finding with full stacks:
 # ASAN_OPTIONS=malloc_context_size=30 build-fuzz/tests/fuzz/fuzz_T FILE
-export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:abort_on_error=1:malloc_context_size=2:quarantine_size_mb=16
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:abort_on_error=1:malloc_context_size=2:quarantine_size_mb=16:max_malloc_fill_size=0:allocator_release_to_os_interval_ms=-1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 failed=()
 for t in "${targets[@]}"; do
