@@ -393,22 +393,6 @@ KeyDecision CSarvo_ThumbNailView::DecideListKey(const QKeyEvent* event) const {
 
 void CSarvo_ThumbNailView::RunKeyCommand(int command) {
     switch (command) {
-    case ids::SelectAll:
-        fileCommands->SelectAll();
-        break;
-    case ids::CtxCopy:
-    case ids::CtxCut:
-        fileCommands->CopySelection(command == ids::CtxCut);
-        break;
-    case ids::CtxPaste:
-        fileCommands->PasteFiles();
-        break;
-    case ids::CtxDelete:
-        fileCommands->DeleteSelection();
-        break;
-    case ids::CtxRename:
-        fileCommands->RenameCurrentItem();
-        break;
     case ids::CtxSlideshow:
         Q_EMIT slideshowRequested();
         break;
@@ -425,6 +409,8 @@ void CSarvo_ThumbNailView::RunKeyCommand(int command) {
         SelectPrevious();
         break;
     default:
+        // Select all, cut, copy, paste, delete and rename: the list's own commands.
+        RunCommand(command);
         break;
     }
 }

@@ -113,6 +113,14 @@ protected:
         Doc().SetItemSelected(row, true);
         Settle();
     }
+    // Selects an item and opens its name editor with F2, as a person would; null when none
+    // opened.
+    QLineEdit* EditName(const QString& name) {
+        SelectOnly(name);
+        List()->ActiveView()->setFocus();
+        Press(Qt::Key_F2);
+        return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    }
 };
 
 TEST_F(FileCommandsTest, EveryRotationCommandTurnsTheSelectedPictureItsWayAndBacksItUpOnce) {
@@ -316,11 +324,8 @@ TEST_F(FileCommandsTest, RenameInPlaceNeverReplacesAndKeepsTheNameWhenRefused) {
 // editor, and a file that came meanwhile would shift the edited row onto another file.
 TEST_F(FileCommandsTest, AnOpenNameEditorGetsTheKeysFirst) {
     Start(photos);
-    SelectOnly("b.jpg");
     const QByteArray edited = ReadBytes(photos + "/b.jpg");
-    List()->ActiveView()->setFocus();
-    Press(Qt::Key_F2);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QLineEdit* editor = EditName("b.jpg");
     ASSERT_NE(editor, nullptr);
     editor->setText("typed.jpg");
     ASSERT_TRUE(QFile::copy(photos + "/c.jpg", photos + "/a0.jpg"));
@@ -344,11 +349,8 @@ TEST_F(FileCommandsTest, ANameTypedWhileRowsMoveRenamesTheEditedFile) {
         TearDown();
         SetUp();
         Start(photos);
-        SelectOnly("b.jpg");
         const QByteArray edited = ReadBytes(photos + "/b.jpg");
-        List()->ActiveView()->setFocus();
-        Press(Qt::Key_F2);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QLineEdit* editor = EditName("b.jpg");
         ASSERT_NE(editor, nullptr);
         // The cases share the folder: each types a name of its own.
         const QString typed = editedLeaves ? "left.jpg" : "typed.jpg";
