@@ -581,6 +581,8 @@ const std::vector<int>& CSarvo_FullPreView::HandledCommands() const {
 void CSarvo_FullPreView::RunCommand(int id) {
     switch (id) {
     case ids::CtxFullView:
+    case ids::CtxImageLargeView:
+    case ids::CtxImageFullView:
     case ids::FullView:
     case ids::ListFullView:
     case ids::ViewFullView:
@@ -588,24 +590,29 @@ void CSarvo_FullPreView::RunCommand(int id) {
         break;
     case ids::FitActual:
     case ids::DropFitActual:
+    case ids::CtxImageActualSize:
         SetFitMode(FitActualSize);
         break;
     case ids::FitWindow:
     case ids::DropFitWindow:
+    case ids::CtxImageFitWindow:
         SetFitMode(FitWindow);
         break;
     case ids::FitHeight:
     case ids::DropFitHeight:
+    case ids::CtxImageFitHeight:
         SetFitMode(FitHeight);
         break;
     case ids::FitWidth:
     case ids::DropFitWidth:
+    case ids::CtxImageFitWidth:
         SetFitMode(FitWidth);
         break;
     case ids::ViewNextFitMode:
         SetFitMode((FitMode() + 1) % 4);
         break;
     case ids::NavigatorWindow:
+    case ids::CtxImageNavigator:
         ToggleNavigator();
         break;
     case ids::CtxImageListView:
@@ -614,27 +621,8 @@ void CSarvo_FullPreView::RunCommand(int id) {
         if (Frame() && !Frame()->IsListMode())
             Q_EMIT listModeRequested();
         break;
-    case ids::CtxImageLargeView:
-    case ids::CtxImageFullView:
-        ToggleFullView();
-        break;
     case ids::CtxImageSlideshow:
         Q_EMIT slideshowRequested();
-        break;
-    case ids::CtxImageActualSize:
-        SetFitMode(FitActualSize);
-        break;
-    case ids::CtxImageFitWindow:
-        SetFitMode(FitWindow);
-        break;
-    case ids::CtxImageFitWidth:
-        SetFitMode(FitWidth);
-        break;
-    case ids::CtxImageFitHeight:
-        SetFitMode(FitHeight);
-        break;
-    case ids::CtxImageNavigator:
-        ToggleNavigator();
         break;
     case ids::CtxImageNavigatorHome:
         ResetNavigatorPosition();
