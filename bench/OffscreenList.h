@@ -4,6 +4,7 @@
 // thumbnail style, with settings files of its own.
 
 #include "document/CCorvanaDoc.h"
+#include "document/ThumbnailJobs.h"
 #include "listview/CSarvo_ThumbNailView.h"
 
 #include <QCoreApplication>
@@ -41,7 +42,7 @@ struct OffscreenList {
     bool CellsReady(const std::vector<int>& rows) const {
         for (int row : rows) {
             const FileRecord* record = doc.RecordAt(row);
-            if (record && record->IsImage() && list.Thumbnail(record->listIndex).isNull())
+            if (record && record->IsImage() && doc.Thumbnails().Cell(record->listIndex).isNull())
                 return false;
         }
         return true;

@@ -46,6 +46,6 @@ int main(int argc, char** argv) {
     std::printf("items: %d, on screen: %zu\n", doc.ItemCount(), rows.size());
     std::printf("listing ms: %lld\n", static_cast<long long>(listingMs));
     std::printf("ms: %lld\n", static_cast<long long>(ms));
-    list.StopWorker();
+    doc.Thumbnails().Stop();
     return 0;
 }

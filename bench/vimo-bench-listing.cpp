@@ -1,4 +1,4 @@
-// Lists a folder with the real listing and stand-in panes; prints the median of 5 runs.
+// Lists a folder with the real listing and no panes; prints the median of 5 runs.
 #include "document/CCorvanaDoc.h"
 
 #include <QCoreApplication>
@@ -7,16 +7,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-struct CountingList : IListPane {
-    CCorvanaDoc* doc = nullptr;
-    void ShowRecords() override { doc->listingInProgress = false; }
-    void StopWorker() override {}
-    bool IsWorkerRunning() const override { return false; }
-    void FocusList() override {}
-};
-} // namespace
-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
@@ -24,10 +14,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    // No panes: the scan and the model's fill alone, without thumbnails made meanwhile.
     CCorvanaDoc doc;
-    CountingList list;
-    list.doc = &doc;
-    doc.SetPanes({&list, nullptr, nullptr, nullptr, nullptr});
 
     std::vector<double> times;
     for (int run = 0; run < 5; ++run) {

@@ -58,13 +58,13 @@ int main(int argc, char** argv) {
         bar->setValue(bar->value() + bar->pageStep());
         QCoreApplication::processEvents();
     }
-    while (list.IsWorkerRunning())
+    while (doc.Thumbnails().IsRunning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
     std::printf("items: %d, screenfuls: %d\n", doc.ItemCount(), pages);
     std::printf("seconds: %.1f\n", double(timer.elapsed()) / 1000.0);
-    std::printf("cells kept: %d (%lld MB)\n", list.Cells().Count(),
-                static_cast<long long>(list.Cells().Bytes() >> 20));
+    std::printf("cells kept: %d (%lld MB)\n", doc.Cells().Count(),
+                static_cast<long long>(doc.Cells().Bytes() >> 20));
     std::printf("rss after listing MB: %ld\n", afterListing);
     std::printf("peak rss MB: %ld\n", PeakRssMb());
     return 0;

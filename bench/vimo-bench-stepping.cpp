@@ -4,6 +4,7 @@
 // its picture being shown is taken. Prints `last step to shown ms: N`, then `max stall ms: N`.
 #include "app/CCorvanaApp.h"
 #include "app/MainWindowAssembly.h"
+#include "document/ThumbnailJobs.h"
 #include "frame/CColorStatusBar.h"
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/ImageCanvas.h"
@@ -71,8 +72,7 @@ int main(int argc, char** argv) {
     CSarvo_FullPreView* view = frame->ImageViewPane();
     view->SetFitMode(FitWindow);
     CCorvanaDoc& doc = assembly.Document();
-    if (!WaitFor([&] { return !assembly.List()->IsWorkerRunning() && !doc.PictureLoading(); },
-                 600000)) {
+    if (!WaitFor([&] { return !doc.Thumbnails().IsRunning() && !doc.PictureLoading(); }, 600000)) {
         std::fprintf(stderr, "the thumbnails did not finish\n");
         return 1;
     }

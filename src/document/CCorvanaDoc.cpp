@@ -3,6 +3,7 @@
 #include "document/CellStore.h"
 #include "document/FolderModel.h"
 #include "document/RowSelectionModel.h"
+#include "document/ThumbnailJobs.h"
 
 #include "document/FolderScan.h"
 #include "document/ListTexts.h"
@@ -12,6 +13,7 @@
 #include "platform/CodePageLength.h"
 #include "platform/FileAttributes.h"
 #include "platform/PathNames.h"
+#include "platform/Prompter.h"
 #include "platform/ShellFileOps.h"
 #include "resources/Texts.h"
 #include "settings/Settings.h"
@@ -39,7 +41,8 @@ QString NormaliseFolder(const QString& given) {
 
 CCorvanaDoc::CCorvanaDoc()
     : cells(std::make_unique<CellStore>()), model(std::make_unique<FolderModel>(*cells)),
-      selection(std::make_unique<RowSelectionModel>(model.get())) {}
+      selection(std::make_unique<RowSelectionModel>(model.get())),
+      thumbnailJobs(std::make_unique<ThumbnailJobs>(*this)) {}
 
 CCorvanaDoc::~CCorvanaDoc() {
     FreeFileList();
@@ -155,8 +158,7 @@ void CCorvanaDoc::ListFolder(const QString& path) {
     shownRecordId = 0;
     listingInProgress = true;
 
-    if (panes.list && panes.list->IsWorkerRunning())
-        panes.list->StopWorker();
+    thumbnailJobs->Stop();
     NotifyImageArea();
 
     FreeFileList();
@@ -189,10 +191,26 @@ void CCorvanaDoc::ListFolder(const QString& path) {
     }
 
     FillModel();
-    if (panes.list)
-        panes.list->ShowRecords();
-    else
+    ShowListing();
+}
+
+void CCorvanaDoc::ShowListing() {
+    if (!panes.list) {
         listingInProgress = false;
+        return;
+    }
+    fillingList = true;
+    panes.list->ArrangeRecords();
+    // Paint the ordered items before the first picture is asked for.
+    QCoreApplication::processEvents();
+    thumbnailJobs->Start();
+    if (ItemCount() > 0) {
+        SetItemSelected(0, true);
+        ShowItem(0);
+    }
+    fillingList = false;
+    listingInProgress = false;
+    panes.list->RecordsShown();
 }
 
 ListItem CCorvanaDoc::MakeItem(FileRecord& record, int slot, bool added) {
@@ -209,6 +227,36 @@ ListItem CCorvanaDoc::MakeItem(FileRecord& record, int slot, bool added) {
     if (!item.typeName.isEmpty() && (!added || shownTime != 0))
         item.dateText = DateText(shownTime);
     return item;
+}
+
+int CCorvanaDoc::AddPathItem(const QString& path) {
+    const QString name = EntryName(path);
+    const int slot = thumbnailJobs->NewSlot();
+
+    const FileAttributes info = FileAttributes::Read(path);
+    std::unique_ptr<FileRecord> record;
+    if (info.isFolder && name != QLatin1String("."))
+        record = MakeRecord(path, name, info, RecordKind::Folder);
+    else if (info.exists && !info.isFolder && ProbeImage(path))
+        record = MakeRecord(path, name, info, RecordKind::Image);
+
+    if (!QFileInfo::exists(path)) {
+        Prompter::Tell(texts::CannotOpenFile.toString());
+        Prompter::Tell(texts::CannotAdd.toString());
+        return -1;
+    }
+    if (!record)
+        return -1;
+
+    ListItem item = MakeItem(*record, slot, true);
+    if (!fileList)
+        fileList = std::make_unique<FileList>();
+    fileList->push_back(std::move(record));
+    model->AppendItem(std::move(item));
+    const int row = model->Count() - 1;
+    // A folder's cell is its icon; a picture's is made now, as the user looks at it.
+    thumbnailJobs->Redraw(row);
+    return row;
 }
 
 void CCorvanaDoc::FillModel() {

@@ -20,6 +20,7 @@ class FolderModel;
 struct ListItem;
 class PictureLoader;
 class RowSelectionModel;
+class ThumbnailJobs;
 struct LoadedPicture;
 
 using FileList = std::vector<std::unique_ptr<FileRecord>>;
@@ -40,6 +41,8 @@ public:
     FolderModel& Model() const { return *model; }
     RowSelectionModel& Selection() const { return *selection; }
     CellStore& Cells() const { return *cells; }
+    // The making of the listing's cells.
+    ThumbnailJobs& Thumbnails() const { return *thumbnailJobs; }
     // The icon classes the items' IconKeyRole names.
     const IconClasses& Icons() const { return iconClasses; }
     // The item that shows a record in slot `slot`. An item added after the listing shows when its
@@ -48,6 +51,9 @@ public:
     // One item per record of the listing, in listing order; the cells of the last listing go.
     // ListFolder fills the model before it hands the listing to the list.
     void FillModel();
+    // Appends an item for a path a file operation has just made: a folder or a picture. Its row,
+    // or -1 when no item was added (with a message when the path is gone).
+    int AddPathItem(const QString& path);
     // The length of the longest name of the listing, in the units of the simple list's column.
     int LongestNameLength() const { return longestNameLength; }
     int ItemCount() const;
@@ -67,8 +73,8 @@ public:
     // Selects or deselects one row, together with its focus state; also moves the selection mark.
     void SetItemSelected(int row, bool selected);
 
-    // Lists a folder (a missing path lists its parent; a file lists its folder) and hands the
-    // records to the list.
+    // Lists a folder (a missing path lists its parent; a file lists its folder): fills the model,
+    // lets the list order it, starts the cells and shows the first item.
     void ListFolder(const QString& path);
     // True when the file's content is a decodable picture.
     static bool ProbeImage(const QString& path);
@@ -79,11 +85,12 @@ public:
 
     // Image file edits: see ImageEdits.cpp.
     struct RotationReport {
-        std::vector<int> turned;       // list indexes whose files were turned: redraw their cells
+        std::vector<int> turned;       // list indexes whose files were turned
         QStringList failed;            // paths that could not be turned (each left as it was)
-        bool backupFolderMade = false; // "테살리 원본" was made in the listed folder: add its item
+        bool backupFolderMade = false; // "테살리 원본" was made in the listed folder
     };
-    // Turns the file of every selected image item, in list order; other items are skipped.
+    // Turns the file of every selected image item, in list order; other items are skipped. The
+    // turned items' cells are drawn again and a backup folder made now gets its item.
     RotationReport RotateSelection(bool clockwise);
     // Backs the file up (when ImageBackUp is on), turns it if list item `index` is an image,
     // and shows that item again. Nothing is turned when the backup fails.
@@ -155,7 +162,7 @@ public:
     QString folderPath;
     std::unique_ptr<FileList> fileList; // none before the first listing
     bool listingInProgress = false;
-    bool fillingList = false;    // the list is filling the model from the new records
+    bool fillingList = false;    // the new records are being ordered and their first one shown
     bool hasParentEntry = false; // the listing holds ".."
 
     // Transfers between panes
@@ -209,6 +216,8 @@ private:
     void NotifyImageArea();
     // Leaves exactly one item selected and shows it unless it is shown already.
     void SelectOnly(int index);
+    // Hands a filled model to the list and shows the listing's first item.
+    void ShowListing();
 
     DocumentPanes panes;
     // Records are identified by id, not by row: rows move as items come and go.
@@ -224,4 +233,6 @@ private:
     bool modelFilling = false; // FillModel is at work: nothing is shown meanwhile
     QString installedPath;     // the file of the picture held now
     std::unique_ptr<PictureLoader> loader;
+    // Last: its workers end before the loader they give way to.
+    std::unique_ptr<ThumbnailJobs> thumbnailJobs;
 };

@@ -1,6 +1,9 @@
 #include "document/CCorvanaDoc.h"
 
+#include "document/ThumbnailJobs.h"
+
 #include "platform/PathNames.h"
+#include "resources/Texts.h"
 #include "settings/Settings.h"
 
 RotationResult CCorvanaDoc::RotateFile(const QString& path, int index, bool clockwise,
@@ -38,11 +41,16 @@ CCorvanaDoc::RotationReport CCorvanaDoc::RotateSelection(bool clockwise) {
         ReleasePicture();
         const RotationResult r =
             RotateFile(record->path, index, clockwise, &report.backupFolderMade);
-        if (r == RotationResult::Ok)
+        if (r == RotationResult::Ok) {
             report.turned.push_back(index);
-        else
+            thumbnailJobs->Redraw(index);
+        } else {
             report.failed << record->path;
+        }
     }
+    // The backup folder made now joins the list; the turned picture stays the one shown.
+    if (report.backupFolderMade)
+        AddPathItem(JoinPath(folderPath, texts::BackupFolderName.toString()));
     return report;
 }
 

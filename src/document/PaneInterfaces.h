@@ -8,18 +8,27 @@ struct FileRecord;
 
 // What the document needs from the panes. The widgets implement these; tests use fakes.
 
+// The cells of the thumbnail style: their size in logical pixels, made at the density of the
+// screen the list is on (device pixels per logical pixel).
+struct CellGeometry {
+    QSize cell{100, 100};
+    qreal ratio = 1.0;
+};
+
 // The thumbnail list.
 class IListPane {
 public:
     virtual ~IListPane() = default;
-    // The document has filled its model with a new listing: the list sorts it its way, starts
-    // making its cells, selects and shows the first item, and clears the document's
-    // listingInProgress. The rows, their records and the selection are the document's own
-    // (Model, RecordAt, SelectedIndexes ...).
-    virtual void ShowRecords() = 0;
-    // Stops the thumbnail worker, processing events until it has finished.
-    virtual void StopWorker() = 0;
-    virtual bool IsWorkerRunning() const = 0;
+    // The document has filled its model with a new listing: the list puts the rows in its order
+    // and lays its columns out for the names. The rows, their records, the selection and the
+    // cells are the document's own (Model, RecordAt, SelectedIndexes, Thumbnails ...).
+    virtual void ArrangeRecords() = 0;
+    // The listing is shown: sorted, its cells on their way, its first item selected and shown.
+    virtual void RecordsShown() = 0;
+    virtual CellGeometry Geometry() const = 0;
+    // The rows on screen, top to bottom, whose cells are made first; none when the style shows
+    // no cells.
+    virtual std::vector<int> VisibleRows() const = 0;
     virtual void FocusList() = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "frame/CMainFrame.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/ThumbnailJobs.h"
 #include "frame/CColorStatusBar.h"
 #include "frame/CommandStates.h"
 #include "frame/CommandTable.h"
@@ -97,8 +98,7 @@ CMainFrame::~CMainFrame() {
         QApplication::restoreOverrideCursor();
     slideshowTimer.stop();
     animationTimer.stop();
-    if (list && list->IsWorkerRunning())
-        list->StopWorker();
+    doc->Thumbnails().Stop();
 }
 
 void CMainFrame::CreatePanes(QWidget* treePane, QWidget* listPane) {
@@ -458,7 +458,7 @@ void CMainFrame::RunCommand(int id) {
         // The menus' commands act on the list, which takes the focus first.
         if (list && (id == ids::RotateClockwise || id == ids::RotateCounterClockwise))
             list->FocusList();
-        if (RotateListSelection(*doc, thumbnailView, kRotations.value(id)) && treeView)
+        if (RotateListSelection(*doc, kRotations.value(id)) && treeView)
             treeView->RefreshCurrentNode();
         return;
     }
@@ -521,7 +521,7 @@ void CMainFrame::RunCommand(int id) {
         break;
     case ids::Exit:
     case ids::AppExit:
-        StopListWorker();
+        StopThumbnails();
         close();
         break;
     case ids::AppAbout:
@@ -704,11 +704,11 @@ bool CMainFrame::IsBusy() const {
     return doc->listingInProgress || stoppingWorker;
 }
 
-void CMainFrame::StopListWorker() {
-    if (!list || !list->IsWorkerRunning() || stoppingWorker)
+void CMainFrame::StopThumbnails() {
+    if (!doc->Thumbnails().IsRunning() || stoppingWorker)
         return;
     stoppingWorker = true;
-    list->StopWorker();
+    doc->Thumbnails().Stop();
     stoppingWorker = false;
 }
 

@@ -109,8 +109,8 @@ private:
     void FocusList();
     bool IsBusy() const;
     CommandContext CurrentCommandContext() const;
-    // Stops the list's thumbnail worker; a close arriving meanwhile waits for it.
-    void StopListWorker();
+    // Stops the making of the thumbnail cells; a close arriving meanwhile waits for it.
+    void StopThumbnails();
 
     CCorvanaDoc* doc;
     std::unordered_map<int, ICommandTarget*> commandTargets;

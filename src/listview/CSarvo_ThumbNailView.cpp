@@ -3,8 +3,8 @@
 #include "document/CCorvanaDoc.h"
 #include "document/FolderModel.h"
 #include "document/ListTexts.h"
-#include "document/PictureLoader.h"
 #include "document/RowSelectionModel.h"
+#include "document/ThumbnailJobs.h"
 #include "listview/DragDetailView.h"
 #include "listview/DragListView.h"
 #include "listview/FixedSizeItemDelegate.h"
@@ -20,8 +20,6 @@
 #include "resources/KeyTable.h"
 #include "resources/Texts.h"
 #include "settings/Settings.h"
-#include "worker/CCorvanaThreadMain.h"
-#include "worker/ThumbnailCell.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -54,7 +52,7 @@ const QSize LargeIconGrid(84, 72);
 } // namespace
 
 CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* parent)
-    : QWidget(parent), document(document), icons(document->Icons()), thumbnails(document->Cells()) {
+    : QWidget(parent), document(document), icons(std::make_shared<ListIcons>(document->Icons())) {
     fileCommands = new ListFileCommands(document, this);
     dragDrop = new ListDragDrop(document, this);
     model = &document->Model();
@@ -124,48 +122,20 @@ CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* paren
     connect(selection, &QItemSelectionModel::selectionChanged, this,
             &CSarvo_ThumbNailView::OnSelectionChanged);
 
-    worker = std::make_unique<CCorvanaThreadMain>(flags);
-    connect(worker.get(), &CCorvanaThreadMain::cellReady, this, &CSarvo_ThumbNailView::OnCellReady,
-            Qt::QueuedConnection);
-    connect(worker.get(), &CCorvanaThreadMain::workerDone, this,
-            &CSarvo_ThumbNailView::OnWorkerDone, Qt::QueuedConnection);
-    // The picture the user asked for is decoded before any further cell.
-    if (document)
-        connect(
-            &document->Loader(), &PictureLoader::decodingChanged, worker.get(),
-            [pool = worker.get()](bool decoding) { pool->Hold(decoding); }, Qt::DirectConnection);
+    ThumbnailJobs& jobs = document->Thumbnails();
+    connect(&jobs, &ThumbnailJobs::finished, this, &CSarvo_ThumbNailView::OnCellsDone);
     // The cells on screen first, wherever the list is scrolled to.
-    connect(listView->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &CSarvo_ThumbNailView::PrioritiseVisible);
+    connect(listView->verticalScrollBar(), &QScrollBar::valueChanged, &jobs,
+            &ThumbnailJobs::PrioritiseVisible);
 
     ApplyArrangement();
 }
 
 CSarvo_ThumbNailView::~CSarvo_ThumbNailView() {
-    // The workers only post to this thread, so a plain wait cannot hang.
-    worker.reset();
     SaveListSettings();
-    // The views, delegates and model refer to the icons and the slot store, which go before the
-    // base class would delete its children.
-    delete detailView;
-    delete listView;
-    delete cellDelegate;
-    delete plainDelegate;
 }
 
 // ---- IListPane ----
-
-bool CSarvo_ThumbNailView::RecordsUsable() const {
-    return !document->listingInProgress || document->fillingList;
-}
-
-void CSarvo_ThumbNailView::SetCellBudget(qint64 bytes) {
-    thumbnails.SetBudget(bytes);
-}
-
-const CellStore& CSarvo_ThumbNailView::Cells() const {
-    return thumbnails;
-}
 
 void CSarvo_ThumbNailView::SetItemText(int index, const QString& text) {
     model->SetName(index, text);
@@ -197,56 +167,27 @@ QRect CSarvo_ThumbNailView::CellRect(int row) const {
     return cellDelegate->CellRect(listView->visualRect(model->index(row, 0)));
 }
 
-QImage CSarvo_ThumbNailView::Thumbnail(int slot) const {
-    return thumbnails.Get(slot);
-}
+// ---- Filling ----
 
-// ---- Filling and the worker ----
-
-void CSarvo_ThumbNailView::ShowRecords() {
-    if (!document)
-        return;
-    if (flags.workerRunning)
-        StopWorker();
-    document->fillingList = true;
-    records = document->fileList.get();
-
-    // A new generation of cells: those of the last listing no longer count.
-    ++generation;
+void CSarvo_ThumbNailView::ArrangeRecords() {
     if (viewStyle == StyleSimple)
         SetNameColumnWidth(::NameColumnWidth(document->LongestNameLength()));
     ActiveView()->viewport()->update();
-
     SortBy(sortKey);
-    QCoreApplication::processEvents();
+}
 
-    slotCount = records ? int(records->size()) : 0;
-    StartWorker();
-
-    if (model->Count() > 0) {
-        document->SetItemSelected(0, true);
-        document->ShowItem(0);
-    }
-    document->fillingList = false;
-    document->listingInProgress = false;
+void CSarvo_ThumbNailView::RecordsShown() {
     // An empty folder selects nothing, yet its counts are new.
     Q_EMIT countsChanged();
     Q_EMIT listingShown();
 }
 
-qreal CSarvo_ThumbNailView::CellRatio() const {
-    return ActiveView()->viewport()->devicePixelRatioF();
+CellGeometry CSarvo_ThumbNailView::Geometry() const {
+    return {CellSize(), CellRatio()};
 }
 
-void CSarvo_ThumbNailView::StartWorker() {
-    std::vector<CCorvanaThreadMain::Item> items;
-    for (int row = 0; row < model->Count(); ++row) {
-        const ListItem& item = model->Item(row);
-        if (item.record && item.record->IsImage())
-            items.push_back({item.record->path, item.slot});
-    }
-    worker->Start(generation, std::move(items), CellSize(), CellRatio());
-    PrioritiseVisible();
+qreal CSarvo_ThumbNailView::CellRatio() const {
+    return ActiveView()->viewport()->devicePixelRatioF();
 }
 
 std::vector<int> CSarvo_ThumbNailView::VisibleRows() const {
@@ -275,45 +216,10 @@ std::vector<int> CSarvo_ThumbNailView::VisibleRows() const {
     return rows;
 }
 
-void CSarvo_ThumbNailView::PrioritiseVisible() {
-    if (!worker || !records || !RecordsUsable())
-        return;
-    std::vector<CCorvanaThreadMain::Item> first;
-    for (int row : VisibleRows()) {
-        const ListItem& item = model->Item(row);
-        if (item.record && item.record->IsImage() && Thumbnail(item.slot).isNull())
-            first.push_back({item.record->path, item.slot});
-    }
-    worker->Prioritise(first);
-}
-
-void CSarvo_ThumbNailView::StopWorker() {
-    if (!flags.workerRunning)
-        return;
-    worker->RequestStop();
-    // The workers post a last event after clearing the flag, so this wait always wakes.
-    while (flags.workerRunning)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-void CSarvo_ThumbNailView::OnCellReady(quint64 cellGeneration, int slot, const QImage& cell) {
-    if (cellGeneration != generation || slot < 0 || slot >= slotCount)
-        return;
-    thumbnails.Put(slot, cell);
-    model->CellChanged(slot);
-}
-
-void CSarvo_ThumbNailView::OnWorkerDone(quint64 doneGeneration) {
-    if (doneGeneration != generation)
-        return;
+void CSarvo_ThumbNailView::OnCellsDone() {
     ActiveView()->viewport()->update();
     if (viewStyle == StyleLargeIcons)
         SetNameColumnWidth(240);
-}
-
-void CSarvo_ThumbNailView::UpdateItem(int row) {
-    if (row >= 0 && row < model->Count())
-        ActiveView()->update(model->index(row, 0));
 }
 
 // ---- Selection and keys ----
@@ -342,8 +248,9 @@ void CSarvo_ThumbNailView::OnSelectionChanged(const QItemSelection& selected,
     // One image picked before the worker reached it: draw its cell now, as the user looks at it.
     if (usable && viewStyle == StyleThumbnails && newlySelected == 1) {
         const ListItem& item = model->Item(onlyRow);
-        if (item.record && item.record->IsImage() && Thumbnail(item.slot).isNull())
-            RedrawThumbnail(onlyRow);
+        if (item.record && item.record->IsImage() &&
+            document->Thumbnails().Cell(item.slot).isNull())
+            document->Thumbnails().Redraw(onlyRow);
     }
 
     Q_EMIT countsChanged();
@@ -594,7 +501,7 @@ void CSarvo_ThumbNailView::SortItems(int column) {
         source.isDirectory = source.name != QLatin1String("..") && QFileInfo(ItemPath(row)).isDir();
     }
     model->Reorder(SortOrder(sources, SortKey(column), sortDirection));
-    PrioritiseVisible();
+    document->Thumbnails().PrioritiseVisible();
     Q_EMIT sortChanged(sortKey, sortDirection);
 }
 
@@ -683,7 +590,7 @@ void CSarvo_ThumbNailView::SetListStyle(int style) {
     ApplyArrangement();
     RefreshIcons();
     FocusList();
-    PrioritiseVisible();
+    document->Thumbnails().PrioritiseVisible();
     Q_EMIT styleChanged(viewStyle);
 }
 
@@ -696,7 +603,7 @@ void CSarvo_ThumbNailView::CycleListStyle() {
     ApplyArrangement();
     RefreshIcons();
     FocusList();
-    PrioritiseVisible();
+    document->Thumbnails().PrioritiseVisible();
     Q_EMIT styleChanged(viewStyle);
 }
 
@@ -744,69 +651,13 @@ void CSarvo_ThumbNailView::RemovePathItem(const QString& path) {
 }
 
 bool CSarvo_ThumbNailView::AddPathItem(const QString& path, bool select) {
-    if (!document)
+    const int row = document->AddPathItem(path);
+    if (row < 0)
         return false;
-    const QString name = EntryName(path);
-
-    ++slotCount;
-
-    const FileAttributes info = FileAttributes::Read(path);
-    std::unique_ptr<FileRecord> record;
-    if (info.isFolder && name != QLatin1String("."))
-        record = MakeRecord(path, name, info, RecordKind::Folder);
-    else if (info.exists && !info.isFolder && CCorvanaDoc::ProbeImage(path))
-        record = MakeRecord(path, name, info, RecordKind::Image);
-
-    if (!MakeItemThumbnail(slotCount, path)) {
-        Prompter::Tell(texts::CannotAdd.toString());
-        return false;
-    }
-    if (!record)
-        return false;
-
-    ListItem item = document->MakeItem(*record, slotCount - 1, true);
-
-    if (!records) {
-        if (!document->fileList)
-            document->fileList = std::make_unique<FileList>();
-        records = document->fileList.get();
-    }
-    records->push_back(std::move(record));
-    model->AppendItem(std::move(item));
-
-    const int row = model->Count() - 1;
     if (!select)
         return true;
     document->SetItemSelected(document->CurrentRow(), false);
     document->SetItemSelected(row, true);
     ActiveView()->scrollTo(model->index(row, 0), QAbstractItemView::EnsureVisible);
     return true;
-}
-
-bool CSarvo_ThumbNailView::MakeItemThumbnail(int slots, const QString& path) {
-    if (slots < 1)
-        return false;
-    slotCount = std::max(slotCount, slots);
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        Prompter::Tell(texts::CannotOpenFile.toString());
-        return false;
-    }
-    // A folder's cell is its icon, drawn when painted.
-    thumbnails.Put(slots - 1, info.isDir()
-                                  ? QImage()
-                                  : MakeThumbnailCell(path, CellSize(), nullptr, CellRatio()));
-    UpdateItem(model->RowOfSlot(slots - 1));
-    return true;
-}
-
-void CSarvo_ThumbNailView::RedrawThumbnail(int item) {
-    if (item < 0 || item >= model->Count() || !RecordsUsable())
-        return;
-    const ListItem& listItem = model->Item(item);
-    thumbnails.Put(listItem.slot,
-                   listItem.record && listItem.record->IsImage()
-                       ? MakeThumbnailCell(listItem.record->path, CellSize(), nullptr, CellRatio())
-                       : QImage());
-    UpdateItem(item);
 }

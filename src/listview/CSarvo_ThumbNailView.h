@@ -1,10 +1,8 @@
 #pragma once
 
-#include "document/CellStore.h"
 #include "document/ListOrdering.h"
 #include "document/PaneInterfaces.h"
 #include "listview/ListIcons.h"
-#include "worker/WorkerFlags.h"
 
 #include <QImage>
 #include <QSize>
@@ -13,7 +11,6 @@
 #include <vector>
 
 class CCorvanaDoc;
-class CCorvanaThreadMain;
 class QAbstractItemView;
 class QItemSelection;
 class QKeyEvent;
@@ -30,20 +27,22 @@ class ListFileCommands;
 
 // The list pane of the current folder: one item per record of the document, shown as 100 x 100
 // thumbnails, large icons, a simple list of small icons or a detail table, with one selection
-// for all styles. It fills itself when the document has listed a folder and runs one thumbnail
-// worker per listing, whose finished cells it keeps in its slot store (slot = the record's
-// listIndex). Things the frame acts on are signals.
+// for all styles. The items, their selection and their cells are the document's; the list orders
+// them and tells the document where its cells are on screen. Things the frame acts on are
+// signals.
 class CSarvo_ThumbNailView : public QWidget, public IListPane, public ICommandTarget {
     Q_OBJECT
 public:
     explicit CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* parent = nullptr);
-    // Stops the worker and saves the style and order (when the settings say so).
+    // Saves the style and order (when the settings say so).
     ~CSarvo_ThumbNailView() override;
 
     // IListPane
-    void ShowRecords() override;
-    void StopWorker() override;
-    bool IsWorkerRunning() const override { return flags.workerRunning; }
+    void ArrangeRecords() override;
+    void RecordsShown() override;
+    CellGeometry Geometry() const override;
+    // The rows on screen in the thumbnail style, top to bottom; none in the other styles.
+    std::vector<int> VisibleRows() const override;
     void FocusList() override;
 
     // The rows are the document's (CCorvanaDoc::ItemCount, RecordAt ...).
@@ -73,21 +72,15 @@ public:
     void ApplySavedSettings();
     void SaveListSettings();
 
-    // Cells and added items
-    // Appends an item for a path a file operation has just made; false (with a message when the
-    // path is gone) when no item was added.
-    // `select`: the new item becomes the only selected one and is shown.
+    // Added and removed items
+    // Appends an item for a path a file operation has just made (CCorvanaDoc::AddPathItem); false
+    // when no item was added. `select`: the new item becomes the only selected one and is shown.
     bool AddPathItem(const QString& path, bool select = true);
     // Takes one item out of the list (its record stays with the document until the next
     // listing).
     void RemoveItem(int index);
     // Takes out the first item whose record has this path (a file that was replaced).
     void RemovePathItem(const QString& path);
-    // Draws the cell of slot `slots` - 1 for an added path, first making room for `slots` slots.
-    bool MakeItemThumbnail(int slots, const QString& path);
-    // Draws an item's cell again from its file (after a rotation). The selection frame is not part
-    // of the cell: it is drawn over the cell whenever the item is painted.
-    void RedrawThumbnail(int item);
 
     int ViewStyle() const { return viewStyle; }
     SortKey CurrentSortKey() const { return sortKey; }
@@ -96,18 +89,10 @@ public:
     // Device pixels per logical pixel of the screen the list is on: cells are made at that
     // density.
     qreal CellRatio() const;
-    int SlotCount() const { return slotCount; }
-    // The finished cell of a slot; null while the slot is drawn from the item's icon.
-    QImage Thumbnail(int slot) const;
-    // The bytes of cells the list keeps at most (cells on screen are made again when needed).
-    void SetCellBudget(qint64 bytes);
-    const CellStore& Cells() const;
     // The item view of the current style.
     QAbstractItemView* ActiveView() const;
     // Where an item's cell lies in the thumbnail style, in the view's viewport; empty otherwise.
     QRect CellRect(int row) const;
-    // The rows on screen in the thumbnail style, top to bottom; none in the other styles.
-    std::vector<int> VisibleRows() const;
     int NameColumnWidth() const { return nameColumnWidth; }
     ListFileCommands* FileCommands() const { return fileCommands; }
     ListDragDrop* DragDrop() const { return dragDrop; }
@@ -136,44 +121,27 @@ protected:
 private:
     void ApplyArrangement();
     void SortItems(int column);
-    void StartWorker();
-    // Moves the cells on screen that are not made yet to the front of the workers' queue.
-    void PrioritiseVisible();
-    void OnCellReady(quint64 generation, int slot, const QImage& cell);
-    void OnWorkerDone(quint64 generation);
+    // The listing's cells are all made.
+    void OnCellsDone();
     void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     // The list's rows of the key table: the decision for a key pressed in the list.
     KeyDecision DecideListKey(const QKeyEvent* event) const;
     void RunKeyCommand(int command);
     void SetNameColumnWidth(int width);
-    void UpdateItem(int row);
-    // False while the document is replacing its records (the items' records are gone then).
-    bool RecordsUsable() const;
     bool ImageViewIsFull() const;
     QString ItemPath(int row) const;
 
     CCorvanaDoc* document;
-
-    // Shared with the workers, which are kept across listings.
-    WorkerFlags flags;
-    std::unique_ptr<CCorvanaThreadMain> worker;
-    // Names the listing a worker's cells belong to; cells of another listing are dropped.
-    quint64 generation = 0;
 
     const int thumbWidth = 100;
     const int thumbHeight = 100;
     int viewStyle = StyleThumbnails;
     SortKey sortKey = SortByName;
     SortDirection sortDirection = SortDescending;
-    int slotCount = 0;
     int nameColumnWidth = 318;
     bool inKeyHandling = false;
-    // The document's record list of the last fill; added items append their records to it.
-    std::vector<std::unique_ptr<FileRecord>>* records = nullptr;
-
-    ListIcons icons;
-    // The document's; a slot without a finished cell draws the item's icon.
-    CellStore& thumbnails;
+    // Shared with the delegates, which the base class deletes after the members are gone.
+    std::shared_ptr<ListIcons> icons;
     FolderModel* model;
     RowSelectionModel* selection;
     QStackedLayout* stack;

@@ -3,8 +3,8 @@
 #include "document/FolderModel.h"
 #include "listview/ListIcons.h"
 
-FixedSizeItemDelegate::FixedSizeItemDelegate(ListIcons& icons, QObject* parent)
-    : QStyledItemDelegate(parent), icons(icons) {}
+FixedSizeItemDelegate::FixedSizeItemDelegate(std::shared_ptr<ListIcons> icons, QObject* parent)
+    : QStyledItemDelegate(parent), icons(std::move(icons)) {}
 
 QSize FixedSizeItemDelegate::sizeHint(const QStyleOptionViewItem& option,
                                       const QModelIndex& index) const {
@@ -16,7 +16,7 @@ void FixedSizeItemDelegate::initStyleOption(QStyleOptionViewItem* option,
     QStyledItemDelegate::initStyleOption(option, index);
     if (index.column() != FolderModel::ColumnName)
         return;
-    option->icon = icons.Icon(index.data(FolderModel::IconKeyRole).toInt());
+    option->icon = icons->Icon(index.data(FolderModel::IconKeyRole).toInt());
     option->features |= QStyleOptionViewItem::HasDecoration;
     option->decorationSize = option->icon.actualSize(option->decorationSize);
 }

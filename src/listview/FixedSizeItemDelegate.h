@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QStyledItemDelegate>
+#include <memory>
 
 class ListIcons;
 
@@ -12,8 +13,7 @@ class ListIcons;
 class FixedSizeItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    // `icons` must outlive the delegate.
-    explicit FixedSizeItemDelegate(ListIcons& icons, QObject* parent = nullptr);
+    explicit FixedSizeItemDelegate(std::shared_ptr<ListIcons> icons, QObject* parent = nullptr);
 
     void SetItemSize(QSize size) { itemSize = size; }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -22,6 +22,6 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
-    ListIcons& icons;
+    std::shared_ptr<ListIcons> icons;
     QSize itemSize;
 };

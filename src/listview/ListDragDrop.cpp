@@ -3,6 +3,7 @@
 #include "document/CCorvanaDoc.h"
 #include "document/DragPayload.h"
 #include "document/FileTransfer.h"
+#include "document/ThumbnailJobs.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "listview/FileProgressDialog.h"
 #include "platform/FileErrorReason.h"
@@ -81,7 +82,7 @@ QMimeData* ListDragDrop::MakeDragData() {
 void ListDragDrop::StartDrag() {
     if (!document)
         return;
-    if (list->IsWorkerRunning()) {
+    if (document->Thumbnails().IsRunning()) {
         Prompter::Tell(texts::ImagesLoading.toString(), texts::AppTitle.toString());
         return;
     }

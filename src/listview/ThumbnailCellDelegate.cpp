@@ -11,8 +11,9 @@ namespace {
 constexpr int Margin = 4; // around the cell, and between the cell and the name
 }
 
-ThumbnailCellDelegate::ThumbnailCellDelegate(ListIcons& icons, QSize cell, QObject* parent)
-    : QStyledItemDelegate(parent), icons(icons), cell(cell) {}
+ThumbnailCellDelegate::ThumbnailCellDelegate(std::shared_ptr<ListIcons> icons, QSize cell,
+                                             QObject* parent)
+    : QStyledItemDelegate(parent), icons(std::move(icons)), cell(cell) {}
 
 QSize ThumbnailCellDelegate::sizeHint(const QStyleOptionViewItem& option,
                                       const QModelIndex&) const {
@@ -35,8 +36,8 @@ void ThumbnailCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->drawImage(cellRect.topLeft(), made);
     else
         DrawPlaceholderCell(*painter, cellRect,
-                            icons.Placeholder(index.data(FolderModel::IconKeyRole).toInt(),
-                                              painter->device()->devicePixelRatioF()));
+                            icons->Placeholder(index.data(FolderModel::IconKeyRole).toInt(),
+                                               painter->device()->devicePixelRatioF()));
     DrawCellFrame(*painter, cellRect, selected);
 
     // The name, highlighted like any selected label.

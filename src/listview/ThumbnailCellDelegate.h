@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSize>
 #include <QStyledItemDelegate>
+#include <memory>
 
 class ListIcons;
 
@@ -12,7 +13,7 @@ class ListIcons;
 class ThumbnailCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    ThumbnailCellDelegate(ListIcons& icons, QSize cell, QObject* parent = nullptr);
+    ThumbnailCellDelegate(std::shared_ptr<ListIcons> icons, QSize cell, QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -22,6 +23,6 @@ public:
     QRect CellRect(const QRect& itemRect) const;
 
 private:
-    ListIcons& icons;
+    std::shared_ptr<ListIcons> icons;
     const QSize cell;
 };

@@ -1,10 +1,14 @@
 #include "support/FakePanes.h"
 #include "support/Fixtures.h"
 
+#include "document/ThumbnailJobs.h"
 #include "platform/FileAttributes.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <optional>
 #include <tuple>
@@ -121,22 +125,51 @@ TEST_F(ListFolderTest, FileSystemRootHasNoParentEntry) {
         EXPECT_FALSE(r->path.startsWith("//"));
 }
 
-TEST_F(ListFolderTest, StopsTheWorkerAndNotifiesTheRightPane) {
+TEST_F(ListFolderTest, ANewListingDropsTheCellsOfTheLastOneAndNotifiesTheRightPane) {
     ScopedIni ini;
-    world.list.workerRunning = true;
-    world.frame.timerPeriod = 100;
-    world.doc.SetCurrentRow(5);
+    ThumbnailJobs& jobs = world.doc.Thumbnails();
+    // Slow cells of one colour per listing: the first listing's are on their way when the
+    // second starts, in the same slots.
+    std::atomic<QRgb> colour{qRgb(255, 0, 0)};
+    jobs.SetDecoder([&](const QString&, QSize cell, qreal) {
+        QThread::msleep(150);
+        QImage image(cell, QImage::Format_RGB888);
+        image.fill(colour.load());
+        return image;
+    });
     world.doc.ListFolder(root);
-    EXPECT_EQ(world.list.stopWorkerCalls, 1);
+    EXPECT_TRUE(jobs.IsRunning());
+    world.frame.timerPeriod = 100;
+    world.doc.SetCurrentRow(2);
+
+    colour = qRgb(0, 0, 255);
+    const int previewLayouts = world.preview.layouts;
+    world.doc.ListFolder(root);
     EXPECT_EQ(world.frame.timerPeriod, 0);
-    EXPECT_EQ(world.doc.CurrentRow(), -1); // no item of the new listing is current yet
-    EXPECT_EQ(world.preview.layouts, 1);
+    EXPECT_EQ(world.doc.CurrentRow(), 0); // the new listing's first item, not the old row
+    EXPECT_GT(world.preview.layouts, previewLayouts);
     EXPECT_EQ(world.view.layouts, 0);
 
+    while (jobs.IsRunning())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+    int images = 0;
+    for (int row = 0; row < world.doc.ItemCount(); ++row) {
+        const FileRecord* record = world.doc.RecordAt(row);
+        if (!record || !record->IsImage())
+            continue;
+        ++images;
+        const QImage cell = jobs.Cell(record->listIndex);
+        ASSERT_FALSE(cell.isNull()) << record->name.toStdString();
+        EXPECT_EQ(cell.pixel(5, 5), qRgb(0, 0, 255)) << record->name.toStdString();
+    }
+    EXPECT_GE(images, 2);
+
     world.frame.listMode = false;
+    const int previewLayoutsBefore = world.preview.layouts;
     world.doc.ListFolder(root);
-    EXPECT_EQ(world.view.layouts, 1);
-    EXPECT_EQ(world.list.stopWorkerCalls, 1); // not running any more
+    EXPECT_GT(world.view.layouts, 0);
+    EXPECT_EQ(world.preview.layouts, previewLayoutsBefore);
 }
 
 TEST_F(ListFolderTest, ANestedRequestDuringAListingHasNoEffect) {
@@ -151,7 +184,7 @@ TEST_F(ListFolderTest, ANestedRequestDuringAListingHasNoEffect) {
     world.doc.ListFolder(root);
     EXPECT_TRUE(fired);
     EXPECT_EQ(world.doc.folderPath, root);
-    EXPECT_EQ(world.list.showRecordsCalls, 1);
+    EXPECT_EQ(world.list.shownListings, 1);
 }
 
 TEST_F(ListFolderTest, SizesAreSixtyFourBit) {

@@ -1,6 +1,7 @@
 #include "support/FakePanes.h"
 #include "support/Fixtures.h"
 
+#include "document/ThumbnailJobs.h"
 #include "frame/CColorStatusBar.h"
 #include "frame/CMainFrame.h"
 #include "frame/CommandTable.h"
@@ -12,6 +13,8 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -120,12 +123,12 @@ TEST_F(MainFrameTest, EscapeReturnsToTheListAndReloadsThePicture) {
 
 TEST_F(MainFrameTest, F5RelistsOnlyInListMode) {
     SelectOnly("img01.png");
-    const int before = world.list.showRecordsCalls;
+    const int before = world.list.shownListings;
     QTest::keyClick(frame, Qt::Key_F5);
-    EXPECT_EQ(world.list.showRecordsCalls, before + 1);
+    EXPECT_EQ(world.list.shownListings, before + 1);
     frame->SwitchMode();
     QTest::keyClick(frame->ImageViewPane(), Qt::Key_F5);
-    EXPECT_EQ(world.list.showRecordsCalls, before + 1);
+    EXPECT_EQ(world.list.shownListings, before + 1);
 }
 
 TEST_F(MainFrameTest, StepsOverImagesOnly) {
@@ -156,9 +159,9 @@ TEST_F(MainFrameTest, PlaceholderDisablesTheModeCommands) {
 }
 
 TEST_F(MainFrameTest, ViewTogglesFlipTheSettingAndRelist) {
-    const int before = world.list.showRecordsCalls;
+    const int before = world.list.shownListings;
     frame->RunCommand(ids::ToggleImageFileView); // FALSE -> TRUE
-    EXPECT_EQ(world.list.showRecordsCalls, before + 1);
+    EXPECT_EQ(world.list.shownListings, before + 1);
     EXPECT_EQ(IndexOf("notes.txt"), -1);
     EXPECT_TRUE(Action(ids::ToggleImageFileView)->isChecked());
     frame->RunCommand(ids::ToggleImageFileView);
@@ -216,15 +219,24 @@ TEST_F(MainFrameTest, ACloseDuringAListingWaitsUntilItEnds) {
 }
 
 TEST_F(MainFrameTest, ACloseDuringTheExitsWorkerStopWaitsForIt) {
-    world.list.workerRunning = true;
+    // Slow cells: the workers are busy when Exit stops them.
+    world.doc.Thumbnails().SetDecoder([](const QString&, QSize cell, qreal) {
+        QThread::msleep(200);
+        return QImage(cell, QImage::Format_RGB888);
+    });
+    world.doc.ListFolder(root);
+    ASSERT_TRUE(world.doc.Thumbnails().IsRunning());
+    bool closeTried = false;
     bool closedDuringStop = true;
-    world.list.duringStop = [&] {
+    QTimer::singleShot(0, frame, [&] {
+        closeTried = true;
         closedDuringStop = frame->close();
         EXPECT_TRUE(frame->isVisible());
-    };
+    });
     frame->RunCommand(ids::Exit);
-    EXPECT_EQ(world.list.stopWorkerCalls, 1);
+    EXPECT_TRUE(closeTried);
     EXPECT_FALSE(closedDuringStop);
+    EXPECT_FALSE(world.doc.Thumbnails().IsRunning());
     EXPECT_FALSE(frame->isVisible());
 }
 

@@ -2,6 +2,7 @@
 #include "support/Fixtures.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/ThumbnailJobs.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "listview/ListIcons.h"
 #include "resources/Texts.h"
@@ -73,7 +74,7 @@ TEST(HiDpiTest, ThumbnailCellsAreMadeAndDrawnAtDevicePixels) {
     view.resize(640, 480);
     view.show();
     doc.ListFolder(root);
-    while (view.IsWorkerRunning())
+    while (doc.Thumbnails().IsRunning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
 
@@ -81,7 +82,7 @@ TEST(HiDpiTest, ThumbnailCellsAreMadeAndDrawnAtDevicePixels) {
     while (row < doc.ItemCount() && doc.ItemText(row) != QLatin1String("stripes.png"))
         ++row;
     ASSERT_LT(row, doc.ItemCount());
-    const QImage cell = view.Thumbnail(doc.RecordAt(row)->listIndex);
+    const QImage cell = doc.Thumbnails().Cell(doc.RecordAt(row)->listIndex);
     ASSERT_FALSE(cell.isNull());
     EXPECT_EQ(cell.size(), Device(view.CellSize()));
     EXPECT_EQ(cell.devicePixelRatio(), Ratio());

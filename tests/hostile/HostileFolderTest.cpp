@@ -1,6 +1,7 @@
 // Runs alone (a heartbeat measures the window's stalls, which other work on the machine would
 // distort) and in a child process of its own (so the peak memory is its own).
 #include "assembly/AssemblyFixture.h"
+#include "document/ThumbnailJobs.h"
 #include "support/HostileFiles.h"
 
 #include <QProcess>
@@ -37,7 +38,7 @@ TEST(AssemblyProcess, AHostileFolderIsListedThumbnailedAndSteppedThrough) {
         });
         heartbeat.start(5);
         lastBeat = clock.elapsed();
-        ASSERT_TRUE(WaitFor([&] { return !app.List()->IsWorkerRunning(); }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return !app.Document().Thumbnails().IsRunning(); }, 60000));
         const int items = app.Document().ItemCount();
         for (int i = 0; i < items; ++i) {
             QTest::keyClick(app.Frame()->ImageViewPane(), Qt::Key_Right);

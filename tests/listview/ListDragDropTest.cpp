@@ -2,6 +2,7 @@
 
 #include "document/CCorvanaDoc.h"
 #include "document/DragPayload.h"
+#include "document/ThumbnailJobs.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "listview/ListDragDrop.h"
 #include "platform/Prompter.h"
@@ -40,7 +41,7 @@ protected:
         view->resize(640, 480);
         view->show();
         doc.ListFolder(shown);
-        while (view->IsWorkerRunning())
+        while (doc.Thumbnails().IsRunning())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         prompter->seen.clear();
         prompter->answers.clear();
@@ -286,13 +287,13 @@ TEST_F(ListDragDropTest, NoDragStartsWhileThumbnailsAreBeingMade) {
     for (int i = 0; i < 80; ++i)
         ASSERT_TRUE(WriteImage(many + QString("/p%1.jpg").arg(i), 800, 600));
     doc.ListFolder(many);
-    ASSERT_TRUE(view->IsWorkerRunning());
+    ASSERT_TRUE(doc.Thumbnails().IsRunning());
     doc.transferList.clear();
     SelectOnly({"p1.jpg"});
     drops->StartDrag();
     EXPECT_EQ(prompter->seen, QStringList{"테살리 VIMO|이미지 로딩중...."});
     EXPECT_TRUE(doc.transferList.empty());
-    view->StopWorker();
+    doc.Thumbnails().Stop();
 }
 
 TEST_F(ListDragDropTest, DragEventsOnTheViewportTakeFilesOfOtherPrograms) {

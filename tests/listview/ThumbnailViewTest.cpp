@@ -1,8 +1,10 @@
 #include "support/Fixtures.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/CellStore.h"
 #include "document/FileTypeNames.h"
 #include "document/ListTexts.h"
+#include "document/ThumbnailJobs.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "platform/Prompter.h"
 #include "resources/CommandIds.h"
@@ -80,7 +82,7 @@ protected:
         WaitForWorker();
     }
     void WaitForWorker() {
-        while (view->IsWorkerRunning())
+        while (doc.Thumbnails().IsRunning())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
     }
@@ -116,7 +118,7 @@ protected:
             const auto found = colours.find(doc.ItemText(row));
             if (found == colours.end())
                 continue;
-            const QImage cell = view->Thumbnail(Slot(row));
+            const QImage cell = doc.Thumbnails().Cell(Slot(row));
             ASSERT_FALSE(cell.isNull()) << doc.ItemText(row).toStdString();
             EXPECT_TRUE(Near(cell.pixel(50, 50), found->second)) << doc.ItemText(row).toStdString();
         }
@@ -140,7 +142,7 @@ TEST_F(ThumbnailViewTest, FillShowsEveryRecordWithItsTextsAndSelectsTheFirst) {
     EXPECT_EQ(Names(), QStringList({"..", "c.jpg", "b.jpg", "A.jpg", "x"}));
     EXPECT_FALSE(doc.listingInProgress);
     EXPECT_EQ(shown.count(), 1);
-    EXPECT_EQ(view->SlotCount(), 5);
+    EXPECT_EQ(doc.Thumbnails().SlotCount(), 5);
     EXPECT_EQ(SelectedRows(), std::vector<int>{0});
     EXPECT_EQ(CurrentRow(), 0);
 
@@ -170,8 +172,8 @@ TEST_F(ThumbnailViewTest, FillShowsEveryRecordWithItsTextsAndSelectsTheFirst) {
     }
     ExpectCellsMatchFiles();
     // Folders and the parent entry keep no cell: they are drawn from their icons.
-    EXPECT_TRUE(view->Thumbnail(Slot(Row("x"))).isNull());
-    EXPECT_TRUE(view->Thumbnail(Slot(Row(".."))).isNull());
+    EXPECT_TRUE(doc.Thumbnails().Cell(Slot(Row("x"))).isNull());
+    EXPECT_TRUE(doc.Thumbnails().Cell(Slot(Row(".."))).isNull());
 }
 
 TEST_F(ThumbnailViewTest, SortingKeepsEachItemsSlot) {
@@ -256,8 +258,8 @@ TEST_F(ThumbnailViewTest, StylesShareOneSelectionAndKeepTheCells) {
     SelectOnly(1);
     doc.SetItemSelected(3, true);
     std::map<int, qint64> cells;
-    for (int slot = 0; slot < view->SlotCount(); ++slot)
-        cells[slot] = view->Thumbnail(slot).cacheKey();
+    for (int slot = 0; slot < doc.Thumbnails().SlotCount(); ++slot)
+        cells[slot] = doc.Thumbnails().Cell(slot).cacheKey();
 
     struct Case {
         int style;
@@ -281,9 +283,9 @@ TEST_F(ThumbnailViewTest, StylesShareOneSelectionAndKeepTheCells) {
         EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 3})) << c.style;
         EXPECT_EQ(doc.SelectedCount(3), 2);
         // Nothing is decoded again: the same cells, no worker.
-        EXPECT_FALSE(view->IsWorkerRunning());
+        EXPECT_FALSE(doc.Thumbnails().IsRunning());
         for (auto [slot, key] : cells)
-            EXPECT_EQ(view->Thumbnail(slot).cacheKey(), key) << c.style;
+            EXPECT_EQ(doc.Thumbnails().Cell(slot).cacheKey(), key) << c.style;
     }
     view->SetListStyle(7);
     EXPECT_EQ(view->ViewStyle(), StyleThumbnails);
@@ -330,7 +332,7 @@ TEST_F(ThumbnailViewTest, TheSelectionFrameIsDrawnOverTheKeptThumbnail) {
     List(thin);
     ASSERT_EQ(Names(), QStringList({"..", "thin.png"}));
     const int row = 1;
-    const QImage kept = view->Thumbnail(Slot(row));
+    const QImage kept = doc.Thumbnails().Cell(Slot(row));
     ASSERT_FALSE(kept.isNull());
 
     const QRgb white = qRgb(255, 255, 255), blue = qRgb(0, 165, 211), green = qRgb(0, 128, 0);
@@ -352,7 +354,7 @@ TEST_F(ThumbnailViewTest, TheSelectionFrameIsDrawnOverTheKeptThumbnail) {
             EXPECT_EQ(shot.pixel(cell.x() + x, cell.y() + 50) | 0xff000000u, colour)
                 << (c.selected ? "selected" : "unselected") << " x=" << x;
         // The kept thumbnail itself never carries a frame.
-        EXPECT_EQ(view->Thumbnail(Slot(row)).cacheKey(), kept.cacheKey());
+        EXPECT_EQ(doc.Thumbnails().Cell(Slot(row)).cacheKey(), kept.cacheKey());
     }
 }
 
@@ -416,7 +418,7 @@ protected:
         ASSERT_EQ(doc.ItemCount(), 25);
         int pictures = 0;
         for (int row = 0; row < doc.ItemCount(); ++row) {
-            const QImage cell = view->Thumbnail(Slot(row));
+            const QImage cell = doc.Thumbnails().Cell(Slot(row));
             const QString name = doc.ItemText(row);
             if (!name.endsWith(".jpg")) {
                 EXPECT_TRUE(cell.isNull()) << name.toStdString();
@@ -448,14 +450,18 @@ TEST_F(StaleCellsTest, CellsStillQueuedFromTheLastListingAreDropped) {
     other.ListFolder(blue);
     doc.ListFolder(red);
     // The worker finishes while this thread is busy: all its cells wait in the queue.
-    while (view->IsWorkerRunning())
+    while (doc.Thumbnails().IsRunning())
         QThread::msleep(1);
     doc.listingInProgress = true;
     doc.FreeFileList();
     doc.fileList = std::move(other.fileList);
     doc.folderPath = other.folderPath;
     doc.FillModel();
-    view->ShowRecords();
+    doc.fillingList = true;
+    view->ArrangeRecords();
+    doc.Thumbnails().Start();
+    doc.fillingList = false;
+    doc.listingInProgress = false;
     WaitForWorker();
     ExpectOnlyBlueCells();
 }
@@ -464,28 +470,28 @@ TEST_F(StaleCellsTest, APickedPictureIsDrawnAtOnceButSelectingAllDecodesNothing)
     doc.ListFolder(red);
     // No events are processed from here on, so no cell of the worker can land meanwhile.
     const int last = doc.ItemCount() - 1;
-    ASSERT_TRUE(view->Thumbnail(Slot(last)).isNull());
+    ASSERT_TRUE(doc.Thumbnails().Cell(Slot(last)).isNull());
     SelectOnly(last);
-    const QImage picked = view->Thumbnail(Slot(last));
+    const QImage picked = doc.Thumbnails().Cell(Slot(last));
     ASSERT_FALSE(picked.isNull());
     EXPECT_TRUE(Near(picked.pixel(50, 50), Qt::red));
 
     view->ActiveView()->selectAll();
     int drawn = 0;
     for (int row = 0; row < doc.ItemCount(); ++row)
-        drawn += !view->Thumbnail(Slot(row)).isNull();
+        drawn += !doc.Thumbnails().Cell(Slot(row)).isNull();
     EXPECT_EQ(drawn, 1);
     WaitForWorker();
 }
 
 TEST_F(StaleCellsTest, CellsPastTheBudgetAreLetGoAndMadeAgainOnScreen) {
     const qint64 cellBytes = QImage(100, 100, QImage::Format_RGB888).sizeInBytes();
-    view->SetCellBudget(4 * cellBytes);
+    doc.Cells().SetBudget(4 * cellBytes);
     view->resize(160, 300); // one column, two or three items on screen
     doc.ListFolder(red);
     WaitForWorker();
-    EXPECT_LE(view->Cells().Count(), 4);
-    EXPECT_LE(view->Cells().Bytes(), 4 * cellBytes);
+    EXPECT_LE(doc.Cells().Count(), 4);
+    EXPECT_LE(doc.Cells().Bytes(), 4 * cellBytes);
 
     // Back at the top, the first cells were let go long ago: the ones on screen come again.
     view->ActiveView()->scrollToBottom();
@@ -499,7 +505,7 @@ TEST_F(StaleCellsTest, CellsPastTheBudgetAreLetGoAndMadeAgainOnScreen) {
     ASSERT_LE(rows.size(), 4u);
     auto allMade = [&] {
         for (int row : rows)
-            if (view->Thumbnail(Slot(row)).isNull())
+            if (doc.Thumbnails().Cell(Slot(row)).isNull())
                 return false;
         return true;
     };
@@ -509,8 +515,8 @@ TEST_F(StaleCellsTest, CellsPastTheBudgetAreLetGoAndMadeAgainOnScreen) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     ASSERT_TRUE(allMade());
     for (int row : rows)
-        EXPECT_TRUE(Near(view->Thumbnail(Slot(row)).pixel(50, 50), Qt::red));
-    EXPECT_LE(view->Cells().Count(), 4);
+        EXPECT_TRUE(Near(doc.Thumbnails().Cell(Slot(row)).pixel(50, 50), Qt::red));
+    EXPECT_LE(doc.Cells().Count(), 4);
 }
 
 TEST_F(ThumbnailViewTest, AddedPathsAppendItemsWithTheirCells) {
@@ -527,9 +533,9 @@ TEST_F(ThumbnailViewTest, AddedPathsAppendItemsWithTheirCells) {
     EXPECT_EQ(doc.ItemText(row), "new.jpg");
     EXPECT_EQ(SelectedRows(), std::vector<int>{row});
     EXPECT_EQ(CurrentRow(), row);
-    EXPECT_EQ(Slot(row), view->SlotCount() - 1);
+    EXPECT_EQ(Slot(row), doc.Thumbnails().SlotCount() - 1);
     EXPECT_EQ(doc.fileList->back()->name, "new.jpg");
-    EXPECT_TRUE(Near(view->Thumbnail(Slot(row)).pixel(50, 50), Qt::red));
+    EXPECT_TRUE(Near(doc.Thumbnails().Cell(Slot(row)).pixel(50, 50), Qt::red));
     // An added item shows when it was last read.
     EXPECT_EQ(Text(row, 3), DateText(QFileInfo(root + "/new.jpg").lastRead().toSecsSinceEpoch()));
     EXPECT_EQ(Text(row, 1), "1KB");
@@ -538,15 +544,15 @@ TEST_F(ThumbnailViewTest, AddedPathsAppendItemsWithTheirCells) {
     EXPECT_TRUE(view->AddPathItem(root + "/made"));
     EXPECT_EQ(doc.ItemText(items + 1), "made");
     EXPECT_TRUE(doc.RecordAt(items + 1)->IsFolder());
-    EXPECT_TRUE(view->Thumbnail(Slot(items + 1)).isNull());
+    EXPECT_TRUE(doc.Thumbnails().Cell(Slot(items + 1)).isNull());
     EXPECT_EQ(Text(items + 1, 1), "");
 
     // A file that is no picture takes a slot but gets no item.
     ASSERT_TRUE(WriteBytes(root + "/notes.txt", "text"));
-    const int slotsBefore = view->SlotCount();
+    const int slotsBefore = doc.Thumbnails().SlotCount();
     EXPECT_FALSE(view->AddPathItem(root + "/notes.txt"));
     EXPECT_EQ(doc.ItemCount(), items + 2);
-    EXPECT_EQ(view->SlotCount(), slotsBefore + 1);
+    EXPECT_EQ(doc.Thumbnails().SlotCount(), slotsBefore + 1);
     EXPECT_TRUE(prompter->told.isEmpty());
 
     EXPECT_FALSE(view->AddPathItem(root + "/gone.jpg"));
@@ -559,10 +565,10 @@ TEST_F(ThumbnailViewTest, AddedPathsAppendItemsWithTheirCells) {
 TEST_F(ThumbnailViewTest, RedrawingACellReadsTheFileAgain) {
     List(root);
     const int row = Row("A.jpg");
-    ASSERT_TRUE(Near(view->Thumbnail(Slot(row)).pixel(50, 50), Qt::red));
+    ASSERT_TRUE(Near(doc.Thumbnails().Cell(Slot(row)).pixel(50, 50), Qt::red));
     ASSERT_TRUE(WriteImage(root + "/A.jpg", 8, 8, "JPG", Qt::blue));
-    view->RedrawThumbnail(row);
-    EXPECT_TRUE(Near(view->Thumbnail(Slot(row)).pixel(50, 50), Qt::blue));
+    doc.Thumbnails().Redraw(row);
+    EXPECT_TRUE(Near(doc.Thumbnails().Cell(Slot(row)).pixel(50, 50), Qt::blue));
 }
 
 TEST_F(ThumbnailViewTest, SelectionChangesAndDoubleClicksAreSignalled) {

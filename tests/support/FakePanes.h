@@ -16,19 +16,16 @@
 // document's own.
 struct FakeList : IListPane {
     CCorvanaDoc* doc = nullptr;
-    bool workerRunning = false;
-    int showRecordsCalls = 0;
-    int stopWorkerCalls = 0;
+    int shownListings = 0;
     std::vector<FileRecord*> items; // the rows of the last fill
     int focusCalls = 0;
-    // Runs inside StopWorker, as the events a real stop processes would.
-    std::function<void()> duringStop;
 
-    void ShowRecords() override {
-        ++showRecordsCalls;
+    void ArrangeRecords() override {
         Sort([](FileRecord* a, FileRecord* b) { return a->name < b->name; });
-        doc->listingInProgress = false;
     }
+    void RecordsShown() override { ++shownListings; }
+    CellGeometry Geometry() const override { return {}; }
+    std::vector<int> VisibleRows() const override { return {}; }
     // Puts the document's rows in another order, as a sort of the list would.
     void Sort(const std::function<bool(FileRecord*, FileRecord*)>& before) {
         FolderModel& model = doc->Model();
@@ -42,13 +39,6 @@ struct FakeList : IListPane {
         for (int row = 0; row < model.Count(); ++row)
             items.push_back(model.RecordAt(row));
     }
-    void StopWorker() override {
-        ++stopWorkerCalls;
-        if (duringStop)
-            duringStop();
-        workerRunning = false;
-    }
-    bool IsWorkerRunning() const override { return workerRunning; }
     void FocusList() override { ++focusCalls; }
 
     // The document's rows and selection, for the tests' convenience.

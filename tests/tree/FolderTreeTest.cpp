@@ -83,7 +83,7 @@ TEST_F(FolderTreeTest, StartsWithTheDesktopExpandedAndItsSpecialFoldersFirst) {
     EXPECT_EQ(Labels(root), (QStringList{"내 문서", "내 컴퓨터", "내 네트워크 환경", "휴지통",
                                          "휴지통", "Case", "empty", "onlyHidden", "Photos"}));
     EXPECT_EQ(tree->currentNode(), root);
-    EXPECT_EQ(list.showRecordsCalls, 0); // nothing is listed until something is selected
+    EXPECT_EQ(list.shownListings, 0); // nothing is listed until something is selected
     QTreeWidgetItem* computer = Node({"내 컴퓨터"});
     tree->ExpandNode(computer);
     EXPECT_EQ(Labels(computer), (QStringList{"로컬 디스크 (/)", "이동식 디스크 (/media/u/usb)"}));
@@ -156,7 +156,7 @@ TEST_F(FolderTreeTest, SelectingANodeListsItsFolderAndNodesOutsideTheFileSystemL
         ASSERT_NE(node, nullptr);
         tree->setCurrentItem(node);
         const std::string name = c.node.join('/').toStdString();
-        EXPECT_EQ(list.showRecordsCalls, ++calls) << name;
+        EXPECT_EQ(list.shownListings, ++calls) << name;
         EXPECT_EQ(doc.folderPath, c.folder) << name;
         EXPECT_EQ(tree->nodePath, c.folder) << name;
         EXPECT_EQ(tree->currentNode(), node) << name;
@@ -220,7 +220,7 @@ TEST_F(FolderTreeTest, SelectPathWalksFromTheComputerThroughTheDrive) {
             tree->GetNodeDisplayPath(caret).startsWith("바탕 화면\\내 컴퓨터\\로컬 디스크 (/)\\"))
             << c.path.toStdString();
     }
-    EXPECT_EQ(list.showRecordsCalls, 0);
+    EXPECT_EQ(list.shownListings, 0);
     EXPECT_EQ(tree->currentNode(), root);
 }
 
@@ -241,7 +241,7 @@ TEST_F(FolderTreeTest, AClickWhileAFolderIsListedSnapsBackToTheCurrentNode) {
     QTreeWidgetItem* photos = Node({"Photos"});
     QTreeWidgetItem* empty = Node({"empty"});
     tree->setCurrentItem(photos);
-    const int listed = list.showRecordsCalls;
+    const int listed = list.shownListings;
     ASSERT_EQ(doc.folderPath, desktop + "/Photos");
 
     doc.listingInProgress = true;
@@ -255,11 +255,11 @@ TEST_F(FolderTreeTest, AClickWhileAFolderIsListedSnapsBackToTheCurrentNode) {
     EXPECT_TRUE(photos->isSelected());
     EXPECT_FALSE(empty->isSelected());
     EXPECT_EQ(tree->currentNode(), photos);
-    EXPECT_EQ(list.showRecordsCalls, listed);
+    EXPECT_EQ(list.shownListings, listed);
 
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, target.center());
     EXPECT_EQ(tree->currentNode(), empty);
-    EXPECT_EQ(list.showRecordsCalls, listed + 1);
+    EXPECT_EQ(list.shownListings, listed + 1);
 }
 
 TEST_F(FolderTreeTest, RefreshingAndStartupBusyHoldTheSelectionHandlerOff) {
@@ -268,9 +268,9 @@ TEST_F(FolderTreeTest, RefreshingAndStartupBusyHoldTheSelectionHandlerOff) {
         tree->setCurrentItem(root);
         tree->refreshing = guard == 0;
         pane->startupBusy = guard == 1;
-        const int before = list.showRecordsCalls;
+        const int before = list.shownListings;
         tree->setCurrentItem(photos);
-        EXPECT_EQ(list.showRecordsCalls, before) << guard;
+        EXPECT_EQ(list.shownListings, before) << guard;
         EXPECT_NE(tree->currentNode(), photos) << guard;
         tree->refreshing = false;
         pane->startupBusy = false;
@@ -330,7 +330,7 @@ TEST_F(FolderTreeTest, FindsChildrenByLabelOrDriveAndSpellsDisplayPaths) {
 TEST_F(FolderTreeTest, RefreshesShowFoldersMadeMeanwhileWithoutListing) {
     QTreeWidgetItem* photos = Node({"Photos"});
     tree->setCurrentItem(photos);
-    const int listed = list.showRecordsCalls;
+    const int listed = list.shownListings;
     ASSERT_TRUE(QDir().mkdir(desktop + "/Photos/2010"));
     tree->ExpandNode(photos);
     tree->RefreshCurrentNode();
@@ -346,7 +346,7 @@ TEST_F(FolderTreeTest, RefreshesShowFoldersMadeMeanwhileWithoutListing) {
     EXPECT_TRUE(empty->isExpanded());
     EXPECT_TRUE(CSystemTreeCtrl::ItemHasChildren(empty));
     EXPECT_EQ(tree->currentNode(), empty);
-    EXPECT_EQ(list.showRecordsCalls, listed + 1);
+    EXPECT_EQ(list.shownListings, listed + 1);
 
     // the current node's own node is dropped: the tree forgets it instead of dangling
     tree->refreshing = true;

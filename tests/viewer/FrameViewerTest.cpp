@@ -39,9 +39,11 @@ protected:
         });
         ASSERT_EQ(list.ItemCount(), 7);
         ASSERT_EQ(list.RecordAt(2)->name, "1.png");
+        list.ClearSelection();
         list.SetItemSelected(2, true);
-        doc.SetCurrentRow(2);
-        doc.currentPath = dir.filePath("1.png");
+        doc.ShowItem(2);
+        // 1.png is shown; a larger picture stands in for it.
+        doc.WaitForPicture();
         doc.picture = QImage(800, 600, QImage::Format_RGB32);
         doc.picture.fill(Qt::darkGreen);
         doc.pictureSize = doc.picture.size();

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "worker/CCorvanaThreadMain.h"
+#include "worker/WorkerFlags.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class CCorvanaDoc;
+
+// The making of the listed folder's thumbnail cells: the document hands each listing's image
+// items to the thumbnail workers and keeps the finished cells in its cell store, by slot. The
+// list tells only its cell geometry and the rows it has on screen (IListPane).
+class ThumbnailJobs : public QObject {
+    Q_OBJECT
+public:
+    explicit ThumbnailJobs(CCorvanaDoc& document);
+    // Drops the queue and joins the workers after their items in hand.
+    ~ThumbnailJobs() override;
+
+    // Starts making the cells of the listing's image items in row order, those on screen first.
+    // The work of an earlier listing ends; its cells no longer count.
+    void Start();
+    // Ends the work, processing events until the workers have let go of it.
+    void Stop();
+    bool IsRunning() const { return flags.workerRunning; }
+    // Moves the cells of the rows on screen that are not made yet to the front of the queue.
+    void PrioritiseVisible();
+    // Makes a row's cell now, from its file (after a rotation, or for an item picked before the
+    // workers reached it); a row that is no image drops its cell and shows its icon.
+    void Redraw(int row);
+    // The slot of an item added after the listing.
+    int NewSlot() { return slotCount++; }
+    int SlotCount() const { return slotCount; }
+    // The finished cell of a slot; null while the slot is drawn from the item's icon.
+    QImage Cell(int slot) const;
+
+    // Tests and benchmarks: how cells are made, and a wait for the current listing's work to end.
+    void SetDecoder(CCorvanaThreadMain::Decoder decoder);
+    bool WaitForDone(int milliseconds);
+
+Q_SIGNALS:
+    // The listing's cells are all made.
+    void finished();
+
+private:
+    void OnCellReady(quint64 cellGeneration, int slot, const QImage& cell);
+    // False while the document is replacing its records (the items' records are gone then).
+    bool RecordsUsable() const;
+
+    CCorvanaDoc& document;
+    // Shared with the workers, which are kept across listings.
+    WorkerFlags flags;
+    std::unique_ptr<CCorvanaThreadMain> pool;
+    // Names the listing a worker's cells belong to; cells of another listing are dropped.
+    quint64 generation = 0;
+    int slotCount = 0;
+};
