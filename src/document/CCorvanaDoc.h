@@ -105,6 +105,14 @@ public:
     // Deletes a listed entry into the trash or for good; a failure is tried once more.
     ShellFileOps::Result DeleteEntry(const QString& path, bool toTrash,
                                      FileProgress* progress = nullptr);
+    // The large view's delete: the file of the shown picture goes for good (DeleteFile) or, when
+    // the user agrees, into the trash. What became of it, and the list row that showed it (-1:
+    // none). A file kept is shown again.
+    struct ShownDeletion {
+        enum Result { NothingShown, Kept, Failed, Deleted } result = NothingShown;
+        int row = -1;
+    };
+    ShownDeletion DeleteShownFile();
     // Renames the entry of list item `index` in the listed folder, never replacing another;
     // the record takes the new name and path (the list shows it, then ShowItem shows the
     // picture under it). 0 or the errno of the refusal.

@@ -2,7 +2,10 @@
 
 #include "document/EntryRename.h"
 #include "platform/PathNames.h"
+#include "platform/Prompter.h"
 #include "platform/Trash.h"
+#include "resources/Texts.h"
+#include "settings/Settings.h"
 #include "worker/ThumbnailCache.h"
 
 #include <QFile>
@@ -24,6 +27,49 @@ ShellFileOps::Result CCorvanaDoc::DeleteEntry(const QString& path, bool toTrash,
     if (result == ShellFileOps::Ok)
         ForgetThumbnails(path);
     return result;
+}
+
+CCorvanaDoc::ShownDeletion CCorvanaDoc::DeleteShownFile() {
+    ShownDeletion outcome;
+    if (placeholderShown || currentPath.isEmpty())
+        return outcome;
+    // The file whose picture is shown: after showing a path outside the listed folder that is
+    // not the list's current item.
+    const QString path = currentPath;
+
+    if (Settings::DeleteFile()) {
+        // For good, without a question; a folder is never deleted from the view.
+        if (!QFileInfo(path).isDir())
+            DeleteEntry(path, false);
+    } else {
+        const QString question = texts::TrashOne.toString().arg(QFileInfo(path).fileName());
+        const Prompter::Answer answer =
+            Prompter::Current().Ask(question, texts::TrashCaption.toString(),
+                                    Prompter::Buttons::YesNo, Prompter::Icon::Question);
+        if (answer == Prompter::Answer::Yes && DeleteEntry(path, true) != ShellFileOps::Ok) {
+            Prompter::Tell(texts::Failed.toString());
+            outcome.result = ShownDeletion::Failed;
+        }
+    }
+
+    for (int row = 0; row < ItemCount() && outcome.row < 0; ++row) {
+        const FileRecord* record = RecordAt(row);
+        if (record && record->path == path)
+            outcome.row = row;
+    }
+    const QFileInfo after(path);
+    if (after.exists() || after.isSymLink()) {
+        // Not deleted (the question was answered no, or the delete failed): show it again.
+        if (outcome.row >= 0)
+            ShowItem(outcome.row);
+        else
+            ShowPath(path);
+        if (outcome.result != ShownDeletion::Failed)
+            outcome.result = ShownDeletion::Kept;
+        return outcome;
+    }
+    outcome.result = ShownDeletion::Deleted;
+    return outcome;
 }
 
 void CCorvanaDoc::ForgetThumbnails(const QString& path) {

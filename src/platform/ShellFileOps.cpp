@@ -4,7 +4,6 @@
 #include "platform/FileSystemCalls.h"
 #include "platform/NoReplaceRename.h"
 #include "platform/PathNames.h"
-#include "platform/Trash.h"
 
 #include <algorithm>
 #include <atomic>
@@ -544,8 +543,4 @@ bool ShellFileOps::SameDevice(const QString& a, const QString& b) {
            stat(native::NearestExisting(native::ResolveNearest(native::Absolute(b))).constData(),
                 &sb) == 0 &&
            sa.st_dev == sb.st_dev;
-}
-
-ShellFileOps::Result ShellFileOps::MoveToTrash(const QString& path, QString* trashedPath) {
-    return Trash::MoveToTrash(path, trashedPath);
 }

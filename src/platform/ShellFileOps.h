@@ -45,8 +45,6 @@ public:
     // Deletes a file, symlink (not what it points to) or folder tree permanently. Cancelled:
     // what was deleted stays deleted.
     static Result Delete(const QString& path, FileProgress* progress = nullptr);
-    // Trash::MoveToTrash, kept for the callers that still reach the trash through this class.
-    static Result MoveToTrash(const QString& path, QString* trashedPath = nullptr);
     // One silent copy (or move when `move`) of source to target, creating missing parent folders
     // of the target; never replaces an existing target.
     static Result Transfer(const QString& source, const QString& target, bool move,

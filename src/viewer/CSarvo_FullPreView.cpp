@@ -1,8 +1,6 @@
 #include "viewer/CSarvo_FullPreView.h"
 
 #include "document/CCorvanaDoc.h"
-#include "platform/Prompter.h"
-#include "platform/ShellFileOps.h"
 #include "resources/CommandIds.h"
 #include "resources/KeyTable.h"
 #include "resources/Texts.h"
@@ -15,7 +13,6 @@
 #include "viewer/WindowPlacement.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -24,15 +21,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-
-namespace {
-
-bool PathPresent(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-} // namespace
 
 CSarvo_FullPreView::CSarvo_FullPreView(CCorvanaDoc* doc, QWidget* parent)
     : QWidget(parent), doc(doc), canvas(new ImageCanvas(this)), openHand(OpenHandCursor()),
@@ -635,56 +623,20 @@ void CSarvo_FullPreView::RunCommand(int id) {
 // ---- Delete ----
 
 void CSarvo_FullPreView::DeleteShownFile() {
-    if (!doc || !Frame() || doc->placeholderShown || doc->currentPath.isEmpty())
+    if (!doc || !Frame())
         return;
-    // The file whose picture is shown: after showing a path outside the listed folder that is
-    // not the list's current item.
-    const QString path = doc->currentPath;
-
-    if (Settings::DeleteFile()) {
-        if (!QFileInfo(path).isDir())
-            ShellFileOps::Delete(path);
-    } else {
-        const QString question = texts::TrashOne.toString().arg(QFileInfo(path).fileName());
-        const Prompter::Answer answer =
-            Prompter::Current().Ask(question, texts::TrashCaption.toString(),
-                                    Prompter::Buttons::YesNo, Prompter::Icon::Question);
-        if (answer == Prompter::Answer::Yes &&
-            ShellFileOps::MoveToTrash(path) != ShellFileOps::Ok &&
-            ShellFileOps::MoveToTrash(path) != ShellFileOps::Ok) {
-            Prompter::Tell(texts::Failed.toString());
-            return;
-        }
-    }
-    if (!QFileInfo::exists(path))
-        CCorvanaDoc::ForgetThumbnails(path);
-
-    IListPane* list = doc->Panes().list;
-    int index = -1;
-    if (list) {
-        for (int i = 0; i < doc->ItemCount() && index < 0; ++i) {
-            const FileRecord* r = doc->RecordAt(i);
-            if (r && r->path == path)
-                index = i;
-        }
-    }
-    if (PathPresent(path)) {
-        // Not deleted (the question was answered no): show it again.
-        if (index >= 0)
-            doc->ShowItem(index);
-        else
-            doc->ShowPath(path);
+    const CCorvanaDoc::ShownDeletion deletion = doc->DeleteShownFile();
+    if (deletion.result != CCorvanaDoc::ShownDeletion::Deleted)
         return;
-    }
-    if (index < 0) {
+    if (deletion.row < 0) {
         Q_EMIT stepRequested(true);
         return;
     }
-    Q_EMIT removeItemRequested(index);
+    Q_EMIT removeItemRequested(deletion.row);
     Q_EMIT treeRefreshRequested();
     // Step on from the item before the removed one, so that the item that took its place
     // comes next (from the end of the list when the first item went).
-    const int before = index > 0 ? index - 1 : doc->ItemCount() - 1;
+    const int before = deletion.row > 0 ? deletion.row - 1 : doc->ItemCount() - 1;
     if (before >= 0)
         doc->SetItemSelected(before, false);
     Q_EMIT stepRequested(true);

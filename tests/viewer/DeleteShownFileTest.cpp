@@ -115,6 +115,10 @@ TEST_F(DeleteShownFile, FailedRetryTellsFailed) {
     EXPECT_EQ(prompter->asked[1], "실패");
     EXPECT_TRUE(QFileInfo::exists(Pics() + "/b.png"));
     EXPECT_EQ(removed.size(), 0);
+    // The retry let go of the picture; the kept file is shown again.
+    world.doc.WaitForPicture();
+    EXPECT_TRUE(world.doc.currentPath.endsWith("/b.png"));
+    EXPECT_FALSE(world.doc.DisplayImage().isNull());
 }
 
 TEST_F(DeleteShownFile, DeletesTheShownPictureNotTheListsCurrentItem) {
