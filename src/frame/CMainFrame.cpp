@@ -18,6 +18,7 @@
 #include "resources/CommandIds.h"
 #include "resources/KeyTable.h"
 #include "resources/Texts.h"
+#include "resources/TreeMenuIds.h"
 #include "settings/Settings.h"
 #include "tree/CSarvo_SystemTreeView.h"
 #include "tree/TreeFileCommands.h"
@@ -175,6 +176,7 @@ void CMainFrame::CreateBars() {
     listItemMenu = commands->BuildMenu(ids::MenuListItemContext, this);
     listBackgroundMenu = commands->BuildMenu(ids::MenuListBackgroundContext, this);
     imageMenu = commands->BuildMenu(ids::MenuImageContext, this);
+    treeMenu = commands->BuildMenu(ids::MenuTree, this);
 
     listToolBar = commands->BuildToolBar(ids::MenuListMode, this);
     viewToolBar = commands->BuildToolBar(ids::MenuViewMode, this);
@@ -605,6 +607,11 @@ void CMainFrame::ShowImageContextMenu(const QPoint& globalPos) {
     PrepareImageContextMenu()->popup(globalPos);
 }
 
+void CMainFrame::ShowTreeContextMenu(const QPoint& globalPos) {
+    UpdateCommandStates();
+    treeMenu->exec(globalPos);
+}
+
 void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeView* treePane) {
     thumbnailView = listPane;
     treeView = treePane;
@@ -632,6 +639,9 @@ void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeV
             &CSarvo_SystemTreeView::RefreshCurrentNode);
     // The tree's commands reach the list through the frame.
     TreeFileCommands* treeCommands = treePane->tree()->Commands();
+    AddCommandTarget(treeCommands);
+    connect(treeCommands, &TreeFileCommands::contextMenuRequested, this,
+            &CMainFrame::ShowTreeContextMenu);
     connect(treeCommands, &TreeFileCommands::newFolderRequested, listPane, [listPane, treePane] {
         listPane->FileCommands()->CreateNewFolder();
         treePane->RefreshAndExpandCurrent();

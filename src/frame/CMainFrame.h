@@ -67,6 +67,8 @@ public:
     // The image view's context menu 141 for the view's state (prepared, for tests: not shown).
     QMenu* PrepareImageContextMenu();
     void ShowImageContextMenu(const QPoint& globalPos);
+    // Menu 140 of the folder tree, until it closes.
+    void ShowTreeContextMenu(const QPoint& globalPos);
     // The options dialog, modal; after OK the list is listed again in list mode and the large
     // view re-reads its fit mode. associationPageFirst: the start-up association check's way.
     void OpenOptions(bool associationPageFirst);
@@ -131,6 +133,7 @@ private:
     QMenu* listItemMenu = nullptr;
     QMenu* listBackgroundMenu = nullptr;
     QMenu* imageMenu = nullptr;
+    QMenu* treeMenu = nullptr;
     QList<QMenu*> listMenus;
     QList<QMenu*> viewMenus;
     QHash<QMenu*, QList<QAction*>> recentEntries;

@@ -2,6 +2,7 @@
 
 #include "frame/ToolbarIcons.h"
 #include "resources/CommandTexts.h"
+#include "resources/TreeMenuIds.h"
 
 #include <QAction>
 #include <QMenu>
@@ -40,12 +41,12 @@ const QList<int> kStyleMenu = {ids::StyleThumbnails, ids::StyleLargeIcons, ids::
 const QList<int> kSortMenu = {ids::SortName, ids::SortSize,      ids::SortType,      ids::SortDate,
                               kSeparator,    ids::SortAscending, ids::SortDescending};
 // The list's context menus: 136 on an item, 137 on the background.
-const QList<int> kListItemMenu = {ids::CtxLargeView,    ids::CtxFullView,      ids::CtxSlideshow,
-                                  kSeparator,           ids::CtxRotatePlus90,  ids::CtxRotateMinus90,
-                                  kSeparator,           ids::CtxCut,           ids::CtxCopy,
-                                  ids::CtxRename,       ids::CtxDelete};
-const QList<int> kListBackgroundMenu = {ids::CtxNewFolder, kSeparator, kSubContextStyle,
-                                        kSubContextSort,   kSeparator, ids::CtxPaste,
+const QList<int> kListItemMenu = {ids::CtxLargeView, ids::CtxFullView,     ids::CtxSlideshow,
+                                  kSeparator,        ids::CtxRotatePlus90, ids::CtxRotateMinus90,
+                                  kSeparator,        ids::CtxCut,          ids::CtxCopy,
+                                  ids::CtxRename,    ids::CtxDelete};
+const QList<int> kListBackgroundMenu = {ids::CtxNewFolder, kSeparator,     kSubContextStyle,
+                                        kSubContextSort,   kSeparator,     ids::CtxPaste,
                                         kSeparator,        ids::CtxRefresh};
 const QList<int> kContextStyleMenu = {ids::CtxStyleThumbnails, ids::CtxStyleLargeIcons,
                                       ids::CtxStyleSimple, ids::CtxStyleDetails};
@@ -53,6 +54,9 @@ const QList<int> kContextSortMenu = {ids::CtxSortName,      ids::CtxSortSize, id
                                      ids::CtxSortDate,      kSeparator,       ids::CtxSortAscending,
                                      ids::CtxSortDescending};
 // The image view's context menu 141; the frame hides the mode item that does not apply.
+const QList<int> kTreeMenu = {ids::TreeNewFolder, kSeparator,      ids::TreeCut,
+                              ids::TreeCopy,      ids::TreePaste,  kSeparator,
+                              ids::TreeDelete,    ids::TreeRename, ids::TreeRefresh};
 const QList<int> kImageContextMenu = {ids::CtxImageListView,
                                       ids::CtxImageLargeView,
                                       ids::CtxImageFullView,
@@ -83,27 +87,27 @@ const QList<int> kViewToolBar = {
     kSeparator,        ids::ViewNextFitMode};
 
 // Commands that show a check mark.
-const QList<int> kCheckable = {ids::ListMode,         ids::LargeViewMode,
-                               ids::StyleThumbnails,  ids::StyleLargeIcons,
-                               ids::StyleSimple,      ids::StyleDetails,
-                               ids::SortName,         ids::SortSize,
-                               ids::SortType,         ids::SortDate,
-                               ids::SortAscending,    ids::SortDescending,
-                               ids::ToggleHideFile,   ids::ToggleImageFileView,
-                               ids::FitActual,        ids::FitWindow,
-                               ids::FitWidth,         ids::FitHeight,
-                               ids::NavigatorWindow,  ids::DropStyleThumbnails,
-                               ids::DropStyleIcons,   ids::DropStyleList,
-                               ids::DropStyleDetails, ids::DropFitActual,
-                               ids::DropFitWindow,    ids::DropFitHeight,
-                               ids::DropFitWidth,     ids::CtxStyleThumbnails,
+const QList<int> kCheckable = {ids::ListMode,           ids::LargeViewMode,
+                               ids::StyleThumbnails,    ids::StyleLargeIcons,
+                               ids::StyleSimple,        ids::StyleDetails,
+                               ids::SortName,           ids::SortSize,
+                               ids::SortType,           ids::SortDate,
+                               ids::SortAscending,      ids::SortDescending,
+                               ids::ToggleHideFile,     ids::ToggleImageFileView,
+                               ids::FitActual,          ids::FitWindow,
+                               ids::FitWidth,           ids::FitHeight,
+                               ids::NavigatorWindow,    ids::DropStyleThumbnails,
+                               ids::DropStyleIcons,     ids::DropStyleList,
+                               ids::DropStyleDetails,   ids::DropFitActual,
+                               ids::DropFitWindow,      ids::DropFitHeight,
+                               ids::DropFitWidth,       ids::CtxStyleThumbnails,
                                ids::CtxStyleLargeIcons, ids::CtxStyleSimple,
-                               ids::CtxStyleDetails,  ids::CtxSortName,
-                               ids::CtxSortSize,      ids::CtxSortType,
-                               ids::CtxSortDate,      ids::CtxSortAscending,
-                               ids::CtxSortDescending, ids::CtxImageActualSize,
-                               ids::CtxImageFitWindow, ids::CtxImageFitWidth,
-                               ids::CtxImageFitHeight, ids::CtxImageNavigator};
+                               ids::CtxStyleDetails,    ids::CtxSortName,
+                               ids::CtxSortSize,        ids::CtxSortType,
+                               ids::CtxSortDate,        ids::CtxSortAscending,
+                               ids::CtxSortDescending,  ids::CtxImageActualSize,
+                               ids::CtxImageFitWindow,  ids::CtxImageFitWidth,
+                               ids::CtxImageFitHeight,  ids::CtxImageNavigator};
 
 void AddItems(QMenu* menu, const QList<int>& items, const CommandTable& table, QWidget* parent) {
     for (int id : items) {
@@ -114,11 +118,11 @@ void AddItems(QMenu* menu, const QList<int>& items, const CommandTable& table, Q
                 QStringView title;
                 const QList<int>& items;
             };
-            const Sub sub = id == kSubStyle          ? Sub{menutexts::ListStyle, kStyleMenu}
-                            : id == kSubSort         ? Sub{menutexts::ListSort, kSortMenu}
-                            : id == kSubContextStyle ? Sub{menutexts::ContextListStyle,
-                                                           kContextStyleMenu}
-                                                     : Sub{menutexts::ListSort, kContextSortMenu};
+            const Sub sub = id == kSubStyle  ? Sub{menutexts::ListStyle, kStyleMenu}
+                            : id == kSubSort ? Sub{menutexts::ListSort, kSortMenu}
+                            : id == kSubContextStyle
+                                ? Sub{menutexts::ContextListStyle, kContextStyleMenu}
+                                : Sub{menutexts::ListSort, kContextSortMenu};
             AddItems(menu->addMenu(sub.title.toString()), sub.items, table, parent);
         } else {
             menu->addAction(table.Action(id));
@@ -165,6 +169,9 @@ QMenu* CommandTable::BuildMenu(int menuId, QWidget* parent) const {
         break;
     case ids::MenuImageContext:
         AddItems(menu, kImageContextMenu, *this, parent);
+        break;
+    case ids::MenuTree:
+        AddItems(menu, kTreeMenu, *this, parent);
         break;
     default:
         break;

@@ -17,7 +17,7 @@ public:
     QAction* Action(int id) const;
     // The top-level menus of menu bar 128 (list mode) or 188 (large view mode).
     QList<QMenu*> BuildMenuBar(int menuId, QWidget* parent) const;
-    // The drop-down menus 143 and 222.
+    // The drop-down menus 143 and 222, the context menus 136, 137 and 141, and the tree's 140.
     QMenu* BuildMenu(int menuId, QWidget* parent) const;
     QToolBar* BuildToolBar(int toolBarId, QWidget* parent) const;
     QList<QAction*> All() const { return actions.values(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resources/CommandIds.h"
+#include "resources/TreeMenuIds.h"
 
 #include <QStringView>
 
@@ -126,6 +127,14 @@ inline constexpr CommandText kCommandTexts[] = {
     {ids::DropFitWindow, u"화면 비율 보기(&A)"},
     {ids::DropFitHeight, u"화면 높이 보기(&H)"},
     {ids::DropFitWidth, u"화면 넓이 보기(&W)"},
+    // The folder tree's menu 140
+    {ids::TreeNewFolder, u"새 폴더(&N)"},
+    {ids::TreeCut, u"잘라내기(&X)"},
+    {ids::TreeCopy, u"복  사(&C)"},
+    {ids::TreePaste, u"붙여넣기(&V)"},
+    {ids::TreeDelete, u"삭  제(&D)\tDelete"},
+    {ids::TreeRename, u"이름 바꾸기(&E)\tF2"},
+    {ids::TreeRefresh, u"새로 고침(&R)"},
 };
 
 // Top-level menu titles and submenus.

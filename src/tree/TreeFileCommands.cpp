@@ -18,27 +18,13 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPointer>
 #include <cerrno>
 
 namespace {
 
-struct MenuEntry {
-    int id; // 0: a separator
-    QStringView text;
-};
-const MenuEntry kTreeMenu[] = {
-    {ids::TreeNewFolder, menutexts::TreeNewFolder},
-    {0, {}},
-    {ids::TreeCut, menutexts::TreeCut},
-    {ids::TreeCopy, menutexts::TreeCopy},
-    {ids::TreePaste, menutexts::TreePaste},
-    {0, {}},
-    {ids::TreeDelete, menutexts::TreeDelete},
-    {ids::TreeRename, menutexts::TreeRename},
-    {ids::TreeRefresh, menutexts::TreeRefresh},
-};
+const std::vector<int> kTreeCommands = {ids::TreeNewFolder, ids::TreeCut,    ids::TreeCopy,
+                                        ids::TreePaste,     ids::TreeDelete, ids::TreeRename,
+                                        ids::TreeRefresh};
 
 bool Exists(const QString& path) {
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
@@ -65,21 +51,8 @@ void Warn(const QString& text) {
 TreeFileCommands::TreeFileCommands(CSystemTreeCtrl* tree, CCorvanaDoc* document)
     : QObject(tree), tree(tree), document(document) {}
 
-QMenu* TreeFileCommands::BuildMenu(QWidget* parent) {
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("menu%1").arg(ids::MenuTree));
-    for (const MenuEntry& entry : kTreeMenu) {
-        if (entry.id == 0) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(entry.text.toString());
-        action->setObjectName(QStringLiteral("id%1").arg(entry.id));
-        action->setData(entry.id);
-        const int id = entry.id;
-        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-    }
-    return menu;
+const std::vector<int>& TreeFileCommands::HandledCommands() const {
+    return kTreeCommands;
 }
 
 void TreeFileCommands::RunCommand(int id) {
@@ -126,9 +99,7 @@ void TreeFileCommands::ContextMenuAt(const QPoint& point) {
     tree->SelectNode(node);
     if (!tree->CanModifyCurrent())
         return;
-    QPointer<QMenu> menu = BuildMenu(tree);
-    menu->exec(tree->viewport()->mapToGlobal(point));
-    delete menu;
+    Q_EMIT contextMenuRequested(tree->viewport()->mapToGlobal(point));
 }
 
 void TreeFileCommands::NewFolder() {

@@ -1,28 +1,29 @@
 #pragma once
 
+#include "document/PaneInterfaces.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QString>
 
 class CCorvanaDoc;
 class CSystemTreeCtrl;
-class QMenu;
 class QTreeWidgetItem;
 struct TransferReport;
 
 // The folder tree's commands (menu 140 and the pane's keys) and what a drop onto a folder node
 // does. Files and folders are only ever moved or copied without replacing, unless the user
 // answers Yes to the replace question; a folder never goes into itself.
-class TreeFileCommands : public QObject {
+class TreeFileCommands : public QObject, public ICommandTarget {
     Q_OBJECT
 public:
     TreeFileCommands(CSystemTreeCtrl* tree, CCorvanaDoc* document);
 
-    // Menu 140: its actions carry their command ids (object names "id<command>").
-    QMenu* BuildMenu(QWidget* parent);
-    void RunCommand(int id);
+    // ICommandTarget: the commands of menu 140.
+    const std::vector<int>& HandledCommands() const override;
+    void RunCommand(int id) override;
     // A right click at a point of the tree's viewport: selects the node there (which lists
-    // it) and opens menu 140 unless the node is protected.
+    // it) and asks for menu 140 unless the node is protected.
     void ContextMenuAt(const QPoint& point);
 
     void NewFolder();
@@ -45,6 +46,9 @@ public:
     void MoveDroppedRecords(const QString& target, bool toTrash, QTreeWidgetItem* dropNode);
 
 Q_SIGNALS:
+    // Menu 140 is to open at a global position (the frame holds the menus), and close before
+    // this returns.
+    void contextMenuRequested(const QPoint& globalPos);
     // The document's new-folder operation (dialog, folder in the listed folder, list item).
     void newFolderRequested();
     // The list adds an item for a path just made in the folder it shows, or drops the item of

@@ -4,6 +4,10 @@
 #include "frame/CommandTable.h"
 #include "platform/RecentFileList.h"
 #include "resources/CommandIds.h"
+#include "resources/TreeMenuIds.h"
+#include "tree/CSarvo_SystemTreeView.h"
+#include "tree/CSystemTreeCtrl.h"
+#include "tree/TreeFileCommands.h"
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_PreView.h"
 #include "viewer/ViewGeometry.h"
@@ -125,7 +129,8 @@ TEST_F(AssemblyTest, PanesRunTheCommandsTheyDeclare) {
     std::map<int, int> claims;
     for (const ICommandTarget* target :
          {static_cast<const ICommandTarget*>(assembly->List()),
-          static_cast<const ICommandTarget*>(View())})
+          static_cast<const ICommandTarget*>(View()),
+          static_cast<const ICommandTarget*>(assembly->Tree()->tree()->Commands())})
         for (const int id : target->HandledCommands()) {
             ++claims[id];
             EXPECT_NE(Frame()->Commands()->Action(id), nullptr) << id;
@@ -139,6 +144,9 @@ TEST_F(AssemblyTest, PanesRunTheCommandsTheyDeclare) {
     Frame()->Commands()->Action(ids::FitWidth)->trigger();
     EXPECT_EQ(View()->FitMode(), FitWidth);
     EXPECT_TRUE(Frame()->Commands()->Action(ids::FitWidth)->isChecked());
+    // The tree's copy takes the listed folder.
+    Frame()->Commands()->Action(ids::TreeCopy)->trigger();
+    EXPECT_EQ(assembly->Document().transferPaths, QStringList{photos});
 }
 
 TEST_F(AssemblyTest, EnterOpensTheLargeViewAndEscapeGoesBack) {

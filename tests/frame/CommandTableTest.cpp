@@ -1,5 +1,6 @@
 #include "frame/CommandTable.h"
 #include "resources/CommandIds.h"
+#include "resources/TreeMenuIds.h"
 #include "support/QtPrinters.h"
 
 #include <QAction>
@@ -71,18 +72,18 @@ TEST(CommandTable, ListContextMenusComeFromTheTable) {
     QWidget owner;
     CommandTable table(&owner);
     QMenu* item = table.BuildMenu(ids::MenuListItemContext, &owner);
-    EXPECT_EQ(Ids(item), (QList<int>{32780, 32781, 32782, 32783, 32784, 32785, 32786, 32832,
-                                     32787}));
+    EXPECT_EQ(Ids(item),
+              (QList<int>{32780, 32781, 32782, 32783, 32784, 32785, 32786, 32832, 32787}));
     QMenu* background = table.BuildMenu(ids::MenuListBackgroundContext, &owner);
-    EXPECT_EQ(Ids(background), (QList<int>{32788, 32793, 32794, 32795, 32796, 32797, 32798,
-                                           32799, 32800, 32801, 32802, 32791, 32792}));
+    EXPECT_EQ(Ids(background), (QList<int>{32788, 32793, 32794, 32795, 32796, 32797, 32798, 32799,
+                                           32800, 32801, 32802, 32791, 32792}));
     QStringList texts;
     for (QAction* a : item->actions())
         texts << (a->isSeparator() ? QString("-") : a->text());
-    EXPECT_EQ(texts, (QStringList{"크게 보기(&T)", "전체 보기(&F)", "연속 보기(&S)", "-",
-                                  "+90 회전(&R)", "-90 회전(&L)", "-", "잘라내기(&X)\tCtrl+X",
-                                  "복사하기(&C)\tCtrl+C", "이름변경(&R)\tF2",
-                                  "삭  제(&D)\tDelete"}));
+    EXPECT_EQ(texts,
+              (QStringList{"크게 보기(&T)", "전체 보기(&F)", "연속 보기(&S)", "-", "+90 회전(&R)",
+                           "-90 회전(&L)", "-", "잘라내기(&X)\tCtrl+X", "복사하기(&C)\tCtrl+C",
+                           "이름변경(&R)\tF2", "삭  제(&D)\tDelete"}));
     QStringList subTitles;
     for (QAction* a : background->actions())
         if (a->menu())
@@ -91,6 +92,20 @@ TEST(CommandTable, ListContextMenusComeFromTheTable) {
     // The same QAction wherever a command appears: one place holds its state.
     EXPECT_TRUE(item->actions().contains(table.Action(ids::CtxCut)));
     EXPECT_TRUE(table.Action(ids::CtxStyleDetails)->isCheckable());
+}
+
+TEST(CommandTable, TheTreeMenuComesFromTheTable) {
+    QWidget owner;
+    CommandTable table(&owner);
+    QMenu* menu = table.BuildMenu(ids::MenuTree, &owner);
+    EXPECT_EQ(menu->objectName(), "menu140");
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << (action->isSeparator() ? "-" : action->objectName() + " " + action->text());
+    EXPECT_EQ(items,
+              QStringList({"id32804 새 폴더(&N)", "-", "id32805 잘라내기(&X)", "id32806 복  사(&C)",
+                           "id32807 붙여넣기(&V)", "-", "id32808 삭  제(&D)\tDelete",
+                           "id32809 이름 바꾸기(&E)\tF2", "id32811 새로 고침(&R)"}));
 }
 
 TEST(CommandTable, ToolBarsHoldTheirButtonsInOrder) {

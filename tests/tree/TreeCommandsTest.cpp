@@ -355,35 +355,20 @@ TEST_F(TreeCommandsTest, DeleteSendsTheFolderToTheTrashAfterTheQuestion) {
     EXPECT_TRUE(prompter->seen.isEmpty());
 }
 
-TEST_F(TreeCommandsTest, TheMenuHoldsTheCommandsInOrderAndOpensOnlyOnFoldersThatMayChange) {
-    std::unique_ptr<QMenu> menu(commands->BuildMenu(nullptr));
-    QStringList items;
-    for (QAction* action : menu->actions())
-        items << (action->isSeparator() ? "-" : action->objectName() + " " + action->text());
-    EXPECT_EQ(items,
-              QStringList({"id32804 새 폴더(&N)", "-", "id32805 잘라내기(&X)", "id32806 복  사(&C)",
-                           "id32807 붙여넣기(&V)", "-", "id32808 삭  제(&D)\tDelete",
-                           "id32809 이름 바꾸기(&E)\tF2", "id32811 새로 고침(&R)"}));
-
+TEST_F(TreeCommandsTest, TheMenuOpensOnlyOnFoldersThatMayChange) {
     pane->resize(300, 400);
     pane->show();
     QTreeWidgetItem* photos = Select("photos");
     tree->setCurrentItem(tree->rootNode());
-    QStringList opened;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            opened << popup->objectName();
-            popup->close();
-        }
-    });
-    poll.start(5);
-    // A right click on the protected root selects it and opens nothing; on a folder it opens
-    // the menu after selecting (and listing) it.
+    QSignalSpy asked(commands, &TreeFileCommands::contextMenuRequested);
+    // A right click on the protected root selects it and asks for nothing; on a folder it asks
+    // for the menu after selecting (and listing) it.
     commands->ContextMenuAt(tree->visualItemRect(tree->rootNode()).center());
-    EXPECT_TRUE(opened.isEmpty());
-    commands->ContextMenuAt(tree->visualItemRect(photos).center());
-    EXPECT_EQ(opened, QStringList{"menu140"});
+    EXPECT_EQ(asked.count(), 0);
+    const QPoint onPhotos = tree->visualItemRect(photos).center();
+    commands->ContextMenuAt(onPhotos);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked[0][0].toPoint(), tree->viewport()->mapToGlobal(onPhotos));
     EXPECT_EQ(tree->currentNode(), photos);
     EXPECT_EQ(doc.folderPath, D("photos"));
 }
