@@ -73,10 +73,6 @@ void ThumbnailJobs::Stop() {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-bool ThumbnailJobs::WaitForDone(int milliseconds) {
-    return pool->WaitForDone(milliseconds);
-}
-
 void ThumbnailJobs::PrioritiseVisible() {
     const IListPane* list = document.Panes().list;
     if (!list || !RecordsUsable())

@@ -37,9 +37,8 @@ public:
     // The finished cell of a slot; null while the slot is drawn from the item's icon.
     QImage Cell(int slot) const;
 
-    // Tests and benchmarks: how cells are made, and a wait for the current listing's work to end.
+    // Replaces how cells are made (tests).
     void SetDecoder(CCorvanaThreadMain::Decoder decoder);
-    bool WaitForDone(int milliseconds);
 
 Q_SIGNALS:
     // The listing's cells are all made.

@@ -17,11 +17,11 @@
 
 class ThumbnailCache;
 
-// The thumbnail workers: one thread per core, kept for the life of the list and handed the image
-// items of each listing. They run below the UI's priority and take no new item while the shown
-// picture is on its way (Hold), so the picture the user asked for comes first. Items go in list
-// order, except those moved to the front (Prioritise: the items on screen). A finished cell goes
-// to the list's thread with the generation of its listing; the list drops cells of any other.
+// The thumbnail workers: one thread per core, kept for the life of the document and handed the
+// image items of each listing. They run below the UI's priority and take no new item while the
+// shown picture is on its way (Hold), so the picture the user asked for comes first. Items go in
+// list order, except those moved to the front (Prioritise: the items on screen). A finished cell
+// goes to the UI thread with the generation of its listing; cells of any other are dropped there.
 class CCorvanaThreadMain : public QObject {
     Q_OBJECT
 public:
