@@ -234,17 +234,16 @@ int CCorvanaDoc::AddPathItem(const QString& path) {
     const int slot = thumbnailJobs->NewSlot();
 
     const FileAttributes info = FileAttributes::Read(path);
-    std::unique_ptr<FileRecord> record;
-    if (info.isFolder && name != QLatin1String("."))
-        record = MakeRecord(path, name, info, RecordKind::Folder);
-    else if (info.exists && !info.isFolder && ProbeImage(path))
-        record = MakeRecord(path, name, info, RecordKind::Image);
-
-    if (!QFileInfo::exists(path)) {
+    if (!info.exists) {
         Prompter::Tell(texts::CannotOpenFile.toString());
         Prompter::Tell(texts::CannotAdd.toString());
         return -1;
     }
+    std::unique_ptr<FileRecord> record;
+    if (info.isFolder && name != QLatin1String("."))
+        record = MakeRecord(path, name, info, RecordKind::Folder);
+    else if (!info.isFolder && ProbeImage(path))
+        record = MakeRecord(path, name, info, RecordKind::Image);
     if (!record)
         return -1;
 
