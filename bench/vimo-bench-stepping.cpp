@@ -1,7 +1,9 @@
 // Holds the Right key down through a folder of photos in the large view of the real assembly
 // (offscreen, 1280 x 800, fit to the window) and measures how responsive the window stays: a
 // 5 ms heartbeat timer on the UI thread records every stall, and the time from the last step to
-// its picture being shown is taken. Prints `last step to shown ms: N`, then `max stall ms: N`.
+// its picture being shown is taken, and the UI thread's own CPU time (its thread clock) spent per
+// step. Prints `last step to shown ms: N`, `ui cpu per step ms: N`, then `max stall ms: N`. Any
+// folder of pictures will do: photos with EXIF thumbnails, or exports and PNGs without them.
 #include "app/CCorvanaApp.h"
 #include "app/MainWindowAssembly.h"
 #include "document/ThumbnailJobs.h"
@@ -18,6 +20,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -31,6 +34,13 @@ bool WaitFor(const std::function<bool()>& condition, int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
+}
+
+// CPU time of the calling thread, in milliseconds.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
 } // namespace
@@ -51,7 +61,9 @@ int main(int argc, char** argv) {
     CCorvanaApp::InstallKoreanTranslation();
 
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QStringList photos = QDir(folder).entryList({"*.jpg", "*.JPG", "*.jpeg"}, QDir::Files);
+    QStringList photos = QDir(folder).entryList(
+        {"*.jpg", "*.JPG", "*.jpeg", "*.png", "*.PNG", "*.webp", "*.tif", "*.tiff"}, QDir::Files,
+        QDir::Name);
     if (photos.isEmpty()) {
         std::fprintf(stderr, "no photos in %s\n", qPrintable(folder));
         return 2;
@@ -93,6 +105,8 @@ int main(int argc, char** argv) {
     });
     heartbeat.start(5);
 
+    // The heartbeat's own work is a few microseconds a beat; it is counted in, as any UI would.
+    const double cpuAtStart = ThreadCpuMs();
     // The held-down key: one Right every 30 ms until the last photo was asked for.
     int steps = 0;
     qint64 lastStep = 0;
@@ -120,12 +134,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     const qint64 shown = clock.elapsed() - lastStep;
+    const double cpuPerStep = (ThreadCpuMs() - cpuAtStart) / std::max(steps, 1);
     // A few more beats, so a stall at the very end counts too.
     WaitFor([&] { return clock.elapsed() > lastStep + shown + 50; }, 1000);
     heartbeat.stop();
 
     std::printf("steps: %d\n", steps);
     std::printf("last step to shown ms: %lld\n", static_cast<long long>(shown));
+    std::printf("ui cpu per step ms: %.1f\n", cpuPerStep);
     std::printf("max stall ms: %lld\n", static_cast<long long>(maxStall));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "document/CCorvanaDoc.h"
 
 #include "document/CellStore.h"
+#include "document/DocumentEvents.h"
 #include "document/FolderModel.h"
 #include "document/RowSelectionModel.h"
 #include "document/ThumbnailJobs.h"
@@ -42,7 +43,34 @@ QString NormaliseFolder(const QString& given) {
 CCorvanaDoc::CCorvanaDoc()
     : cells(std::make_unique<CellStore>()), model(std::make_unique<FolderModel>(*cells)),
       selection(std::make_unique<RowSelectionModel>(model.get())),
-      thumbnailJobs(std::make_unique<ThumbnailJobs>(*this)) {}
+      events(std::make_unique<DocumentEvents>()),
+      thumbnailJobs(std::make_unique<ThumbnailJobs>(*this)) {
+    QObject::connect(selection.get(), &QItemSelectionModel::selectionChanged, events.get(),
+                     [this] { OnSelectionChanged(); });
+}
+
+void CCorvanaDoc::OnSelectionChanged() {
+    if (listingInProgress || modelFilling)
+        return;
+    const int count = SelectedCount(3);
+    if (count >= 3) {
+        multiSelected = true;
+        return;
+    }
+    if (count != 1)
+        return;
+    multiSelected = false;
+    const std::vector<int> rows = SelectedIndexes();
+    const int row = rows.empty() ? -1 : rows.front();
+    const FileRecord* record = RecordAt(row);
+    if (!record)
+        return;
+    // Picked before the workers reached it: its cell comes next.
+    if (record->IsImage() && thumbnailJobs->Cell(model->Item(row).slot).isNull())
+        thumbnailJobs->Redraw(row);
+    if (!IsShown(row))
+        ShowItem(row);
+}
 
 CCorvanaDoc::~CCorvanaDoc() {
     FreeFileList();
@@ -91,11 +119,22 @@ int CCorvanaDoc::CurrentItem() const {
     return current.isValid() ? current.row() : -1;
 }
 
+void CCorvanaDoc::SelectOnlyRow(int row) {
+    if (row < 0 || row >= model->Count())
+        return;
+    // One change of the selection: no other item is shown on the way.
+    selection->setCurrentIndex(model->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    OnSelectionChanged();
+}
+
 void CCorvanaDoc::SetItemSelected(int row, bool selected) {
     if (row < 0 || row >= model->Count())
         return;
     selection->setCurrentIndex(model->index(row, 0), selected ? QItemSelectionModel::Select
                                                               : QItemSelectionModel::Deselect);
+    // Selecting an item that was selected already changes no selection, yet the rule holds.
+    if (selected)
+        OnSelectionChanged();
 }
 
 bool CCorvanaDoc::ProbeImage(const QString& path) {
@@ -163,6 +202,8 @@ void CCorvanaDoc::ListFolder(const QString& path) {
 
     FreeFileList();
     fileList = std::make_unique<FileList>();
+    // Going up a level selects the folder one came from, as file managers do.
+    cameFrom = FolderPart(folderPath) == folder && folderPath != folder ? folderPath : QString();
     folderPath = folder;
     hasParentEntry = false;
 
@@ -205,8 +246,9 @@ void CCorvanaDoc::ShowListing() {
     QCoreApplication::processEvents();
     thumbnailJobs->Start();
     if (ItemCount() > 0) {
-        SetItemSelected(0, true);
-        ShowItem(0);
+        const int first = std::max(RowOfPath(cameFrom), 0);
+        SetItemSelected(first, true);
+        ShowItem(first);
     }
     fillingList = false;
     listingInProgress = false;
@@ -230,15 +272,22 @@ ListItem CCorvanaDoc::MakeItem(FileRecord& record, int slot, bool added) {
 }
 
 int CCorvanaDoc::AddPathItem(const QString& path) {
-    const QString name = EntryName(path);
+    // The slot is taken first, whether an item comes of it or not.
     const int slot = thumbnailJobs->NewSlot();
-
     const FileAttributes info = FileAttributes::Read(path);
     if (!info.exists) {
         Prompter::Tell(texts::CannotOpenFile.toString());
         Prompter::Tell(texts::CannotAdd.toString());
         return -1;
     }
+    return AddEntryItem(path, slot);
+}
+
+int CCorvanaDoc::AddEntryItem(const QString& path, int slot) {
+    const QString name = EntryName(path);
+    const FileAttributes info = FileAttributes::Read(path);
+    if (!info.exists)
+        return -1;
     std::unique_ptr<FileRecord> record;
     if (info.isFolder && name != QLatin1String("."))
         record = MakeRecord(path, name, info, RecordKind::Folder);
@@ -247,15 +296,112 @@ int CCorvanaDoc::AddPathItem(const QString& path) {
     if (!record)
         return -1;
 
-    ListItem item = MakeItem(*record, slot, true);
+    ListItem item = MakeItem(*record, slot >= 0 ? slot : thumbnailJobs->NewSlot(), true);
     if (!fileList)
         fileList = std::make_unique<FileList>();
     fileList->push_back(std::move(record));
     model->AppendItem(std::move(item));
     const int row = model->Count() - 1;
-    // A folder's cell is its icon; a picture's is made now, as the user looks at it.
+    // A folder's cell is its icon; a picture's is made first, as the user looks at it.
     thumbnailJobs->Redraw(row);
     return row;
+}
+
+int CCorvanaDoc::RowOfPath(const QString& path) const {
+    for (int row = 0; row < model->Count(); ++row)
+        if (const FileRecord* record = RecordAt(row); record && record->path == path)
+            return row;
+    return -1;
+}
+
+void CCorvanaDoc::ApplyRename(const QString& from, const QString& to) {
+    ForgetThumbnails(from);
+    const int row = RowOfPath(from);
+    if (FileRecord* record = RecordAt(row)) {
+        record->path = to;
+        record->name = EntryName(to);
+        model->SetName(row, record->name);
+    }
+    // The shown picture follows its file.
+    if (!placeholderShown && currentPath == from) {
+        currentPath = to;
+        currentName = EntryName(to);
+    }
+    if (installedPath == from)
+        installedPath = to;
+}
+
+void CCorvanaDoc::ApplyChanged(const QString& path) {
+    ForgetThumbnails(path);
+    const int row = RowOfPath(path);
+    FileRecord* record = RecordAt(row);
+    if (!record)
+        return;
+    const FileAttributes info = FileAttributes::Read(path);
+    if (!info.exists)
+        return;
+    const RecordKind kind = info.isFolder      ? RecordKind::Folder
+                            : ProbeImage(path) ? RecordKind::Image
+                                               : RecordKind::Other;
+    const quint64 id = record->id;
+    *record = *MakeRecord(path, record->name, info, kind);
+    record->id = id;
+    model->ReplaceItem(row, MakeItem(*record, model->Item(row).slot));
+    thumbnailJobs->Redraw(row);
+}
+
+void CCorvanaDoc::Announce(const FileChanges& changes) {
+    if (changes.IsEmpty())
+        return;
+    const QString shownBefore = placeholderShown ? QString() : currentPath;
+    bool reloadShown = false;
+    for (const auto& [from, to] : changes.renamed) {
+        ApplyRename(from, to);
+        reloadShown = reloadShown || from == shownBefore;
+    }
+    for (const QString& path : changes.removed) {
+        const int row = RowOfPath(path);
+        if (row >= 0)
+            model->RemoveRow(row);
+    }
+    for (const QString& path : changes.changed) {
+        ApplyChanged(path);
+        reloadShown = reloadShown || path == shownBefore;
+    }
+    for (const QString& path : changes.added) {
+        if (FolderPart(path) != folderPath)
+            continue;
+        int row = RowOfPath(path);
+        if (row >= 0)
+            ApplyChanged(path);
+        else
+            row = AddEntryItem(path);
+        reloadShown = reloadShown || path == shownBefore;
+        if (changes.selectAdded && row >= 0) {
+            SetItemSelected(CurrentRow(), false);
+            SetItemSelected(row, true);
+        }
+    }
+    // What is shown now is the file on disk: its new name, its new content.
+    if (reloadShown && !shownBefore.isEmpty()) {
+        const int row = CurrentRow();
+        if (const FileRecord* record = RecordAt(row); record && record->path == currentPath)
+            shownRecordId = record->id;
+        ReloadCurrent();
+        if (panes.frame)
+            panes.frame->UpdateImageStatus(RecordAt(row));
+    }
+    Q_EMIT events->filesChanged(changes);
+}
+
+void CCorvanaDoc::SetClipboard(const QStringList& paths, bool cut, ClipOrigin origin,
+                               const QString& folder) {
+    transferPaths = paths;
+    cutSelection = cut && origin == ClipOrigin::List;
+    clipCut = cut;
+    clipOrigin = origin;
+    clipFolder = folder;
+    Q_EMIT events->clipboardChanged();
 }
 
 void CCorvanaDoc::FillModel() {

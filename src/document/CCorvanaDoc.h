@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/DragPayload.h"
+#include "document/FileChanges.h"
 #include "document/FileRecord.h"
 #include "document/FileTypeNames.h"
 #include "document/IconClasses.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 class CellStore;
+class DocumentEvents;
 class CxImage;
 class FolderModel;
 struct ListItem;
@@ -43,6 +45,8 @@ public:
     CellStore& Cells() const { return *cells; }
     // The making of the listing's cells.
     ThumbnailJobs& Thumbnails() const { return *thumbnailJobs; }
+    // What the document tells the panes.
+    DocumentEvents& Events() const { return *events; }
     // The icon classes the items' IconKeyRole names.
     const IconClasses& Icons() const { return iconClasses; }
     // The item that shows a record in slot `slot`. An item added after the listing shows when its
@@ -54,6 +58,12 @@ public:
     // Appends an item for a path a file operation has just made: a folder or a picture. Its row,
     // or -1 when no item was added (with a message when the path is gone).
     int AddPathItem(const QString& path);
+    // A command changed the file system: the items of the listed folder and the shown picture
+    // follow (renamed items keep their place, removed ones go, new ones are appended, rewritten
+    // ones are read again), then the panes are told (Events().filesChanged).
+    void Announce(const FileChanges& changes);
+    // The row whose record has this path, or -1.
+    int RowOfPath(const QString& path) const;
     // The length of the longest name of the listing, in the units of the simple list's column.
     int LongestNameLength() const { return longestNameLength; }
     int ItemCount() const;
@@ -72,6 +82,8 @@ public:
     int CurrentItem() const;
     // Selects or deselects one row, together with its focus state; also moves the selection mark.
     void SetItemSelected(int row, bool selected);
+    // Leaves exactly this row selected, in one change of the selection, and shows it.
+    void SelectOnlyRow(int row);
 
     // Lists a folder (a missing path lists its parent; a file lists its folder): fills the model,
     // lets the list order it, starts the cells and shows the first item.
@@ -107,10 +119,12 @@ public:
                                      FileProgress* progress = nullptr);
     // The large view's delete: the file of the shown picture goes for good (DeleteFile) or, when
     // the user agrees, into the trash. What became of it, and the list row that showed it (-1:
-    // none). A file kept is shown again.
+    // none), which the document has taken out when the file is gone. A file kept is shown again;
+    // a file that was gone already is a failure.
     struct ShownDeletion {
         enum Result { NothingShown, Kept, Failed, Deleted } result = NothingShown;
         int row = -1;
+        bool gone = false; // the file is not there any more: the view steps on
     };
     ShownDeletion DeleteShownFile();
     // Renames the entry of list item `index` in the listed folder, never replacing another;
@@ -182,9 +196,18 @@ public:
     // Counts the listings: a payload's record ids are valid only in the listing it names.
     quint64 listingGeneration = 1;
     std::vector<FileRecord*> transferList;
+    // The program's clipboard holds the entries of the last cut or copy, wherever it was made:
+    // a copy after a cut elsewhere is a copy. `clipFolder` is the folder the tree marks as the
+    // clipboard's (the listed folder for the list's, the folder itself for the tree's).
+    enum class ClipOrigin { List, Tree };
+    void SetClipboard(const QStringList& paths, bool cut, ClipOrigin origin,
+                      const QString& clipFolder);
     // The list's cut: a paste moves the kept paths instead of copying them (set by cut and copy).
     bool cutSelection = false;
     QStringList transferPaths;
+    ClipOrigin clipOrigin = ClipOrigin::List;
+    bool clipCut = false; // the last cut or copy, wherever made, was a cut
+    QString clipFolder;
     QString newFolderName;
     QString batchBaseName;
 
@@ -222,10 +245,20 @@ private:
     void InstallPicture(LoadedPicture& loaded);
     // Asks the preview pane (list mode, no full view) or the image view to lay out again.
     void NotifyImageArea();
+    // The one rule of what is shown: a selection of one item shows that item; three or more
+    // mark the multiple selection; two change nothing.
+    void OnSelectionChanged();
     // Leaves exactly one item selected and shows it unless it is shown already.
     void SelectOnly(int index);
     // Hands a filled model to the list and shows the listing's first item.
     void ShowListing();
+
+    // Applies one change to the items: false when the path is not the listed folder's.
+    void ApplyRename(const QString& from, const QString& to);
+    void ApplyChanged(const QString& path);
+    // Appends the item of a new entry of the listed folder, without a message; -1 when none.
+    // `slot`: the one taken for it, or -1 to take one when an item is made.
+    int AddEntryItem(const QString& path, int slot = -1);
 
     DocumentPanes panes;
     // Records are identified by id, not by row: rows move as items come and go.
@@ -235,9 +268,12 @@ private:
     std::unique_ptr<CellStore> cells;
     std::unique_ptr<FolderModel> model;
     std::unique_ptr<RowSelectionModel> selection;
+    // After the selection: it goes first, with the selection's connection to the document.
+    std::unique_ptr<DocumentEvents> events;
     IconClasses iconClasses;
     FileTypeNames typeNames;
     int longestNameLength = 0;
+    QString cameFrom;          // the folder listed before, when the listing went up from it
     bool modelFilling = false; // FillModel is at work: nothing is shown meanwhile
     QString installedPath;     // the file of the picture held now
     std::unique_ptr<PictureLoader> loader;

@@ -269,13 +269,7 @@ bool CCorvanaDoc::IsShown(int index) const {
 void CCorvanaDoc::SelectOnly(int index) {
     IListPane* list = panes.list;
     list->FocusList();
-    for (int selected : SelectedIndexes())
-        if (selected != index)
-            SetItemSelected(selected, false);
-    // Selecting the item shows it through the list; show it here when the list did not.
-    SetItemSelected(index, true);
-    if (!IsShown(index))
-        ShowItem(index);
+    SelectOnlyRow(index);
     list->FocusList();
 }
 

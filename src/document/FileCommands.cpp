@@ -18,6 +18,8 @@ ShellFileOps::Result CCorvanaDoc::DeleteEntry(const QString& path, bool toTrash,
     auto once = [&] {
         return toTrash ? Trash::MoveToTrash(path) : ShellFileOps::Delete(path, progress);
     };
+    const QFileInfo before(path);
+    const bool folder = before.isDir() && !before.isSymLink();
     ShellFileOps::Result result = once();
     if (result != ShellFileOps::Ok && result != ShellFileOps::Cancelled) {
         // The second try of the shell's way, with nothing of the document holding the file.
@@ -26,6 +28,14 @@ ShellFileOps::Result CCorvanaDoc::DeleteEntry(const QString& path, bool toTrash,
     }
     if (result == ShellFileOps::Ok)
         ForgetThumbnails(path);
+    // What went is announced, also after a cancel that deleted part of a folder.
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+        FileChanges gone;
+        gone.removed << path;
+        if (folder)
+            gone.folders << path;
+        Announce(gone);
+    }
     return result;
 }
 
@@ -36,11 +46,28 @@ CCorvanaDoc::ShownDeletion CCorvanaDoc::DeleteShownFile() {
     // The file whose picture is shown: after showing a path outside the listed folder that is
     // not the list's current item.
     const QString path = currentPath;
+    for (int row = 0; row < ItemCount() && outcome.row < 0; ++row) {
+        const FileRecord* record = RecordAt(row);
+        if (record && record->path == path)
+            outcome.row = row;
+    }
+    // A file that is not there (gone since it was shown) cannot be deleted: that is a failure.
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+        Prompter::Tell(texts::Failed.toString());
+        outcome.result = ShownDeletion::Failed;
+        outcome.gone = true;
+        FileChanges gone;
+        gone.removed << path;
+        Announce(gone);
+        return outcome;
+    }
 
     if (Settings::DeleteFile()) {
         // For good, without a question; a folder is never deleted from the view.
-        if (!QFileInfo(path).isDir())
-            DeleteEntry(path, false);
+        if (!QFileInfo(path).isDir() && DeleteEntry(path, false) != ShellFileOps::Ok) {
+            Prompter::Tell(texts::Failed.toString());
+            outcome.result = ShownDeletion::Failed;
+        }
     } else {
         const QString question = texts::TrashOne.toString().arg(QFileInfo(path).fileName());
         const Prompter::Answer answer =
@@ -52,11 +79,6 @@ CCorvanaDoc::ShownDeletion CCorvanaDoc::DeleteShownFile() {
         }
     }
 
-    for (int row = 0; row < ItemCount() && outcome.row < 0; ++row) {
-        const FileRecord* record = RecordAt(row);
-        if (record && record->path == path)
-            outcome.row = row;
-    }
     const QFileInfo after(path);
     if (after.exists() || after.isSymLink()) {
         // Not deleted (the question was answered no, or the delete failed): show it again.
@@ -69,6 +91,7 @@ CCorvanaDoc::ShownDeletion CCorvanaDoc::DeleteShownFile() {
         return outcome;
     }
     outcome.result = ShownDeletion::Deleted;
+    outcome.gone = true;
     return outcome;
 }
 
@@ -80,11 +103,14 @@ int CCorvanaDoc::RenameItem(int index, const QString& newName) {
     FileRecord* record = RecordAt(index);
     if (!record)
         return ENOENT;
-    const int error = RenameEntry(record->path, newName);
+    const QString from = record->path;
+    const int error = RenameEntry(from, newName);
     if (error == 0) {
-        ForgetThumbnails(record->path);
-        record->name = newName;
-        record->path = JoinPath(QFileInfo(record->path).path(), newName);
+        FileChanges renamed;
+        renamed.renamed.emplace_back(from, JoinPath(FolderPart(from), newName));
+        if (record->IsFolder())
+            renamed.folders << from << renamed.renamed.back().second;
+        Announce(renamed);
     }
     return error;
 }
@@ -117,14 +143,17 @@ CCorvanaDoc::BatchReport CCorvanaDoc::BatchRename(const std::vector<int>& indexe
     }
     report.newNames.resize(indexes.size());
     const BatchRenameResult result = RenameInBatch(folderPath, entries, batchBaseName);
+    FileChanges renamed;
     for (size_t i = 0; i < records.size() && i < result.newPaths.size(); ++i) {
         if (result.newPaths[i].isEmpty())
             continue;
-        ForgetThumbnails(records[i]->path);
-        records[i]->path = result.newPaths[i];
-        records[i]->name = QFileInfo(result.newPaths[i]).fileName();
-        report.newNames[i] = records[i]->name;
+        renamed.renamed.emplace_back(records[i]->path, result.newPaths[i]);
+        if (records[i]->IsFolder())
+            renamed.folders << records[i]->path << result.newPaths[i];
+        report.newNames[i] = EntryName(result.newPaths[i]);
     }
+    // The items take their new names and the shown picture follows its file.
+    Announce(renamed);
     if (result.failedIndex >= 0 && size_t(result.failedIndex) < indexes.size()) {
         report.failedIndex = indexes[size_t(result.failedIndex)];
         report.error = result.error;

@@ -104,6 +104,14 @@ void FolderModel::SetName(int row, const QString& name) {
     Q_EMIT dataChanged(index(row, ColumnName), index(row, ColumnName));
 }
 
+void FolderModel::ReplaceItem(int row, ListItem item) {
+    if (row < 0 || row >= int(items.size()))
+        return;
+    item.slot = items[size_t(row)].slot;
+    items[size_t(row)] = std::move(item);
+    Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
 void FolderModel::RemoveRow(int row) {
     if (row < 0 || row >= int(items.size()))
         return;

@@ -43,6 +43,8 @@ public:
     void AppendItem(ListItem item);
     // A renamed entry: the item shows its new name.
     void SetName(int row, const QString& name);
+    // The same entry, read again (its file was replaced or rewritten): the row shows it anew.
+    void ReplaceItem(int row, ListItem item);
     // Takes one row out; its slot stays unused.
     void RemoveRow(int row);
     // Puts the items in a new order: order[newRow] is the item's old row. Selection and the

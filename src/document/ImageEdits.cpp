@@ -6,6 +6,8 @@
 #include "resources/Texts.h"
 #include "settings/Settings.h"
 
+#include <QFileInfo>
+
 RotationResult CCorvanaDoc::RotateFile(const QString& path, int index, bool clockwise,
                                        bool* backupFolderMade) {
     RotationResult result = RotationResult::Ok;
@@ -25,7 +27,6 @@ RotationResult CCorvanaDoc::RotateFile(const QString& path, int index, bool cloc
         ForgetThumbnails(path);
     else
         result = RotationResult::NotAnImage;
-    ShowItem(index);
     return result;
 }
 
@@ -33,6 +34,8 @@ CCorvanaDoc::RotationReport CCorvanaDoc::RotateSelection(bool clockwise) {
     RotationReport report;
     if (!panes.list)
         return report;
+    FileChanges changes;
+    const QString shownPath = placeholderShown ? QString() : currentPath;
     for (const int index : SelectedIndexes()) {
         const FileRecord* record = RecordAt(index);
         if (!record || !record->IsImage())
@@ -43,14 +46,22 @@ CCorvanaDoc::RotationReport CCorvanaDoc::RotateSelection(bool clockwise) {
             RotateFile(record->path, index, clockwise, &report.backupFolderMade);
         if (r == RotationResult::Ok) {
             report.turned.push_back(index);
-            thumbnailJobs->Redraw(index);
+            changes.changed << record->path;
         } else {
             report.failed << record->path;
         }
     }
-    // The backup folder made now joins the list; the turned picture stays the one shown.
-    if (report.backupFolderMade)
-        AddPathItem(JoinPath(folderPath, texts::BackupFolderName.toString()));
+    // The backup folder made now joins the list; the turned pictures' cells are made again and
+    // the shown one is read again, wherever the selection is.
+    if (report.backupFolderMade) {
+        const QString backups = JoinPath(folderPath, texts::BackupFolderName.toString());
+        changes.added << backups;
+        changes.folders << backups;
+    }
+    Announce(changes);
+    // The picture let go for the turns comes back when it was not turned itself.
+    if (!shownPath.isEmpty() && picture.isNull() && !animation && !PictureLoading())
+        ReloadCurrent();
     return report;
 }
 
@@ -59,5 +70,14 @@ BackupResult CCorvanaDoc::BackUpFile(const QString& path) {
 }
 
 bool CCorvanaDoc::OnSaveDocument(const QString& target) {
-    return SaveImageAs(JoinPath(folderPath, currentName), target);
+    // The picture on screen, wherever it came from (a file opened outside the listed folder too).
+    if (placeholderShown || currentPath.isEmpty())
+        return false;
+    const bool existed = QFileInfo::exists(target);
+    if (!SaveImageAs(currentPath, target))
+        return false;
+    FileChanges saved;
+    (existed ? saved.changed : saved.added) << QFileInfo(target).absoluteFilePath();
+    Announce(saved);
+    return true;
 }

@@ -6,8 +6,6 @@
 #include "document/PictureLoader.h"
 #include "worker/ThumbnailCell.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 // Without a list the cells are made for the thumbnail style on a plain screen.
@@ -51,6 +49,7 @@ bool ThumbnailJobs::RecordsUsable() const {
 void ThumbnailJobs::Start() {
     Stop();
     ++generation;
+    urgent.clear();
     const FolderModel& model = document.Model();
     slotCount = document.fileList ? int(document.fileList->size()) : 0;
     std::vector<CCorvanaThreadMain::Item> items;
@@ -65,12 +64,11 @@ void ThumbnailJobs::Start() {
 }
 
 void ThumbnailJobs::Stop() {
-    if (!flags.workerRunning)
-        return;
-    pool->RequestStop();
-    // The workers post a last event after clearing the flag, so this wait always wakes.
-    while (flags.workerRunning)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // No wait: the workers hold only paths, and the generation drops whatever they still finish.
+    if (flags.workerRunning)
+        pool->RequestStop();
+    ++generation;
+    urgent.clear();
 }
 
 void ThumbnailJobs::PrioritiseVisible() {
@@ -78,7 +76,7 @@ void ThumbnailJobs::PrioritiseVisible() {
     if (!list || !RecordsUsable())
         return;
     const FolderModel& model = document.Model();
-    std::vector<CCorvanaThreadMain::Item> first;
+    std::vector<CCorvanaThreadMain::Item> first = urgent;
     for (int row : list->VisibleRows()) {
         if (row < 0 || row >= model.Count())
             continue;
@@ -92,6 +90,8 @@ void ThumbnailJobs::PrioritiseVisible() {
 void ThumbnailJobs::OnCellReady(quint64 cellGeneration, int slot, const QImage& cell) {
     if (cellGeneration != generation || slot < 0 || slot >= slotCount)
         return;
+    std::erase_if(urgent,
+                  [slot](const CCorvanaThreadMain::Item& item) { return item.slot == slot; });
     document.Cells().Put(slot, cell);
     document.Model().CellChanged(slot);
 }
@@ -101,12 +101,20 @@ void ThumbnailJobs::Redraw(int row) {
     if (row < 0 || row >= model.Count() || !RecordsUsable())
         return;
     const ListItem& item = model.Item(row);
-    const CellGeometry geometry = GeometryOf(document.Panes().list);
-    document.Cells().Put(item.slot, item.record && item.record->IsImage()
-                                        ? MakeThumbnailCell(item.record->path, geometry.cell,
-                                                            nullptr, geometry.ratio)
-                                        : QImage());
-    model.CellChanged(item.slot);
+    if (!item.record || !item.record->IsImage()) {
+        document.Cells().Put(item.slot, QImage());
+        model.CellChanged(item.slot);
+        return;
+    }
+    // Never on this thread: a huge picture would freeze the window while it is decoded.
+    std::erase_if(urgent, [&item](const CCorvanaThreadMain::Item& queued) {
+        return queued.slot == item.slot;
+    });
+    urgent.insert(urgent.begin(), {item.record->path, item.slot});
+    if (!document.Panes().list)
+        pool->Prioritise(urgent);
+    else
+        PrioritiseVisible();
 }
 
 QImage ThumbnailJobs::Cell(int slot) const {

@@ -23,13 +23,15 @@ public:
     // Starts making the cells of the listing's image items in row order, those on screen first.
     // The work of an earlier listing ends; its cells no longer count.
     void Start();
-    // Ends the work, processing events until the workers have let go of it.
+    // Ends the work without waiting: no worker takes another item, and the cells of the items in
+    // hand are dropped when they arrive. IsRunning turns false once those are done.
     void Stop();
     bool IsRunning() const { return flags.workerRunning; }
     // Moves the cells of the rows on screen that are not made yet to the front of the queue.
     void PrioritiseVisible();
-    // Makes a row's cell now, from its file (after a rotation, or for an item picked before the
-    // workers reached it); a row that is no image drops its cell and shows its icon.
+    // Makes a row's cell again from its file, before any other (after a rotation, or for an item
+    // picked before the workers reached it), on the workers; the old cell shows meanwhile. A row
+    // that is no image drops its cell and shows its icon.
     void Redraw(int row);
     // The slot of an item added after the listing.
     int NewSlot() { return slotCount++; }
@@ -56,4 +58,6 @@ private:
     // Names the listing a worker's cells belong to; cells of another listing are dropped.
     quint64 generation = 0;
     int slotCount = 0;
+    // Cells asked for by Redraw, kept at the front of the queue until they arrive.
+    std::vector<CCorvanaThreadMain::Item> urgent;
 };

@@ -365,10 +365,6 @@ void CMainFrame::SelectAndShow(int index) {
     if (!list || index < 0)
         return;
     doc->SetItemSelected(index, true);
-    // The list shows an item that becomes selected; show it here when it did not, without
-    // decoding the picture twice.
-    if (!doc->IsShown(index))
-        doc->ShowItem(index);
 }
 
 void CMainFrame::MoveSelectionTo(const std::function<int(int current)>& findTarget) {
@@ -460,8 +456,8 @@ void CMainFrame::RunCommand(int id) {
         // The menus' commands act on the list, which takes the focus first.
         if (list && (id == ids::RotateClockwise || id == ids::RotateCounterClockwise))
             list->FocusList();
-        if (RotateListSelection(*doc, kRotations.value(id)) && treeView)
-            treeView->RefreshCurrentNode();
+        // The document announces the backup folder to the tree.
+        RotateListSelection(*doc, kRotations.value(id));
         return;
     }
     switch (id) {
@@ -523,7 +519,7 @@ void CMainFrame::RunCommand(int id) {
         break;
     case ids::Exit:
     case ids::AppExit:
-        StopThumbnails();
+        doc->Thumbnails().Stop();
         close();
         break;
     case ids::AppAbout:
@@ -582,11 +578,8 @@ void CMainFrame::ShowListContextMenu(const QPoint& globalPos) {
     const bool onItem = !doc->SelectedIndexes().empty();
     // The current item is selected (again) and shown, as a right click does.
     const int current = doc->CurrentRow();
-    if (current >= 0) {
+    if (current >= 0)
         doc->SetItemSelected(current, true);
-        if (!doc->IsShown(current))
-            doc->ShowItem(current);
-    }
     if (onItem && doc->ItemText(current) == QLatin1String(".."))
         return;
     UpdateCommandStates();
@@ -621,6 +614,8 @@ void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeV
             &CMainFrame::UpdateSelectionCommands);
     connect(listPane, &CSarvo_ThumbNailView::openCurrentItemRequested, this,
             &CMainFrame::OpenCurrentItem);
+    connect(listPane, &CSarvo_ThumbNailView::openParentRequested, this,
+            &CMainFrame::OpenParentFolder);
     connect(listPane, &CSarvo_ThumbNailView::slideshowRequested, this, &CMainFrame::StartSlideshow);
     connect(listPane, &CSarvo_ThumbNailView::fullViewRequested, imageView,
             &CSarvo_FullPreView::ToggleFullView);
@@ -630,26 +625,14 @@ void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeV
     connect(listPane, &CSarvo_ThumbNailView::sortChanged, this, &CMainFrame::UpdateCommandStates);
     connect(listPane, &CSarvo_ThumbNailView::listingShown, treePane,
             [treePane] { treePane->tree()->rButtonSeen = false; });
-    // The view removes the item of a deleted file at once, before it steps on.
-    connect(imageView, &CSarvo_FullPreView::removeItemRequested, listPane,
-            &CSarvo_ThumbNailView::RemoveItem, Qt::DirectConnection);
-    connect(imageView, &CSarvo_FullPreView::treeRefreshRequested, treePane,
-            &CSarvo_SystemTreeView::RefreshCurrentNode);
-    connect(listPane->FileCommands(), &ListFileCommands::treeRefreshRequested, treePane,
-            &CSarvo_SystemTreeView::RefreshCurrentNode);
     // The tree's commands reach the list through the frame.
     TreeFileCommands* treeCommands = treePane->tree()->Commands();
     AddCommandTarget(treeCommands);
     connect(treeCommands, &TreeFileCommands::contextMenuRequested, this,
             &CMainFrame::ShowTreeContextMenu);
-    connect(treeCommands, &TreeFileCommands::newFolderRequested, listPane, [listPane, treePane] {
-        listPane->FileCommands()->CreateNewFolder();
-        treePane->RefreshAndExpandCurrent();
-    });
-    connect(treeCommands, &TreeFileCommands::addPathItemRequested, listPane,
-            [listPane](const QString& path) { listPane->AddPathItem(path); });
-    connect(treeCommands, &TreeFileCommands::removePathItemRequested, listPane,
-            &CSarvo_ThumbNailView::RemovePathItem);
+    // The new folder is announced by the document: the tree shows it.
+    connect(treeCommands, &TreeFileCommands::newFolderRequested, listPane->FileCommands(),
+            &ListFileCommands::CreateNewFolder);
     connect(treeCommands, &TreeFileCommands::dropRefused, listPane,
             [listPane] { listPane->DragDrop()->dragMoveAccepted = false; });
     UpdateCommandStates();
@@ -675,6 +658,20 @@ void CMainFrame::OpenCurrentItem() {
         imageView->ToggleFullView();
     } else {
         SwitchMode();
+    }
+}
+
+void CMainFrame::OpenParentFolder() {
+    if (!list || !doc->hasParentEntry)
+        return;
+    for (int row = 0; row < doc->ItemCount(); ++row) {
+        if (doc->ItemText(row) != QLatin1String(".."))
+            continue;
+        for (const int selected : doc->SelectedIndexes())
+            doc->SetItemSelected(selected, false);
+        doc->SetItemSelected(row, true);
+        OpenCurrentItem();
+        return;
     }
 }
 
@@ -711,20 +708,12 @@ void CMainFrame::LaunchUpdater() {
 }
 
 bool CMainFrame::IsBusy() const {
-    return doc->listingInProgress || stoppingWorker;
-}
-
-void CMainFrame::StopThumbnails() {
-    if (!doc->Thumbnails().IsRunning() || stoppingWorker)
-        return;
-    stoppingWorker = true;
-    doc->Thumbnails().Stop();
-    stoppingWorker = false;
+    return doc->listingInProgress;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // A close while a listing or a worker stop processes events would destroy the document or
-    // the list underneath it.
+    // A close while a listing processes events would destroy the document or the list
+    // underneath it.
     if (IsBusy()) {
         event->ignore();
         if (!closePending) {

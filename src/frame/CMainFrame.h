@@ -43,6 +43,8 @@ public:
     // Opens the document's current item: a folder in the tree, an image in the large (or full)
     // view, any other file with the desktop's program.
     void OpenCurrentItem();
+    // Opens the listing's parent entry, when it has one.
+    void OpenParentFolder();
 
     void SwitchMode();
     void UpdateCounts();
@@ -111,8 +113,6 @@ private:
     void FocusList();
     bool IsBusy() const;
     CommandContext CurrentCommandContext() const;
-    // Stops the making of the thumbnail cells; a close arriving meanwhile waits for it.
-    void StopThumbnails();
 
     CCorvanaDoc* doc;
     std::unordered_map<int, ICommandTarget*> commandTargets;
@@ -142,7 +142,6 @@ private:
     std::array<bool, 5> imageCommandsEnabled{true, true, true, true, true};
     bool stepping = false;
     bool closePending = false;
-    bool stoppingWorker = false;
     bool waitCursorShown = false;
     bool pictureCursorShown = false;
     bool listingCursorShown = false;

@@ -8,10 +8,11 @@
 #include <QFileDialog>
 
 void SaveCurrentImageAs(CCorvanaDoc& doc, QWidget* parent) {
-    if (doc.placeholderShown || doc.currentName.isEmpty())
+    if (doc.placeholderShown || doc.currentPath.isEmpty())
         return;
-    // Qt's own dialog: the same in every desktop, and it asks before replacing a file.
-    QFileDialog dialog(parent, QString(), JoinPath(doc.folderPath, doc.currentName));
+    // Qt's own dialog: the same in every desktop, and it asks before replacing a file. It opens
+    // where the shown picture is.
+    QFileDialog dialog(parent, QString(), doc.currentPath);
     dialog.setObjectName(QStringLiteral("saveAsDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -28,6 +28,7 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -119,6 +120,9 @@ CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* paren
     detailView->dragStarter = [this] { dragDrop->StartDrag(); };
     // The Control shortcuts ask which Control key is down.
     LeftControlFilter::Track();
+    // Items come and go with the document's announcements: the totals follow.
+    connect(model, &QAbstractItemModel::rowsInserted, this, &CSarvo_ThumbNailView::countsChanged);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &CSarvo_ThumbNailView::countsChanged);
     connect(selection, &QItemSelectionModel::selectionChanged, this,
             &CSarvo_ThumbNailView::OnSelectionChanged);
 
@@ -151,6 +155,17 @@ void CSarvo_ThumbNailView::MarkItem(int index) {
     selection->setCurrentIndex(item, QItemSelectionModel::NoUpdate);
 }
 
+void CSarvo_ThumbNailView::ScrollToCurrent() {
+    if (!document)
+        return;
+    ScrollToItem(document->CurrentRow());
+    // The view lays its items out later: once more when it has.
+    QTimer::singleShot(0, this, [this] {
+        if (document)
+            ScrollToItem(document->CurrentRow());
+    });
+}
+
 void CSarvo_ThumbNailView::ScrollToItem(int index) {
     if (index >= 0 && index < model->Count())
         ActiveView()->scrollTo(model->index(index, 0), QAbstractItemView::EnsureVisible);
@@ -177,6 +192,7 @@ void CSarvo_ThumbNailView::ArrangeRecords() {
 }
 
 void CSarvo_ThumbNailView::RecordsShown() {
+    ScrollToCurrent();
     // An empty folder selects nothing, yet its counts are new.
     Q_EMIT countsChanged();
     Q_EMIT listingShown();
@@ -224,41 +240,9 @@ void CSarvo_ThumbNailView::OnCellsDone() {
 
 // ---- Selection and keys ----
 
-void CSarvo_ThumbNailView::OnSelectionChanged(const QItemSelection& selected,
-                                              const QItemSelection&) {
-    if (!document)
-        return;
-    const bool usable = !document->listingInProgress;
-
-    int newlySelected = 0;
-    int onlyRow = -1;
-    int first = -1;
-    for (const QItemSelectionRange& range : selected) {
-        if (range.left() != 0)
-            continue;
-        newlySelected += range.height();
-        onlyRow = range.top();
-        int candidate = range.top();
-        if (document->IsShown(candidate))
-            candidate = candidate < range.bottom() ? candidate + 1 : -1;
-        if (candidate >= 0 && (first < 0 || candidate < first))
-            first = candidate;
-    }
-
-    // One image picked before the worker reached it: draw its cell now, as the user looks at it.
-    if (usable && viewStyle == StyleThumbnails && newlySelected == 1) {
-        const ListItem& item = model->Item(onlyRow);
-        if (item.record && item.record->IsImage() &&
-            document->Thumbnails().Cell(item.slot).isNull())
-            document->Thumbnails().Redraw(onlyRow);
-    }
-
+void CSarvo_ThumbNailView::OnSelectionChanged() {
+    // What is shown is the document's decision; the list only tells the new counts.
     Q_EMIT countsChanged();
-
-    // Showing the first of several is enough: with more than one selected the document shows
-    // nothing new.
-    if (usable && first >= 0)
-        document->ShowItem(first);
 }
 
 bool CSarvo_ThumbNailView::eventFilter(QObject* watched, QEvent* event) {
@@ -308,6 +292,9 @@ void CSarvo_ThumbNailView::RunKeyCommand(int command) {
         break;
     case keycmds::OpenCurrentItem:
         Q_EMIT openCurrentItemRequested();
+        break;
+    case keycmds::OpenParent:
+        Q_EMIT openParentRequested();
         break;
     case keycmds::SelectNext:
         SelectNext();
@@ -591,6 +578,8 @@ void CSarvo_ThumbNailView::SetListStyle(int style) {
     RefreshIcons();
     FocusList();
     document->Thumbnails().PrioritiseVisible();
+    // The current item stays in sight whatever the new style's layout.
+    ScrollToCurrent();
     Q_EMIT styleChanged(viewStyle);
 }
 
@@ -604,6 +593,8 @@ void CSarvo_ThumbNailView::CycleListStyle() {
     RefreshIcons();
     FocusList();
     document->Thumbnails().PrioritiseVisible();
+    // The current item stays in sight whatever the new style's layout.
+    ScrollToCurrent();
     Q_EMIT styleChanged(viewStyle);
 }
 

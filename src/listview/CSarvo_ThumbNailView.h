@@ -99,12 +99,16 @@ public:
     // Puts the selection mark and focus on an item (none: -1) without changing the selection.
     void MarkItem(int index);
     void ScrollToItem(int index);
+    // Brings the document's current item into view, now and once the view has laid it out.
+    void ScrollToCurrent();
 
 Q_SIGNALS:
     // The selection changed: the frame writes the status counts.
     void countsChanged();
     // Double-click or Enter: the frame opens the document's current item.
     void openCurrentItemRequested();
+    // Backspace: the frame opens the parent entry.
+    void openParentRequested();
     // A right click (the selection has followed it): the frame shows the context menu.
     void contextMenuRequested(const QPoint& globalPos);
     // Alt+A and Alt+Enter on an image.
@@ -123,7 +127,7 @@ private:
     void SortItems(int column);
     // The listing's cells are all made.
     void OnCellsDone();
-    void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void OnSelectionChanged();
     // The list's rows of the key table: the decision for a key pressed in the list.
     KeyDecision DecideListKey(const QKeyEvent* event) const;
     void RunKeyCommand(int command);

@@ -2,7 +2,9 @@
 
 #include "document/CCorvanaDoc.h"
 #include "document/DragPayload.h"
+#include "document/FileChanges.h"
 #include "document/FileTransfer.h"
+#include "document/FolderModel.h"
 #include "document/ThumbnailJobs.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "listview/FileProgressDialog.h"
@@ -104,7 +106,7 @@ void ListDragDrop::DragEnded(Qt::DropAction effect) {
     // Whoever took the drop may have moved the files: their items go. A drop on a folder item
     // of this list has removed its items itself.
     if (taken || (effect == Qt::IgnoreAction && !dropOnFolderItem)) {
-        bool removed = false;
+        FileChanges gone;
         QStringList stillThere;
         const std::vector<int> selected = document->SelectedIndexes();
         for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
@@ -112,12 +114,15 @@ void ListDragDrop::DragEnded(Qt::DropAction effect) {
             if (!record || (*it == 0 && record->name == QLatin1String("..")))
                 continue;
             if (!Exists(record->path)) {
-                list->RemoveItem(*it);
-                removed = true;
+                gone.removed << record->path;
+                if (record->IsFolder())
+                    gone.folders << record->path;
             } else {
                 stillThere << record->path;
             }
         }
+        const bool removed = !gone.removed.isEmpty();
+        document->Announce(gone);
         if (removed) {
             document->SetCurrentRow(0);
             if (!taken && document->ItemCount() > 0)
@@ -137,15 +142,18 @@ void ListDragDrop::DragEnded(Qt::DropAction effect) {
 }
 
 bool ListDragDrop::RemoveGoneItems(QStringList& gone) {
-    bool removed = false;
+    FileChanges taken;
     for (int index = document->ItemCount() - 1; index >= 0; --index) {
         const FileRecord* record = document->RecordAt(index);
         if (!record || !gone.contains(record->path) || Exists(record->path))
             continue;
         gone.removeOne(record->path);
-        list->RemoveItem(index);
-        removed = true;
+        taken.removed << record->path;
+        if (record->IsFolder())
+            taken.folders << record->path;
     }
+    const bool removed = !taken.removed.isEmpty();
+    document->Announce(taken);
     if (removed) {
         document->SetCurrentRow(0);
         if (document->ItemCount() > 0)
@@ -228,17 +236,19 @@ void ListDragDrop::MoveSelectionInto(int target) {
     }
 
     int lastRemoved = -1;
+    for (size_t i = 0; i < report.items.size() && i < records.size(); ++i)
+        if (!Exists(report.items[i].source))
+            lastRemoved = document->Model().RowOf(records[i]);
+    // Rows after a removed one move up: the last one's row counts the earlier removals.
+    int earlier = 0;
     for (size_t i = 0; i < report.items.size() && i < records.size(); ++i) {
-        if (Exists(report.items[i].source))
-            continue;
-        for (int row = 0; row < document->ItemCount(); ++row) {
-            if (document->RecordAt(row) == records[i]) {
-                list->RemoveItem(row);
-                lastRemoved = row;
-                break;
-            }
-        }
+        const int row = document->Model().RowOf(records[i]);
+        if (!Exists(report.items[i].source) && row >= 0 && row < lastRemoved)
+            ++earlier;
     }
+    if (lastRemoved >= 0)
+        lastRemoved -= earlier;
+    document->Announce(ChangesOfTransfer(report));
     const int mark = std::max(lastRemoved - 1, 0);
     for (const int index : document->SelectedIndexes())
         document->SetItemSelected(index, false);
@@ -272,8 +282,11 @@ bool ListDragDrop::ImportDroppedFiles(const QMimeData* data, bool copyOnly) {
         if (report.targetMissing || report.cancelled)
             return false;
         const TransferItem& item = report.items.front();
-        if (item.outcome == TransferOutcome::Done)
-            list->AddPathItem(item.target);
+        if (item.outcome == TransferOutcome::Done) {
+            FileChanges added = ChangesOfTransfer(report);
+            added.selectAdded = true;
+            document->Announce(added);
+        }
         // A name met in the folder ends the drop, whatever the answer; the replaced file keeps
         // the item it has.
         if (item.outcome == TransferOutcome::Declined ||

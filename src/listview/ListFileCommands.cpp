@@ -2,8 +2,10 @@
 
 #include "document/CCorvanaDoc.h"
 #include "document/EntryRename.h"
+#include "document/FileChanges.h"
 #include "document/FileTransfer.h"
 #include "document/FolderModel.h"
+#include "document/RowSelectionModel.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "listview/FileProgressDialog.h"
 #include "listview/InPlaceNameEditor.h"
@@ -26,13 +28,10 @@ bool ListFileCommands::IsParentEntry(int index) const {
 }
 
 void ListFileCommands::SelectAndShow(int index) {
-    for (const int i : document->SelectedIndexes())
-        document->SetItemSelected(i, false);
     if (index < 0 || index >= document->ItemCount())
-        return;
-    document->SetItemSelected(index, true);
-    if (!document->IsShown(index))
-        document->ShowItem(index);
+        document->Selection().clearSelection();
+    else
+        document->SelectOnlyRow(index);
 }
 
 void ListFileCommands::DeleteSelection() {
@@ -79,6 +78,8 @@ void ListFileCommands::DeleteSelection() {
     for (const Entry& entry : entries) {
         if (progress && progress->CancelRequested())
             break;
+        // The document takes the item out when the file is gone.
+        const int row = document->Model().RowOf(entry.record);
         ShellFileOps::Result result = ShellFileOps::Ok;
         if (entry.folder || !withoutAsking) {
             // A single item goes to the trash after the shell's question; several are gone
@@ -104,17 +105,8 @@ void ListFileCommands::DeleteSelection() {
             result = document->DeleteEntry(entry.path, false, progress.get());
         }
         lastGone = !QFileInfo::exists(entry.path) && !QFileInfo(entry.path).isSymLink();
-        if (!lastGone)
-            continue;
-        for (int row = 0; row < document->ItemCount(); ++row) {
-            if (document->RecordAt(row) == entry.record) {
-                list->RemoveItem(row);
-                lastRemoved = row;
-                break;
-            }
-        }
-        if (entry.folder)
-            Q_EMIT treeRefreshRequested();
+        if (lastGone && row >= 0)
+            lastRemoved = row;
     }
     if (lastGone && lastRemoved >= 0)
         SelectAndShow(std::max(lastRemoved - 1, 0));
@@ -153,14 +145,9 @@ void ListFileCommands::EndLabelEdit(quint64 recordId, const QString& text, bool 
     const QString oldName = document->ItemText(index);
     const LabelEdit check = CheckLabelEdit(oldName, text, cancelled);
     if (check == LabelEdit::Rename) {
+        // The document renames the item, the tree and the shown picture.
         const int error = document->RenameItem(index, text);
-        if (error == 0) {
-            list->SetItemText(index, text);
-            if (record->IsFolder())
-                Q_EMIT treeRefreshRequested();
-            if (document->IsShown(index))
-                document->ShowItem(index);
-        } else {
+        if (error != 0) {
             Prompter::Tell(FileErrorMessage(oldName, FileErrorReasonOf(error)),
                            texts::AppTitle.toString(), Prompter::Icon::Warning);
         }
@@ -187,10 +174,14 @@ void ListFileCommands::CreateNewFolder() {
     const int error = errno;
     const QString caption = texts::AppTitle.toString();
     switch (result) {
-    case CCorvanaDoc::NewFolderResult::Made:
-        list->AddPathItem(path);
-        Q_EMIT treeRefreshRequested();
+    case CCorvanaDoc::NewFolderResult::Made: {
+        FileChanges made;
+        made.added << path;
+        made.folders << path;
+        made.selectAdded = true;
+        document->Announce(made);
         break;
+    }
     case CCorvanaDoc::NewFolderResult::InvalidName:
         Prompter::Tell(texts::FolderNameInvalid.toString(), caption, Prompter::Icon::Warning);
         break;
@@ -229,13 +220,11 @@ void ListFileCommands::BatchRename() {
     if (!document)
         return;
     std::vector<int> indexes;
-    bool folders = false;
     for (const int index : document->SelectedIndexes()) {
         const FileRecord* record = document->RecordAt(index);
         if (!record || IsParentEntry(index))
             continue;
         indexes.push_back(index);
-        folders = folders || record->IsFolder();
     }
     if (indexes.empty())
         return;
@@ -245,46 +234,30 @@ void ListFileCommands::BatchRename() {
         return;
     document->batchBaseName = dialog.Name();
     const CCorvanaDoc::BatchReport report = document->BatchRename(indexes);
-    for (size_t i = 0; i < indexes.size(); ++i)
-        if (!report.newNames[i].isEmpty())
-            list->SetItemText(indexes[i], report.newNames[i]);
     if (report.failedIndex >= 0) {
         Prompter::Tell(FileErrorMessage(document->ItemText(report.failedIndex),
                                         FileErrorReasonOf(report.error)),
                        texts::AppTitle.toString(), Prompter::Icon::Warning);
         return;
     }
-    if (const int current = document->CurrentRow(); current >= 0)
-        document->ShowItem(current);
-    if (folders)
-        Q_EMIT treeRefreshRequested();
-}
-
-int ListFileCommands::RowOfPath(const QString& path) const {
-    for (int row = 0; row < document->ItemCount(); ++row)
-        if (const FileRecord* record = document->RecordAt(row); record && record->path == path)
-            return row;
-    return -1;
 }
 
 void ListFileCommands::CopySelection(bool cut) {
     if (!document)
         return;
-    document->cutSelection = cut;
-    document->transferPaths.clear();
+    QStringList paths;
     for (const int index : document->SelectedIndexes()) {
         const FileRecord* record = document->RecordAt(index);
         if (record && !IsParentEntry(index))
-            document->transferPaths << record->path;
+            paths << record->path;
     }
-    Q_EMIT transferPathsSet();
+    document->SetClipboard(paths, cut, CCorvanaDoc::ClipOrigin::List, document->folderPath);
 }
 
 bool ListFileCommands::PasteFiles() {
     if (!document)
         return false;
-    const ITreePane* tree = document->Panes().tree;
-    const bool treeCut = tree && tree->IsCutPending();
+    const bool treeCut = document->Panes().tree && document->Panes().tree->IsCutPending();
     if ((document->cutSelection || treeCut) && document->transferPaths.isEmpty()) {
         document->cutSelection = false;
         return false;
@@ -302,26 +275,16 @@ bool ListFileCommands::PasteFiles() {
         report = TransferFiles(request, &progress);
     }
 
-    // First the items whose files went away: sources moved out of this folder and files about
-    // to be replaced; then the new entries are appended, each selected and shown in turn.
-    auto gone = [](const QString& path) {
-        return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
-    };
+    // Sources moved out of this folder leave the list; the new entries are appended, each
+    // selected and shown in turn.
+    FileChanges changes = ChangesOfTransfer(report);
     int firstRemoved = -1;
-    for (const TransferItem& item : report.items) {
-        const bool done =
-            item.outcome == TransferOutcome::Done || item.outcome == TransferOutcome::Replaced;
-        QStringList leaving;
-        if (item.outcome == TransferOutcome::Replaced)
-            leaving << item.target;
-        if (done && gone(item.source))
-            leaving << item.source;
-        for (const QString& path : leaving)
-            if (const int row = RowOfPath(path); row >= 0) {
-                list->RemoveItem(row);
-                firstRemoved = firstRemoved < 0 ? row : std::min(firstRemoved, row);
-            }
-    }
+    for (const QString& path : std::as_const(changes.removed))
+        if (const int row = document->RowOfPath(path); row >= 0)
+            firstRemoved = firstRemoved < 0 ? row : std::min(firstRemoved, row);
+    const QStringList added = changes.added;
+    changes.added.clear();
+    document->Announce(changes);
     if (firstRemoved >= 0) {
         int shown = -1;
         for (int row = 0; row < document->ItemCount() && shown < 0; ++row)
@@ -329,19 +292,15 @@ bool ListFileCommands::PasteFiles() {
                 shown = row;
         SelectAndShow(shown >= 0 ? shown : std::max(firstRemoved - 1, 0));
     }
-    for (const TransferItem& item : report.items) {
-        const bool add =
-            item.outcome == TransferOutcome::Done || item.outcome == TransferOutcome::Replaced ||
-            // a folder keeps what was finished before a cancel
-            (item.outcome == TransferOutcome::Cancelled && item.folder && !gone(item.target));
-        if (add && RowOfPath(item.target) < 0)
-            list->AddPathItem(item.target);
-    }
-    if (report.FolderChanged())
-        Q_EMIT treeRefreshRequested();
+    FileChanges additions;
+    additions.added = added;
+    additions.folders = changes.folders;
+    additions.selectAdded = true;
+    document->Announce(additions);
 
-    if (document->cutSelection)
-        document->transferPaths.clear(); // a cut is pasted once
+    // A cut is pasted once, wherever it was made.
+    if (document->cutSelection || treeCut)
+        document->SetClipboard({}, false, document->clipOrigin, {});
     document->cutSelection = false;
     list->FocusList();
     return true;

@@ -37,20 +37,11 @@ public:
     // cut has nothing kept.
     bool PasteFiles();
 
-Q_SIGNALS:
-    // A folder went away or came: the tree shows its current folder afresh.
-    void treeRefreshRequested();
-    // The list has put its selection on the program's clipboard (the tree remembers where
-    // from).
-    void transferPathsSet();
-
 private:
     void EndLabelEdit(quint64 recordId, const QString& text, bool cancelled);
     // Leaves exactly this item selected and shows it.
     void SelectAndShow(int index);
     bool IsParentEntry(int index) const;
-    // The first item whose record has this path, or -1.
-    int RowOfPath(const QString& path) const;
 
     CCorvanaDoc* document;
     CSarvo_ThumbNailView* list;

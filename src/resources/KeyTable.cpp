@@ -58,6 +58,7 @@ const QList<KeyBinding> kBindings = {
     {List, InAnyMode, Qt::Key_Return, Any, Either, NotFull, keycmds::OpenCurrentItem, true},
     {List, InAnyMode, Qt::Key_Enter, Any, Either, NotFull, keycmds::OpenCurrentItem, true},
     {List, InAnyMode, Qt::Key_Delete, None, Either, Always, ids::CtxDelete, true},
+    {List, InAnyMode, Qt::Key_Backspace, None, Either, NotFull, keycmds::OpenParent, true},
     {List, InAnyMode, Qt::Key_F2, Any, Either, Always, ids::CtxRename, true},
     {List, InAnyMode, Qt::Key_Left, Any, Either, NotFull, keycmds::SelectPrevious, true},
     {List, InAnyMode, Qt::Key_Right, Any, Either, NotFull, keycmds::SelectNext, true},

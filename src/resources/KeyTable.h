@@ -43,6 +43,7 @@ enum : int {
     FullViewToList,  // leave the full view and focus the list
     BackToListMode,  // from the large view, the list focused
     DeleteShownFile, // the large view's file
+    OpenParent,      // the list's folder one level up, as its ".." item does
 };
 }
 

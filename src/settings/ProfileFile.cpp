@@ -3,9 +3,60 @@
 #include "platform/CodePageLength.h"
 #include "platform/LockedFile.h"
 
+#include <QFile>
 #include <QList>
+#include <mutex>
+#include <sys/stat.h>
 
 namespace {
+
+// The last content read, by the file's identity: every write replaces the file (a new inode),
+// so a file that still has the same identity holds the same bytes. Command states read several
+// keys on every step through the pictures; they no longer open the file each time.
+struct ReadCache {
+    std::mutex mutex;
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    QByteArray content;
+};
+
+ReadCache& Cache() {
+    static ReadCache cache;
+    return cache;
+}
+
+std::optional<QByteArray> ReadThroughCache(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return lockedfile::ReadAll(path);
+    ReadCache& cache = Cache();
+    {
+        std::lock_guard lock(cache.mutex);
+        if (cache.path == path && cache.device == info.st_dev && cache.inode == info.st_ino &&
+            cache.size == info.st_size && cache.modified.tv_sec == info.st_mtim.tv_sec &&
+            cache.modified.tv_nsec == info.st_mtim.tv_nsec)
+            return cache.content;
+    }
+    std::optional<QByteArray> content = lockedfile::ReadAll(path);
+    if (!content)
+        return content;
+    struct stat after {};
+    // Kept only when nothing replaced the file while it was read.
+    if (::stat(QFile::encodeName(path).constData(), &after) == 0 && after.st_ino == info.st_ino &&
+        after.st_dev == info.st_dev && after.st_size == qint64(content->size())) {
+        std::lock_guard lock(cache.mutex);
+        cache.path = path;
+        cache.device = after.st_dev;
+        cache.inode = after.st_ino;
+        cache.size = after.st_size;
+        cache.modified = after.st_mtim;
+        cache.content = *content;
+    }
+    return content;
+}
 
 bool IsBlank(QChar c) {
     switch (c.unicode()) {
@@ -110,7 +161,7 @@ QString OneLine(QString value) {
 ProfileFile::ProfileFile(QString path) : path(std::move(path)) {}
 
 QString ProfileFile::Read(QStringView section, QStringView key, const QString& fallback) const {
-    const std::optional<QByteArray> content = lockedfile::ReadAll(path);
+    const std::optional<QByteArray> content = ReadThroughCache(path);
     std::optional<QString> value;
     if (content)
         value = Find(*content, section, key);

@@ -1,22 +1,26 @@
 #include "tree/CSystemTreeCtrl.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/DocumentEvents.h"
+#include "document/DragPayload.h"
+#include "document/FileChanges.h"
+#include "listview/LeftControlFilter.h"
 #include "platform/MountRules.h"
+#include "platform/PathNames.h"
 #include "resources/CommandIds.h"
 #include "resources/Texts.h"
-#include "document/DragPayload.h"
-#include "listview/LeftControlFilter.h"
 #include "resources/TreeMenuIds.h"
 #include "tree/TreeFileCommands.h"
 #include "tree/TreeIcons.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QHeaderView>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 
@@ -37,8 +41,7 @@ CSystemTreeCtrl::CSystemTreeCtrl(CCorvanaDoc* document, std::shared_ptr<ShellNam
 
     commands = new TreeFileCommands(this, document);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, commands,
-            &TreeFileCommands::ContextMenuAt);
+    connect(this, &QWidget::customContextMenuRequested, commands, &TreeFileCommands::ContextMenuAt);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     // Ctrl+C, Ctrl+X and Ctrl+V act with the left Control only.
@@ -55,6 +58,12 @@ CSystemTreeCtrl::CSystemTreeCtrl(CCorvanaDoc* document, std::shared_ptr<ShellNam
             commands->Paste();
     });
 
+    if (document) {
+        connect(&document->Events(), &DocumentEvents::filesChanged, this,
+                &CSystemTreeCtrl::FollowChanges);
+        connect(&document->Events(), &DocumentEvents::clipboardChanged, this,
+                &CSystemTreeCtrl::FollowClipboard);
+    }
     connect(this, &QTreeWidget::itemExpanded, this, &CSystemTreeCtrl::OnItemExpanded);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnCurrentItemChanged(current); });
@@ -195,6 +204,78 @@ void CSystemTreeCtrl::RefreshNode(QTreeWidgetItem* node) {
     FillNode(node);
 }
 
+QList<QTreeWidgetItem*> CSystemTreeCtrl::NodesOfPath(const QString& path) const {
+    QList<QTreeWidgetItem*> found;
+    if (path.isEmpty())
+        return found;
+    for (QTreeWidgetItemIterator it(const_cast<CSystemTreeCtrl*>(this)); *it; ++it)
+        if (NodeFileSystemPath(*it) == path)
+            found << *it;
+    return found;
+}
+
+void CSystemTreeCtrl::FollowChanges(const FileChanges& changes) {
+    if (!changes.TouchesFolders())
+        return;
+    QStringList gone, parents, gained;
+    for (const QString& path : changes.removed)
+        if (changes.IsFolder(path))
+            gone << path;
+    for (const auto& [from, to] : changes.renamed)
+        if (changes.IsFolder(from)) {
+            gone << from;
+            parents << FolderPart(to);
+        }
+    for (const QString& path : changes.added)
+        if (changes.IsFolder(path))
+            gained << FolderPart(path);
+    for (const QString& path : std::as_const(gone))
+        parents << FolderPart(path);
+    parents << gained;
+    parents.removeDuplicates();
+
+    refreshing = true;
+    SetRedraw(false);
+    for (const QString& path : std::as_const(gone))
+        for (QTreeWidgetItem* node : NodesOfPath(path))
+            if (node != rootNode())
+                delete node;
+    QTreeWidgetItem* current = currentNode();
+    bool expandCurrent = false;
+    for (const QString& path : std::as_const(parents)) {
+        for (QTreeWidgetItem* node : NodesOfPath(path)) {
+            const bool filled = node->childCount() > 0 || node->isExpanded();
+            if (gained.contains(path))
+                SetHasChildren(node, true);
+            // A node never opened is filled when it is opened; one shown is read again now.
+            if (filled || node == current) {
+                RefreshNode(node);
+                // Read again: the node shows an expand button only when it has subfolders.
+                if (node != rootNode() && node->childCount() == 0) {
+                    SetHasChildren(node, false);
+                    node->setExpanded(false);
+                }
+            }
+            expandCurrent = expandCurrent || (node == current && gained.contains(path));
+        }
+    }
+    if (expandCurrent && current) {
+        SelectAndFocus(current);
+        ExpandNode(current);
+    }
+    SetRedraw(true);
+    refreshing = false;
+}
+
+void CSystemTreeCtrl::FollowClipboard() {
+    if (!document)
+        return;
+    const bool fromTree = document->clipOrigin == CCorvanaDoc::ClipOrigin::Tree;
+    cutPending = fromTree && document->clipCut;
+    if (!fromTree)
+        setClipNode(currentNode());
+}
+
 void CSystemTreeCtrl::RefreshCurrentNode() {
     refreshing = true;
     SetRedraw(false);
@@ -309,8 +390,8 @@ bool CSystemTreeCtrl::RunCommandKey(const QKeyEvent* event) {
 
 bool CSystemTreeCtrl::event(QEvent* event) {
     // The frame's shortcuts (Ctrl+N) must not take the tree's keys first.
-    if (event->type() == QEvent::ShortcutOverride &&
-        IsCommandKey(static_cast<QKeyEvent*>(event)) && state() != EditingState) {
+    if (event->type() == QEvent::ShortcutOverride && IsCommandKey(static_cast<QKeyEvent*>(event)) &&
+        state() != EditingState) {
         event->accept();
         return true;
     }
@@ -524,15 +605,14 @@ bool CSystemTreeCtrl::DropOnNode(const QMimeData* data, Qt::DropAction effect,
     if (!node)
         return false;
     // The trash node: its display path names it, and it is the trash, not a folder of that name.
-    const bool toTrash = NodeKind(node) == ShellItem::Kind::Trash &&
-                         GetNodeDisplayPath(node).contains(texts::DesktopName.toString() +
-                                                           QLatin1Char('\\') +
-                                                           texts::RecycleBinName.toString());
+    const bool toTrash =
+        NodeKind(node) == ShellItem::Kind::Trash &&
+        GetNodeDisplayPath(node).contains(texts::DesktopName.toString() + QLatin1Char('\\') +
+                                          texts::RecycleBinName.toString());
     const QString target = toTrash ? QString() : NodeFileSystemPath(node);
     bool accepted = false;
-    if (effect == Qt::CopyAction &&
-        document->TakeFileCopyPayload(data->data(dragformats::FileCopy.toString())) ==
-            PayloadCheck::Ok) {
+    if (effect == Qt::CopyAction && document->TakeFileCopyPayload(data->data(
+                                        dragformats::FileCopy.toString())) == PayloadCheck::Ok) {
         commands->MoveDroppedRecords(target, toTrash, node);
         accepted = true;
     }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CCorvanaDoc;
+struct FileChanges;
 class ITreePane;
 class QMimeData;
 class TreeFileCommands;
@@ -90,6 +91,16 @@ public:
     // The folder listed must show no parent entry: the root is selected, or the folder is a
     // mount point shown as a drive.
     bool HidesParentEntry(const QString& folder) const;
+
+    // The nodes whose folder is `path` (a folder may show at more than one place).
+    QList<QTreeWidgetItem*> NodesOfPath(const QString& path) const;
+    // A command changed the file system: nodes of folders that went are dropped, and the nodes
+    // of the folders that gained, lost or renamed a subfolder show them (the current node is
+    // expanded when a folder came into it).
+    void FollowChanges(const FileChanges& changes);
+    // The program's clipboard changed: a cut in the tree is pending only when it was the last
+    // cut or copy; a cut or copy in the list marks the listed folder.
+    void FollowClipboard();
 
     // The has-children mark, and what it shows.
     static bool ItemHasChildren(const QTreeWidgetItem* node);

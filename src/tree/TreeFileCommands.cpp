@@ -2,6 +2,7 @@
 
 #include "document/CCorvanaDoc.h"
 #include "document/EntryRename.h"
+#include "document/FileChanges.h"
 #include "document/FileTransfer.h"
 #include "listview/FileProgressDialog.h"
 #include "platform/FileErrorReason.h"
@@ -16,6 +17,7 @@
 #include <QAbstractItemDelegate>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <cerrno>
@@ -110,7 +112,8 @@ void TreeFileCommands::Cut() {
     tree->cutPending = true;
     if (!document)
         return;
-    document->transferPaths = {tree->nodePath};
+    // The last cut or copy decides: a cut in the list pending before is a cut no more.
+    document->SetClipboard({tree->nodePath}, true, CCorvanaDoc::ClipOrigin::Tree, tree->nodePath);
     tree->setClipNode(tree->acceptedNode());
 }
 
@@ -118,46 +121,19 @@ void TreeFileCommands::Copy() {
     tree->cutPending = false;
     if (!document)
         return;
-    document->transferPaths = {tree->nodePath};
+    document->SetClipboard({tree->nodePath}, false, CCorvanaDoc::ClipOrigin::Tree, tree->nodePath);
     tree->setClipNode(tree->acceptedNode());
 }
 
-bool TreeFileCommands::ListShows(const QString& path) const {
-    return document && FolderPart(path) == document->folderPath;
-}
-
-void TreeFileCommands::AfterFolderPaste(bool moved, bool cutInTree) {
-    tree->refreshing = true;
-    tree->setUpdatesEnabled(false);
-    if (moved) {
-        QTreeWidgetItem* clip = tree->clipNode();
-        // A tree cut moved the clip node's own folder; a list cut moved a folder out of it.
-        if (clip && cutInTree && clip != tree->rootNode() && clip != tree->currentNode())
-            delete clip;
-        else if (clip && clip != tree->currentNode())
-            tree->RefreshNode(clip);
-    }
+void TreeFileCommands::AfterFolderPaste() {
     QTreeWidgetItem* current = tree->currentNode();
-    if (current) {
-        tree->RefreshNode(current);
-        CSystemTreeCtrl::SetHasChildren(current, true);
-        tree->SelectAndFocus(current);
-        tree->ExpandNode(current);
-    }
-    tree->setUpdatesEnabled(true);
-    tree->viewport()->update();
+    if (!current)
+        return;
+    tree->refreshing = true;
+    CSystemTreeCtrl::SetHasChildren(current, true);
+    tree->SelectAndFocus(current);
+    tree->ExpandNode(current);
     tree->refreshing = false;
-}
-
-void TreeFileCommands::ReportToList(const TransferReport& report) {
-    for (const TransferItem& item : report.items) {
-        if (!ListShows(item.target))
-            continue;
-        if (item.outcome == TransferOutcome::Replaced)
-            Q_EMIT removePathItemRequested(item.target);
-        if (item.outcome == TransferOutcome::Done || item.outcome == TransferOutcome::Replaced)
-            Q_EMIT addPathItemRequested(item.target);
-    }
 }
 
 void TreeFileCommands::Paste() {
@@ -194,11 +170,16 @@ void TreeFileCommands::Paste() {
     }
     if (report.targetMissing)
         return;
+    // The list shows the new entries when it shows this folder (each selected in turn); the
+    // moved folder's old node goes and this node shows its new children, expanded.
+    FileChanges changes = ChangesOfTransfer(report);
+    changes.selectAdded = true;
+    document->Announce(changes);
     if (report.FolderChanged())
-        AfterFolderPaste(request.moveFolders, tree->cutPending);
-    ReportToList(report);
-    if (tree->cutPending)
-        document->transferPaths.clear();
+        AfterFolderPaste();
+    // A cut is pasted once, wherever it was made.
+    if (tree->cutPending || listCut)
+        document->SetClipboard({}, false, CCorvanaDoc::ClipOrigin::Tree, {});
     tree->cutPending = false;
 }
 
@@ -214,22 +195,10 @@ void TreeFileCommands::Delete() {
         Prompter::Buttons::YesNo, Prompter::Icon::Question);
     if (answer != Prompter::Answer::Yes)
         return;
+    // The document announces the folder gone: its node goes with it.
     const ShellFileOps::Result result = document->DeleteEntry(path, true);
-    if (result != ShellFileOps::Ok) {
+    if (result != ShellFileOps::Ok)
         Prompter::Tell(texts::Failed.toString(), texts::AppTitle.toString());
-        return;
-    }
-    if (Exists(path))
-        return;
-    tree->refreshing = true;
-    tree->setUpdatesEnabled(false);
-    QTreeWidgetItem* parent = node->parent();
-    delete node;
-    if (parent)
-        CSystemTreeCtrl::SetHasChildren(parent, parent->childCount() > 0);
-    tree->setUpdatesEnabled(true);
-    tree->viewport()->update();
-    tree->refreshing = false;
 }
 
 void TreeFileCommands::BeginRename() {
@@ -282,12 +251,24 @@ void TreeFileCommands::EndRename(QTreeWidgetItem* node, const QString& oldName, 
         revert();
         return;
     }
-    const int error = RenameEntry(tree->nodePath, text);
+    const QString from = tree->nodePath;
+    const int error = RenameEntry(from, text);
     if (error != 0) {
         revert();
         Warn(FileErrorMessage(oldName, FileErrorReasonOf(error)));
         return;
     }
+    // The list shows the folder's new name when it shows its parent; the tree reads the parent's
+    // folders again, which drops the renamed node.
+    const QPersistentModelIndex index = tree->indexFromItem(node);
+    FileChanges renamed;
+    renamed.renamed.emplace_back(from, JoinPath(FolderPart(from), text));
+    renamed.folders << from << renamed.renamed.back().second;
+    if (document)
+        document->Announce(renamed);
+    node = index.isValid() ? tree->itemFromIndex(index) : nullptr;
+    if (!node)
+        return;
     tree->refreshing = true;
     tree->setUpdatesEnabled(false);
     QTreeWidgetItem* parent = node->parent();
@@ -355,15 +336,25 @@ void TreeFileCommands::MoveDroppedRecords(const QString& target, bool toTrash,
         refused = refused || (item.folder && item.outcome == TransferOutcome::Refused);
     if (refused)
         Q_EMIT dropRefused();
+    const QPersistentModelIndex dropRef = tree->indexFromItem(dropNode);
+    // The moved entries leave the list; the nodes of both folders show their folders again.
+    document->Announce(ChangesOfTransfer(report));
     if (!report.FolderChanged())
         return;
 
     tree->refreshing = true;
     tree->setUpdatesEnabled(false);
     QTreeWidgetItem* current = tree->currentNode();
-    const QPersistentModelIndex dropRef = tree->indexFromItem(dropNode);
     tree->RefreshNode(current);
+    // The node dropped on went with its parent's refresh when it lies in the listed folder: it
+    // is found again by its folder.
     QTreeWidgetItem* drop = dropRef.isValid() ? tree->itemFromIndex(dropRef) : nullptr;
+    if (!drop) {
+        const QList<QTreeWidgetItem*> nodes = tree->NodesOfPath(QDir::cleanPath(target));
+        for (QTreeWidgetItem* node : nodes)
+            if (!drop || (current && node->parent() == current))
+                drop = node;
+    }
     bool list = false;
     if (current && current == tree->rootNode()) {
         tree->ExpandNode(current);

@@ -51,20 +51,13 @@ Q_SIGNALS:
     void contextMenuRequested(const QPoint& globalPos);
     // The document's new-folder operation (dialog, folder in the listed folder, list item).
     void newFolderRequested();
-    // The list adds an item for a path just made in the folder it shows, or drops the item of
-    // a path that was replaced.
-    void addPathItemRequested(const QString& path);
-    void removePathItemRequested(const QString& path);
     // A drop was refused: the list keeps the dragged items.
     void dropRefused();
 
 private:
-    // The list drops the items of replaced files and adds those of new entries it shows.
-    void ReportToList(const TransferReport& report);
     // After a folder came into the current folder: the moved folder's old node goes, the current
     // node shows its new child and is expanded.
-    void AfterFolderPaste(bool moved, bool cutInTree);
-    bool ListShows(const QString& path) const;
+    void AfterFolderPaste();
 
     CSystemTreeCtrl* tree;
     CCorvanaDoc* document;

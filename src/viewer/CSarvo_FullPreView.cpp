@@ -303,10 +303,7 @@ void CSarvo_FullPreView::CollapseMultiSelection() {
     IListPane* list = doc->Panes().list;
     if (!doc->multiSelected || !list)
         return;
-    for (int index : doc->SelectedIndexes())
-        doc->SetItemSelected(index, false);
-    doc->SetItemSelected(doc->CurrentRow(), true);
-    doc->ShowItem(doc->CurrentRow());
+    doc->SelectOnlyRow(doc->CurrentRow());
 }
 
 // The view changes size with the full view: the picture point now at its centre is centred
@@ -626,14 +623,12 @@ void CSarvo_FullPreView::DeleteShownFile() {
     if (!doc || !Frame())
         return;
     const CCorvanaDoc::ShownDeletion deletion = doc->DeleteShownFile();
-    if (deletion.result != CCorvanaDoc::ShownDeletion::Deleted)
+    if (!deletion.gone)
         return;
     if (deletion.row < 0) {
         Q_EMIT stepRequested(true);
         return;
     }
-    Q_EMIT removeItemRequested(deletion.row);
-    Q_EMIT treeRefreshRequested();
     // Step on from the item before the removed one, so that the item that took its place
     // comes next (from the end of the list when the first item went).
     const int before = deletion.row > 0 ? deletion.row - 1 : doc->ItemCount() - 1;

@@ -96,10 +96,6 @@ Q_SIGNALS:
     void contextMenuRequested(const QPoint& globalPos);
     void fullViewChanged(bool fullView);
     void fitModeChanged(int mode);
-    // DeleteShownFile removed the file of list item `index`: the list is to drop that item at
-    // once (a direct connection), the folder tree to refresh its current folder.
-    void removeItemRequested(int index);
-    void treeRefreshRequested();
     // Status bar output of the pointer read-out.
     void statusText(int pane, const QString& text);
     void colourPicked(const QColor& colour);

@@ -73,8 +73,10 @@ void CCorvanaThreadMain::Start(quint64 newGeneration, std::vector<Item> items, Q
     {
         std::lock_guard lock(mutex);
         DropQueue();
-        // Items of the last listing still in hand no longer count.
+        // Items of the last listing still in hand no longer count, and a stop asked of it (which
+        // no one waited for) does not stop this one.
         ++epoch;
+        flags.stopRequested = false;
         busy = 0;
         inHand.clear();
         settled = false;

@@ -10,6 +10,7 @@
 #include "viewer/CSarvo_PreView.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTest>
@@ -218,7 +219,7 @@ TEST_F(MainFrameTest, ACloseDuringAListingWaitsUntilItEnds) {
     QTRY_VERIFY_WITH_TIMEOUT(!frame->isVisible(), 2000);
 }
 
-TEST_F(MainFrameTest, ACloseDuringTheExitsWorkerStopWaitsForIt) {
+TEST_F(MainFrameTest, ExitWhileTheWorkersAreBusyClosesAtOnceAndTheirCellsAreDropped) {
     // Slow cells: the workers are busy when Exit stops them.
     world.doc.Thumbnails().SetDecoder([](const QString&, QSize cell, qreal) {
         QThread::msleep(200);
@@ -226,18 +227,16 @@ TEST_F(MainFrameTest, ACloseDuringTheExitsWorkerStopWaitsForIt) {
     });
     world.doc.ListFolder(root);
     ASSERT_TRUE(world.doc.Thumbnails().IsRunning());
-    bool closeTried = false;
-    bool closedDuringStop = true;
-    QTimer::singleShot(0, frame, [&] {
-        closeTried = true;
-        closedDuringStop = frame->close();
-        EXPECT_TRUE(frame->isVisible());
-    });
     frame->RunCommand(ids::Exit);
-    EXPECT_TRUE(closeTried);
-    EXPECT_FALSE(closedDuringStop);
-    EXPECT_FALSE(world.doc.Thumbnails().IsRunning());
     EXPECT_FALSE(frame->isVisible());
+    // The items in hand finish; no further item is taken and nothing they make is kept.
+    QElapsedTimer waited;
+    waited.start();
+    while (world.doc.Thumbnails().IsRunning() && waited.elapsed() < 5000)
+        QTest::qWait(10);
+    EXPECT_FALSE(world.doc.Thumbnails().IsRunning());
+    for (int slot = 0; slot < world.doc.Thumbnails().SlotCount(); ++slot)
+        EXPECT_TRUE(world.doc.Thumbnails().Cell(slot).isNull()) << slot;
 }
 
 // In list mode the total takes the rest of the bar; in large view mode the pointer position

@@ -466,22 +466,24 @@ TEST_F(StaleCellsTest, CellsStillQueuedFromTheLastListingAreDropped) {
     ExpectOnlyBlueCells();
 }
 
-TEST_F(StaleCellsTest, APickedPictureIsDrawnAtOnceButSelectingAllDecodesNothing) {
+TEST_F(StaleCellsTest, APickedPictureIsDrawnByTheWorkersAndSelectingAllDecodesNothing) {
     doc.ListFolder(red);
-    // No events are processed from here on, so no cell of the worker can land meanwhile.
+    // No events are processed until the wait below, so no cell of the worker can land meanwhile,
+    // and none is made on this thread.
     const int last = doc.ItemCount() - 1;
     ASSERT_TRUE(doc.Thumbnails().Cell(Slot(last)).isNull());
     SelectOnly(last);
-    const QImage picked = doc.Thumbnails().Cell(Slot(last));
-    ASSERT_FALSE(picked.isNull());
-    EXPECT_TRUE(Near(picked.pixel(50, 50), Qt::red));
-
+    EXPECT_TRUE(doc.Thumbnails().Cell(Slot(last)).isNull());
     view->ActiveView()->selectAll();
     int drawn = 0;
     for (int row = 0; row < doc.ItemCount(); ++row)
         drawn += !doc.Thumbnails().Cell(Slot(row)).isNull();
-    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(drawn, 0);
     WaitForWorker();
+    QCoreApplication::processEvents();
+    const QImage picked = doc.Thumbnails().Cell(Slot(last));
+    ASSERT_FALSE(picked.isNull());
+    EXPECT_TRUE(Near(picked.pixel(50, 50), Qt::red));
 }
 
 TEST_F(StaleCellsTest, CellsPastTheBudgetAreLetGoAndMadeAgainOnScreen) {
@@ -535,6 +537,11 @@ TEST_F(ThumbnailViewTest, AddedPathsAppendItemsWithTheirCells) {
     EXPECT_EQ(CurrentRow(), row);
     EXPECT_EQ(Slot(row), doc.Thumbnails().SlotCount() - 1);
     EXPECT_EQ(doc.fileList->back()->name, "new.jpg");
+    // Its cell comes from the workers, before any other.
+    QElapsedTimer waited;
+    waited.start();
+    while (doc.Thumbnails().Cell(Slot(row)).isNull() && waited.elapsed() < 5000)
+        QTest::qWait(5);
     EXPECT_TRUE(Near(doc.Thumbnails().Cell(Slot(row)).pixel(50, 50), Qt::red));
     // An added item shows when it was last read.
     EXPECT_EQ(Text(row, 3), DateText(QFileInfo(root + "/new.jpg").lastRead().toSecsSinceEpoch()));
@@ -562,13 +569,22 @@ TEST_F(ThumbnailViewTest, AddedPathsAppendItemsWithTheirCells) {
     Prompter::Install(nullptr);
 }
 
-TEST_F(ThumbnailViewTest, RedrawingACellReadsTheFileAgain) {
+TEST_F(ThumbnailViewTest, ARewrittenFileGetsItsCellAgainFromTheWorkers) {
     List(root);
     const int row = Row("A.jpg");
     ASSERT_TRUE(Near(doc.Thumbnails().Cell(Slot(row)).pixel(50, 50), Qt::red));
     ASSERT_TRUE(WriteImage(root + "/A.jpg", 8, 8, "JPG", Qt::blue));
-    doc.Thumbnails().Redraw(row);
+    FileChanges rewritten;
+    rewritten.changed << root + "/A.jpg";
+    doc.Announce(rewritten);
+    // Never made on this thread: the old cell shows until the new one arrives.
+    QElapsedTimer waited;
+    waited.start();
+    while (!Near(doc.Thumbnails().Cell(Slot(row)).pixel(50, 50), Qt::blue) &&
+           waited.elapsed() < 5000)
+        QTest::qWait(5);
     EXPECT_TRUE(Near(doc.Thumbnails().Cell(Slot(row)).pixel(50, 50), Qt::blue));
+    EXPECT_EQ(Row("A.jpg"), row) << "the item keeps its place";
 }
 
 TEST_F(ThumbnailViewTest, SelectionChangesAndDoubleClicksAreSignalled) {

@@ -60,17 +60,13 @@ protected:
 } // namespace
 
 TEST_F(DeleteShownFile, ToTheTrashAfterTheQuestion) {
-    QSignalSpy removed(view, &CSarvo_FullPreView::removeItemRequested);
-    QSignalSpy tree(view, &CSarvo_FullPreView::treeRefreshRequested);
     QSignalSpy steps(view, &CSarvo_FullPreView::stepRequested);
     view->DeleteShownFile();
     EXPECT_EQ(prompter->asked, QStringList{"'b.png'을(를) 휴지통으로 보내시겠습니까?"});
     EXPECT_FALSE(QFileInfo::exists(Pics() + "/b.png"));
     EXPECT_TRUE(QFileInfo::exists(scratch.filePath("data/Trash/files/b.png")));
     EXPECT_TRUE(QFileInfo::exists(Pics() + "/a.png"));
-    ASSERT_EQ(removed.size(), 1);
-    EXPECT_EQ(removed[0][0].toInt(), shown);
-    EXPECT_EQ(tree.size(), 1);
+    EXPECT_EQ(IndexOf("b.png"), -1) << "the item of the deleted file left the list";
     ASSERT_EQ(steps.size(), 1);
     EXPECT_TRUE(steps[0][0].toBool());
     // The step starts from the item before, so the one that takes the removed item's place is
@@ -80,23 +76,21 @@ TEST_F(DeleteShownFile, ToTheTrashAfterTheQuestion) {
 
 TEST_F(DeleteShownFile, AnsweredNoKeepsTheFileAndShowsItAgain) {
     Answer(Prompter::Answer::No);
-    QSignalSpy removed(view, &CSarvo_FullPreView::removeItemRequested);
     QSignalSpy steps(view, &CSarvo_FullPreView::stepRequested);
     view->DeleteShownFile();
     EXPECT_EQ(prompter->asked.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(Pics() + "/b.png"));
-    EXPECT_EQ(removed.size(), 0);
+    EXPECT_EQ(IndexOf("b.png"), shown);
     EXPECT_EQ(steps.size(), 0);
 }
 
 TEST_F(DeleteShownFile, PermanentWithoutAQuestionWhenSetSo) {
     Settings::WriteText(inikeys::DeleteFile, "TRUE");
-    QSignalSpy removed(view, &CSarvo_FullPreView::removeItemRequested);
     view->DeleteShownFile();
     EXPECT_TRUE(prompter->asked.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Pics() + "/b.png"));
     EXPECT_FALSE(QFileInfo::exists(scratch.filePath("data/Trash/files/b.png")));
-    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(IndexOf("b.png"), -1);
 }
 
 TEST_F(DeleteShownFile, FailedRetryTellsFailed) {
@@ -107,18 +101,26 @@ TEST_F(DeleteShownFile, FailedRetryTellsFailed) {
         ++attempts;
         return EACCES;
     });
-    QSignalSpy removed(view, &CSarvo_FullPreView::removeItemRequested);
     view->DeleteShownFile();
     EXPECT_EQ(attempts, 2);
     // One question, then the failure message; no second question for the retry.
     ASSERT_EQ(prompter->asked.size(), 2);
     EXPECT_EQ(prompter->asked[1], "실패");
     EXPECT_TRUE(QFileInfo::exists(Pics() + "/b.png"));
-    EXPECT_EQ(removed.size(), 0);
+    EXPECT_EQ(IndexOf("b.png"), shown);
     // The retry let go of the picture; the kept file is shown again.
     world.doc.WaitForPicture();
     EXPECT_TRUE(world.doc.currentPath.endsWith("/b.png"));
     EXPECT_FALSE(world.doc.DisplayImage().isNull());
+}
+
+TEST_F(DeleteShownFile, AFileGoneAlreadyIsAFailureAndItsItemGoes) {
+    ASSERT_TRUE(QFile::remove(Pics() + "/b.png"));
+    const CCorvanaDoc::ShownDeletion deletion = world.doc.DeleteShownFile();
+    EXPECT_EQ(deletion.result, CCorvanaDoc::ShownDeletion::Failed);
+    EXPECT_EQ(prompter->asked, QStringList{"실패"}) << "no question about a file that is not there";
+    EXPECT_EQ(IndexOf("b.png"), -1);
+    EXPECT_TRUE(deletion.gone);
 }
 
 TEST_F(DeleteShownFile, DeletesTheShownPictureNotTheListsCurrentItem) {
@@ -126,11 +128,10 @@ TEST_F(DeleteShownFile, DeletesTheShownPictureNotTheListsCurrentItem) {
     const QString elsewhere = scratch.filePath("other/x.png");
     ASSERT_TRUE(fixtures::WriteImage(elsewhere, 4, 4, "PNG"));
     world.doc.currentPath = elsewhere;
-    QSignalSpy removed(view, &CSarvo_FullPreView::removeItemRequested);
     view->DeleteShownFile();
     EXPECT_FALSE(QFileInfo::exists(elsewhere));
     EXPECT_TRUE(QFileInfo::exists(Pics() + "/b.png"));
-    EXPECT_EQ(removed.size(), 0);
+    EXPECT_EQ(IndexOf("b.png"), shown);
 }
 
 TEST_F(DeleteShownFile, NothingForThePlaceholderOrInTheFullView) {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "document/FileChanges.h"
+
+#include <QObject>
+
+// What the document tells whoever shows it. The assembly connects the panes to these.
+class DocumentEvents : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+Q_SIGNALS:
+    // The document has applied a change of the file system to its own items and its shown
+    // picture; the tree and the counts follow.
+    void filesChanged(const FileChanges& changes);
+    // The clipboard of the program changed (a cut or copy in the list or the tree).
+    void clipboardChanged();
+};

@@ -1,0 +1,39 @@
+#include "document/FileChanges.h"
+
+#include "document/FileTransfer.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool Exists(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+FileChanges ChangesOfTransfer(const TransferReport& report) {
+    FileChanges changes;
+    for (const TransferItem& item : report.items) {
+        const bool done =
+            item.outcome == TransferOutcome::Done || item.outcome == TransferOutcome::Replaced;
+        // A folder keeps what was finished before a cancel.
+        const bool partial =
+            item.outcome == TransferOutcome::Cancelled && item.folder && Exists(item.target);
+        if (!done && !partial)
+            continue;
+        if (item.outcome == TransferOutcome::Replaced)
+            changes.changed << item.target;
+        else
+            changes.added << item.target;
+        if (item.folder)
+            changes.folders << item.target;
+        if (!Exists(item.source)) {
+            changes.removed << item.source;
+            if (item.folder)
+                changes.folders << item.source;
+        }
+    }
+    return changes;
+}

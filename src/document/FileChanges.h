@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+struct TransferReport;
+
+// What a command did to the file system, announced once by the document: the list, the tree and
+// the shown picture each bring themselves up to date from it. Paths are absolute.
+struct FileChanges {
+    QStringList added;                                // entries that exist now
+    QStringList removed;                              // entries that are gone
+    QStringList changed;                              // entries whose content changed in place
+    std::vector<std::pair<QString, QString>> renamed; // old path, new path
+    // Paths of `added`, `removed` or `renamed` that are (or were) folders.
+    QStringList folders;
+    // A paste or a new folder: each new item of the listed folder is selected in turn, in place
+    // of the current one, and the last one stays selected and shown.
+    bool selectAdded = false;
+
+    bool IsEmpty() const {
+        return added.isEmpty() && removed.isEmpty() && changed.isEmpty() && renamed.empty();
+    }
+    bool IsFolder(const QString& path) const { return folders.contains(path); }
+    // True when any folder came, went or was renamed: the folder tree shows it.
+    bool TouchesFolders() const { return !folders.isEmpty(); }
+};
+
+// What a paste or a drop did: targets written are added (or changed when they replaced a file),
+// sources that no longer exist are removed.
+FileChanges ChangesOfTransfer(const TransferReport& report);
