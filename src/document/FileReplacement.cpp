@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +72,17 @@ int RewriteInPlace(const QByteArray& real, const QByteArray& temp, const struct 
     return e;
 }
 
+FileVersion VersionOf(const struct stat& st) {
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+            static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+            static_cast<long long>(st.st_mtim.tv_nsec)};
+}
+
+std::function<void(const QString&)>& ReplacementHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 int SyncFile(const QByteArray& path) {
     const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -82,8 +94,20 @@ int SyncFile(const QByteArray& path) {
 
 } // namespace
 
+std::optional<FileVersion> VersionOfOpenFile(int fd) {
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0)
+        return std::nullopt;
+    return VersionOf(st);
+}
+
+void SetReplacementHook(std::function<void(const QString& path)> hook) {
+    ReplacementHook() = std::move(hook);
+}
+
 int ReplaceFileContent(const QString& path,
-                       const std::function<bool(const QString& tempPath)>& write) {
+                       const std::function<bool(const QString& tempPath)>& write,
+                       const std::optional<FileVersion>& expected) {
     char* resolved = realpath(QFile::encodeName(path).constData(), nullptr);
     if (!resolved)
         return errno;
@@ -101,8 +125,12 @@ int ReplaceFileContent(const QString& path,
         return errno;
     close(fd);
     int e = 0;
-    if (!write(QFile::decodeName(temp)))
-        e = EIO;
+    try {
+        if (!write(QFile::decodeName(temp)))
+            e = EIO;
+    } catch (const std::bad_alloc&) {
+        e = ENOMEM; // the temporary file goes below; the file is untouched
+    }
     struct stat written;
     if (!e && (stat(temp.constData(), &written) != 0 || written.st_size == 0))
         e = EIO;
@@ -112,6 +140,12 @@ int ReplaceFileContent(const QString& path,
         (void)!chown(temp.constData(), st.st_uid, st.st_gid); // as far as this user may
     if (!e)
         e = SyncFile(temp);
+    if (!e && ReplacementHook())
+        ReplacementHook()(QFile::decodeName(real));
+    // The new content was made from the version read: another one is never overwritten with it.
+    struct stat now;
+    if (!e && expected && (stat(real.constData(), &now) != 0 || VersionOf(now) != *expected))
+        e = ESTALE;
     if (!e) {
         if (st.st_nlink > 1)
             e = RewriteInPlace(real, temp, st);

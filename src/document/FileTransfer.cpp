@@ -59,6 +59,7 @@ public:
             return report;
         }
         folderId = FolderIdentity::Of(folder);
+        ShellFileOps::RemoveStaleTemporaries(folder);
         if (progress)
             progress->SetItemCount(ShellFileOps::CountItems(request.sources));
         for (TransferItem& item : report.items) {

@@ -13,6 +13,8 @@
 #include <QImageReader>
 
 #include <cerrno>
+#include <new>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -35,12 +37,18 @@ int ContentType(const QString& path) {
     return CxImage::GetTypeIdFromName(QFileInfo(path).suffix());
 }
 
-} // namespace
+RotationResult Replaced(int error) {
+    return error == 0 ? RotationResult::Ok : RotationResult::WriteFailed;
+}
 
-RotationResult RotateImageFile(const QString& path, bool clockwise) {
+RotationResult Rotate(const QString& path, bool clockwise) {
     const QString real = QFileInfo(path).canonicalFilePath();
     QFile file(real);
     if (real.isEmpty() || !QFileInfo(real).isFile() || !file.open(QIODevice::ReadOnly))
+        return RotationResult::NotAnImage;
+    // The file read; the turned picture never replaces another one put there meanwhile.
+    const std::optional<FileVersion> read = VersionOfOpenFile(file.handle());
+    if (!read)
         return RotationResult::NotAnImage;
 
     if (JpegHeader::HasSignature(file.peek(3))) {
@@ -50,10 +58,8 @@ RotationResult RotateImageFile(const QString& path, bool clockwise) {
         if (turn.jpeg.isEmpty())
             return RotationResult::NotAnImage;
         file.close();
-        return ReplaceFileContent(
-                   real, [&](const QString& temp) { return WriteBytes(temp, turn.jpeg); }) == 0
-                   ? RotationResult::Ok
-                   : RotationResult::WriteFailed;
+        return Replaced(ReplaceFileContent(
+            real, [&](const QString& temp) { return WriteBytes(temp, turn.jpeg); }, read));
     }
     file.close();
 
@@ -64,10 +70,19 @@ RotationResult RotateImageFile(const QString& path, bool clockwise) {
         return RotationResult::NotAnImage;
     if (!(clockwise ? image.RotateRight() : image.RotateLeft()))
         return RotationResult::NotAnImage;
-    return ReplaceFileContent(real, [&](const QString& temp) { return image.Save(temp, type); }) ==
-                   0
-               ? RotationResult::Ok
-               : RotationResult::WriteFailed;
+    return Replaced(ReplaceFileContent(
+        real, [&](const QString& temp) { return image.Save(temp, type); }, read));
+}
+
+} // namespace
+
+RotationResult RotateImageFile(const QString& path, bool clockwise) {
+    // A picture too large for the memory left is not turned; the file stays as it was.
+    try {
+        return Rotate(path, clockwise);
+    } catch (const std::bad_alloc&) {
+        return RotationResult::NotAnImage;
+    }
 }
 
 QString BackupFolderPath(const QString& folder) {
@@ -98,9 +113,13 @@ bool SaveImageAs(const QString& source, const QString& target) {
     const int type = CxImage::GetTypeIdFromName(QFileInfo(target).suffix());
     if (type == CxImage::Unknown)
         return false;
-    CxImage image;
-    image.SetRetreiveAllFrames(true);
-    if (!image.Load(source, CxImage::GetTypeIdFromName(QFileInfo(source).suffix())))
+    try {
+        CxImage image;
+        image.SetRetreiveAllFrames(true);
+        if (!image.Load(source, CxImage::GetTypeIdFromName(QFileInfo(source).suffix())))
+            return false;
+        return image.Save(target, type); // an unfinished save leaves nothing behind
+    } catch (const std::bad_alloc&) {
         return false;
-    return image.Save(target, type);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "imaging/ExifInfo.h"
 #include "imaging/ExifRewrite.h"
+#include "imaging/ImageDecoder.h"
 #include "imaging/JpegHeader.h"
 #include "imaging/Orientation.h"
 #include "imaging/TurboJpeg.h"
@@ -10,8 +11,8 @@
 #include <QImageReader>
 #include <QTransform>
 
-#include <algorithm>
 #include <array>
+#include <new>
 #include <turbojpeg.h>
 #include <utility>
 #include <vector>
@@ -190,6 +191,15 @@ private:
     tjhandle m_handle;
 };
 
+// The subsampling of the turned stream: a quarter turn swaps the sides of the sampling block.
+int TurnedSubsampling(int subsampling, bool swapsSides) {
+    if (swapsSides && subsampling == TJSAMP_422)
+        return TJSAMP_440;
+    if (swapsSides && subsampling == TJSAMP_440)
+        return TJSAMP_422;
+    return subsampling;
+}
+
 // The transformed stream; empty when the transform cannot turn the whole picture.
 QByteArray LosslessTransform(const QByteArray& jpeg, int op, QSize size, int subsampling) {
     TjHandle handle(tjInitTransform());
@@ -201,18 +211,25 @@ QByteArray LosslessTransform(const QByteArray& jpeg, int op, QSize size, int sub
     const auto* source = reinterpret_cast<const unsigned char*>(jpeg.constData());
     const auto sourceSize = static_cast<unsigned long>(jpeg.size());
 
-    // Written straight into a buffer of the worst-case size (with room for every copied
-    // segment): faster than the library's own growing buffer, and no copy afterwards.
-    const int side = std::max(size.width(), size.height());
-    const unsigned long worst = tjBufSize(side, side, subsampling);
+    // Written straight into a buffer of the turned picture's worst-case size (with room for
+    // every copied segment): faster than the library's own growing buffer, and no copy
+    // afterwards.
+    const bool swapsSides = SwapsSidesOp(op);
+    const QSize turnedSize = swapsSides ? size.transposed() : size;
+    const unsigned long worst = tjBufSize(turnedSize.width(), turnedSize.height(),
+                                          TurnedSubsampling(subsampling, swapsSides));
     if (worst != static_cast<unsigned long>(-1)) {
-        QByteArray turned(qsizetype(worst + sourceSize), Qt::Uninitialized);
-        auto* out = reinterpret_cast<unsigned char*>(turned.data());
-        unsigned long outSize = static_cast<unsigned long>(turned.size());
-        if (tjTransform(handle.get(), source, sourceSize, 1, &out, &outSize, &transform,
-                        TJFLAG_LIMITSCANS | TJFLAG_NOREALLOC) == 0) {
-            turned.resize(qsizetype(outSize));
-            return turned;
+        try {
+            QByteArray turned(qsizetype(worst + sourceSize), Qt::Uninitialized);
+            auto* out = reinterpret_cast<unsigned char*>(turned.data());
+            unsigned long outSize = static_cast<unsigned long>(turned.size());
+            if (tjTransform(handle.get(), source, sourceSize, 1, &out, &outSize, &transform,
+                            TJFLAG_LIMITSCANS | TJFLAG_NOREALLOC) == 0) {
+                turned.resize(qsizetype(outSize));
+                return turned;
+            }
+        } catch (const std::bad_alloc&) {
+            // Not that much memory: the growing buffer needs only what the turn really takes.
         }
     }
     unsigned char* out = nullptr;
@@ -319,7 +336,8 @@ JpegTurn TurnJpeg(const QByteArray& jpeg, bool clockwise) {
     const int orientation = ExifInfo::Parse(exifBlock).orientation;
     const int op = JpegTurnTransform(orientation, clockwise);
     const TurboJpeg::Header header = TurboJpeg::ReadHeader(jpeg);
-    if (header.size.isEmpty())
+    // Beyond the decoder's limits nothing is allocated for it.
+    if (!ImageDecoder::IsSaneSize(header.size))
         return result;
     const QSize turnedSize = SwapsSidesOp(op) ? header.size.transposed() : header.size;
     QByteArray exif;

@@ -25,8 +25,10 @@ public:
     // Names of the key's values in stored order; empty when the key is missing.
     QStringList ValueNames(RegistryStore::Root root, const QString& subkey);
 
-private:
+    // The store itself, for records of this program's own that are not registry values (no
+    // buffer limits apply to them).
     RegistryStore Store() const;
 
+private:
     QString registryFile;
 };

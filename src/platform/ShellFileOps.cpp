@@ -5,12 +5,15 @@
 #include "platform/NoReplaceRename.h"
 #include "platform/PathNames.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -143,8 +146,52 @@ void SetTimes(const Path& path, const struct stat& st, bool link) {
     utimensat(AT_FDCWD, path.constData(), times, link ? AT_SYMLINK_NOFOLLOW : 0);
 }
 
-// Regular file: data into a temporary sibling, then renamed into place, so no partial target
-// is ever visible and a replaced target stays whole until the copy is complete.
+// The file a copy is written into: unnamed (O_TMPFILE) where the file system allows, so that
+// nothing of it can be seen or left behind before it is complete; elsewhere a hidden name of
+// ours beside the target.
+struct CopyFile {
+    int fd = -1;
+    Path name; // empty while the file has no name
+};
+
+CopyFile OpenCopyFile(const Path& folder) {
+    CopyFile f;
+    if (!InjectedFault(ShellFileOps::Step::UnnamedFile, folder))
+        f.fd = open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (f.fd < 0) {
+        f.name = JoinNativePath(folder, ".vimo-XXXXXX");
+        f.fd = mkostemp(f.name.data(), O_CLOEXEC);
+    }
+    return f;
+}
+
+// Gives an unnamed file the name `to`; an existing entry is never replaced (EEXIST).
+int NameUnnamed(int fd, const Path& to) {
+    const Path self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (linkat(AT_FDCWD, self.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    const int e = errno;
+    if (e != ENOENT || access("/proc/self/fd", F_OK) == 0)
+        return e;
+    // Without /proc; this way needs a privilege most users lack.
+    return linkat(fd, "", AT_FDCWD, to.constData(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+}
+
+// Gives an unnamed file a temporary name beside `dst`.
+int NameBeside(CopyFile& f, const Path& dst) {
+    int e = EEXIST;
+    for (int tries = 0; tries < 100 && e == EEXIST; ++tries) {
+        f.name = TempSibling(dst);
+        e = NameUnnamed(f.fd, f.name);
+    }
+    if (e)
+        f.name.clear();
+    return e;
+}
+
+// Regular file: data into an unnamed or temporary file, which takes the target's name only
+// when complete, so no partial target is ever visible and a replaced target stays whole until
+// the copy is complete.
 Result CopyRegular(const Path& src, const Path& dst, bool replace, const Job& job) {
     const int in = open(src.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (in < 0)
@@ -154,28 +201,46 @@ Result CopyRegular(const Path& src, const Path& dst, bool replace, const Job& jo
         close(in);
         return ShellFileOps::CopyFailed;
     }
-    Path tmp = JoinNativePath(NativeFolderPart(dst), ".vimo-XXXXXX");
-    const int out = mkostemp(tmp.data(), O_CLOEXEC);
-    if (out < 0) {
+    CopyFile out = OpenCopyFile(NativeFolderPart(dst));
+    if (out.fd < 0) {
         const int e = errno;
         close(in);
         return ErrorResult(e, ShellFileOps::CopyFailed);
     }
+    const bool unnamed = out.name.isEmpty();
     int e = InjectedFault(ShellFileOps::Step::CopyData, src);
     if (!e)
-        e = CopyData(in, out, job);
-    if (!e && fchmod(out, st.st_mode & 01777) != 0)
+        e = CopyData(in, out.fd, job);
+    if (!e && fchmod(out.fd, st.st_mode & 01777) != 0)
         e = errno;
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (!e && futimens(out, times) != 0)
+    // A named temporary file gets the old times only at the end (below): until then it does not
+    // look like one left behind long ago.
+    if (!e && unnamed && futimens(out.fd, times) != 0)
         e = errno;
-    if (close(out) != 0 && !e)
+    // A complete unnamed file takes the target's name while it is open, or a temporary one to
+    // be renamed over the target it replaces.
+    bool placed = false;
+    if (!e && unnamed && !replace) {
+        e = NameUnnamed(out.fd, dst);
+        placed = e == 0;
+    } else if (!e && unnamed) {
+        e = NameBeside(out, dst);
+    }
+    // Some file systems report write errors only when the file is closed.
+    if (close(out.fd) != 0 && !e)
         e = errno;
     close(in);
-    if (!e)
-        e = RenameInto(tmp, dst, replace);
+    if (!e && !unnamed &&
+        utimensat(AT_FDCWD, out.name.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        e = errno;
+    if (!e && !placed)
+        e = RenameInto(out.name, dst, replace);
     if (e) {
-        unlink(tmp.constData());
+        if (placed)
+            unlink(dst.constData()); // the name this copy just gave
+        else if (!out.name.isEmpty())
+            unlink(out.name.constData());
         if (e == EEXIST)
             return ShellFileOps::TargetExists;
         if (e == ECANCELED)
@@ -432,7 +497,33 @@ Result PrepareTransfer(const QString& source, const QString& target, bool overwr
     return CheckTarget(src, st, dst, overwrite);
 }
 
+// The names our temporary files take: ".vimo-" and six letters or digits (mkostemp), or
+// ".vimo-<process>-<number>.part".
+bool IsOurTemporaryName(const Path& name) {
+    static const QRegularExpression form(
+        QStringLiteral("^\\.vimo-([A-Za-z0-9]{6}|[0-9]+-[0-9]+\\.part)$"));
+    return form.match(QString::fromLatin1(name)).hasMatch();
+}
+
 } // namespace
+
+void ShellFileOps::RemoveStaleTemporaries(const QString& folder) {
+    constexpr time_t kDay = 24 * 60 * 60;
+    const Path dir = native::Absolute(folder);
+    std::vector<Path> names;
+    if (native::ListNames(dir, names) != 0)
+        return;
+    const time_t before = time(nullptr) - kDay;
+    for (const Path& name : names) {
+        if (!IsOurTemporaryName(name))
+            continue;
+        const Path path = JoinNativePath(dir, name);
+        struct stat st;
+        if (lstat(path.constData(), &st) == 0 && !S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+            st.st_mtim.tv_sec < before)
+            unlink(path.constData());
+    }
+}
 
 ShellFileOps::Result ShellFileOps::Copy(const QString& source, const QString& target,
                                         bool overwrite, FileProgress* progress) {

@@ -57,9 +57,16 @@ public:
     // True when both paths (or their nearest existing folders) are on the same device.
     static bool SameDevice(const QString& a, const QString& b);
 
-    // Test seam: called before each rename and before each file's data is copied; returning a
-    // non-zero errno makes that step fail with it. An empty hook removes it.
-    enum class Step { Rename, CopyData };
+    // Removes what interrupted copies and turns of ours left in the folder: hidden temporary
+    // files of our two name forms, owned by this user and unchanged for a day. Run when the
+    // folder is pasted into; where unnamed files are possible a copy leaves none.
+    static void RemoveStaleTemporaries(const QString& folder);
+
+    // Test seam: called before each rename, before each file's data is copied and before an
+    // unnamed file is made for a copy (a file system without them is then played: the copy
+    // takes a temporary name); returning a non-zero errno makes that step fail with it. An
+    // empty hook removes it.
+    enum class Step { Rename, CopyData, UnnamedFile };
     using FaultHook = std::function<int(Step step, const QString& path)>;
     static void SetFaultHook(FaultHook hook);
 };

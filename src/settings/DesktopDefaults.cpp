@@ -118,7 +118,8 @@ bool DesktopDefaults::IsOurs(const QString& mimeType) const {
     return DefaultFor(mimeType) == OurId();
 }
 
-QList<DesktopDefaults::Replaced> DesktopDefaults::TakeDefault(const QString& mimeType, bool* ok) {
+QList<DesktopDefaults::Replaced> DesktopDefaults::TakeDefault(const QString& mimeType, bool* ok,
+                                                              const Record& record) {
     QList<Replaced> replaced;
     bool allWritten = true;
     QStringList names;
@@ -128,15 +129,19 @@ QList<DesktopDefaults::Replaced> DesktopDefaults::TakeDefault(const QString& mim
     for (const QString& name : names) {
         const QString path = folders.configHome + QLatin1Char('/') + name;
         std::optional<QString> before;
+        bool recorded = true;
         const bool written =
             lockedfile::Update(path, [&](const QByteArray& current) -> std::optional<QByteArray> {
                 before = mimeapps::DefaultValue(current, mimeType);
                 // A desktop-specific list is changed only where it names a default itself.
                 if (NamesUsFirst(before) || (!before && name != userList))
                     return std::nullopt;
+                recorded = !record || record({name, before.value_or(QString())});
+                if (!recorded)
+                    return std::nullopt;
                 return mimeapps::WithDefault(current, mimeType, OurId() + QLatin1Char(';'));
             });
-        if (!written) {
+        if (!written || !recorded) {
             allWritten = false;
             continue;
         }

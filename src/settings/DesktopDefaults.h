@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The desktop's default applications for MIME types (the mimeapps.list files of the freedesktop
 // folders) and this program's desktop entry. What the desktop opens a file with on a
 // double-click is decided here, beside the registry records of the file associations.
@@ -40,9 +42,13 @@ public:
 
     // Makes this program's entry the type's default: in the user's mimeapps.list, and in each
     // of the user's desktop-specific lists that names a default for the type (they take
-    // precedence). Lines that already name our entry first are left alone. Returns the lines
-    // replaced; ok is false when a list could not be written.
-    QList<Replaced> TakeDefault(const QString& mimeType, bool* ok = nullptr);
+    // precedence). Lines that already name our entry first are left alone. `record`, when given,
+    // is told each line before its list changes, under the list's lock; a list whose line it
+    // fails to record is left as it is. Returns the lines replaced; ok is false when a list could
+    // not be written or its line not recorded.
+    using Record = std::function<bool(const Replaced& replaced)>;
+    QList<Replaced> TakeDefault(const QString& mimeType, bool* ok = nullptr,
+                                const Record& record = {});
     // Puts a replaced line back, or removes our line when there was none, provided the list
     // still names our entry first for the type (a choice the user made since is kept).
     bool PutBack(const QString& mimeType, const Replaced& replaced);

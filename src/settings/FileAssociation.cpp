@@ -38,24 +38,36 @@ bool IsRegistryOurs(CTVMyReg& reg, int type) {
     return reg.ReadValue(classesRoot, ExtensionOf(type), QString()) == ProgIdOf(type);
 }
 
-void TakeDesktopDefault(CTVMyReg& reg, DesktopDefaults& desktop, int type) {
+// The desktop's previous defaults are records of this program's own, not registry values of
+// the associations: they are kept whole, whatever their length.
+bool RecordDesktopDefault(CTVMyReg& reg, int type, const DesktopDefaults::Replaced& replaced) {
+    RegistryStore store = reg.Store();
+    const QString name = desktopSavePrefix + replaced.list;
+    // One more try keeps a busy moment from failing the association.
+    return store.SetValue(classesRoot, ExtensionOf(type), name, replaced.previous) ||
+           store.SetValue(classesRoot, ExtensionOf(type), name, replaced.previous);
+}
+
+// A list changes only once the line it had is recorded, so that it can always be put back.
+bool TakeDesktopDefault(CTVMyReg& reg, DesktopDefaults& desktop, int type) {
     desktop.EnsureEntry();
     // Lines that already named us are not replaced, so our own entry is never kept as the one
     // to put back.
-    for (const DesktopDefaults::Replaced& r : desktop.TakeDefault(MimeTypeOf(type)))
-        reg.WriteValue(classesRoot, ExtensionOf(type), desktopSavePrefix + r.list, stringType,
-                       r.previous);
+    bool ok = false;
+    desktop.TakeDefault(MimeTypeOf(type), &ok, [&](const DesktopDefaults::Replaced& replaced) {
+        return RecordDesktopDefault(reg, type, replaced);
+    });
+    return ok;
 }
 
 // Puts back every line kept for the type and forgets it.
 void ReleaseDesktopDefault(CTVMyReg& reg, DesktopDefaults& desktop, int type) {
     const QString extension = ExtensionOf(type);
-    for (const QString& name : reg.ValueNames(classesRoot, extension)) {
-        if (!name.startsWith(desktopSavePrefix, Qt::CaseInsensitive))
+    for (const RegistryStore::NamedValue& value : reg.Store().Values(classesRoot, extension)) {
+        if (!value.name.startsWith(desktopSavePrefix, Qt::CaseInsensitive))
             continue;
-        const QString list = name.mid(desktopSavePrefix.size());
-        desktop.PutBack(MimeTypeOf(type), {list, reg.ReadValue(classesRoot, extension, name)});
-        reg.DeleteValue(classesRoot, extension, name);
+        desktop.PutBack(MimeTypeOf(type), {value.name.mid(desktopSavePrefix.size()), value.data});
+        reg.DeleteValue(classesRoot, extension, value.name);
     }
 }
 
@@ -126,8 +138,9 @@ void ClearAllTypes(AssociationState& state) {
     }
 }
 
-void ApplyAssociations(CTVMyReg& reg, DesktopDefaults& desktop, const AssociationState& state) {
+bool ApplyAssociations(CTVMyReg& reg, DesktopDefaults& desktop, const AssociationState& state) {
     bool released = false;
+    bool taken = true;
     for (int type = 0; type < filetypes::Count; ++type) {
         const AssociationState::Type& entry = state.types[type];
         if (!entry.changed)
@@ -140,16 +153,17 @@ void ApplyAssociations(CTVMyReg& reg, DesktopDefaults& desktop, const Associatio
             reg.WriteValue(classesRoot, ExtensionOf(type), QString(), stringType, entry.otherValue);
         }
         if (entry.checked) {
-            TakeDesktopDefault(reg, desktop, type);
+            taken = TakeDesktopDefault(reg, desktop, type) && taken;
         } else {
             ReleaseDesktopDefault(reg, desktop, type);
             released = true;
         }
     }
-    // With no type left ours, the entry written for the association would still be offered
-    // by the desktop as a viewer of these types.
-    if (released && !AnyTypeOurs(desktop))
+    // With no type left ours (or made ours), the entry written for the association would still
+    // be offered by the desktop as a viewer of these types.
+    if ((released || !taken) && !AnyTypeOurs(desktop))
         desktop.RemoveEntry();
+    return taken;
 }
 
 bool IsJpgAssociated(CTVMyReg& reg, const DesktopDefaults& desktop) {

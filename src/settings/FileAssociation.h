@@ -27,8 +27,10 @@ void ClickType(AssociationState& state, filetypes::Index type);
 void SelectAllTypes(AssociationState& state);
 void ClearAllTypes(AssociationState& state);
 // For each changed type, swaps the extension's default value and its "TessalySave" value, and
-// makes the desktop's default ours or puts the previous one back.
-void ApplyAssociations(CTVMyReg& reg, DesktopDefaults& desktop, const AssociationState& state);
+// makes the desktop's default ours or puts the previous one back. A desktop default changes
+// only after the one it replaces is recorded; false when any could not be recorded or changed
+// (that type then shows unchecked when the page opens again).
+bool ApplyAssociations(CTVMyReg& reg, DesktopDefaults& desktop, const AssociationState& state);
 
 // The start-up check: whether ".jpg" is exactly ours, in the registry and on the desktop.
 bool IsJpgAssociated(CTVMyReg& reg, const DesktopDefaults& desktop);

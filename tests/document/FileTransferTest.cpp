@@ -15,7 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using fixtures::ScriptedPrompter;
 
@@ -389,4 +393,51 @@ TEST_F(FileTransferTest, CancelStopsTheRestAndKeepsWhatIsDone) {
     // Not moved: still where it was, never half in both places.
     EXPECT_EQ(after.value("p/c"), "C");
     EXPECT_FALSE(after.contains("q/c"));
+}
+
+// On a file system without unnamed files a copy killed midway leaves its temporary file: the
+// next paste into that folder removes those of ours that nobody touched for a day, and nothing
+// else.
+TEST_F(FileTransferTest, APasteRemovesOnlyOurOwnTemporaryFilesLeftLongAgo) {
+    Make(root, {{"p/a.jpg", "A"}, {"q/", ""}});
+    struct Entry {
+        const char* name;
+        int daysOld;
+        bool otherUser;
+        bool kept;
+    } entries[] = {
+        {".vimo-Ab12Cd", 2, false, false},      // a copy's or a turn's, stale
+        {".vimo-4242-7.part", 2, false, false}, // a link's or a replaced file's, stale
+        {".vimo-Xy34Zw", 0, false, true},       // perhaps still being written
+        {".vimo-Qr56St", 2, true, true},        // another user's
+        {".vimo-notes", 2, false, true},        // not a name of ours
+        {".vimo-Ab12Cd.png", 2, false, true},   {"holiday.jpg", 2, false, true},
+    };
+    const time_t now = time(nullptr);
+    std::vector<Entry> made;
+    for (const Entry& e : entries) {
+        const QString path = root + "/q/" + e.name;
+        Make(root, {{QString("q/") + e.name, "partial"}});
+        // Only the superuser can make a file of another user.
+        if (e.otherUser &&
+            (geteuid() != 0 || chown(QFile::encodeName(path).constData(), 4242, 4242) != 0)) {
+            QFile::remove(path);
+            continue;
+        }
+        const struct timespec times[2] = {{now, 0}, {now - e.daysOld * 24 * 3600 - 60, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        made.push_back(e);
+    }
+    Prompter::Install(std::make_shared<ScriptedPrompter>(QList<A>{}));
+    ShellFileOps::SetFaultHook([](ShellFileOps::Step step, const QString&) {
+        return step == ShellFileOps::Step::UnnamedFile ? EOPNOTSUPP : 0;
+    });
+    const TransferReport report =
+        TransferFiles({{root + "/p/a.jpg"}, root + "/q", false, false, true, {}});
+    EXPECT_EQ(int(report.items[0].outcome), int(O::Done));
+    Tree expected{{"p/", ""}, {"p/a.jpg", "A"}, {"q/", ""}, {"q/a.jpg", "A"}};
+    for (const Entry& e : made)
+        if (e.kept)
+            expected[QString("q/") + e.name] = "partial";
+    EXPECT_EQ(Read(root), expected);
 }

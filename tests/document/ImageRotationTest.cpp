@@ -11,10 +11,24 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace fixtures;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VIMO_TEST_ASAN
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VIMO_TEST_ASAN
+#endif
+#endif
 
 namespace {
 
@@ -47,6 +61,55 @@ struct stat Stat(const QString& path, bool follow = true) {
 
 QStringList Leftovers(const QString& folder) {
     return QDir(folder).entryList({".vimo-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+// A small JPEG whose frame header claims `claimed`, padded after its end so that its size
+// passes for a picture that large.
+QByteArray ClaimingJpeg(QSize claimed) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 90);
+    qsizetype at = 2;
+    while (at + 9 < jpeg.size() && uchar(jpeg[at + 1]) != 0xC0)
+        at += 2 + ((uchar(jpeg[at + 2]) << 8) | uchar(jpeg[at + 3]));
+    // Marker, length, precision, then height and width.
+    jpeg[at + 5] = char(claimed.height() >> 8);
+    jpeg[at + 6] = char(claimed.height() & 0xFF);
+    jpeg[at + 7] = char(claimed.width() >> 8);
+    jpeg[at + 8] = char(claimed.width() & 0xFF);
+    return jpeg + QByteArray(qsizetype(qint64(claimed.width()) * claimed.height() / 2048), '\0');
+}
+
+// Runs `run` in a child process whose address space may grow by `room` bytes at most: its
+// exit code, or 128 + the signal that ended it (an abort on an allocation failure).
+int InLimitedMemory(rlim_t room, const std::function<int()>& run) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(120); // a hang fails the test instead of stopping the run
+        long pages = 0;
+        FILE* statm = fopen("/proc/self/statm", "r");
+        if (!statm || fscanf(statm, "%ld", &pages) != 1)
+            _exit(100);
+        fclose(statm);
+        const rlim_t used = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+        const struct rlimit limit = {used + room, used + room};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(101);
+        int code = 0;
+        try {
+            code = run();
+        } catch (...) {
+            std::abort(); // as an exception that escapes a command ends the program
+        }
+        _exit(code);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 } // namespace
@@ -155,6 +218,106 @@ TEST(ImageRotation, FailuresLeaveTheOriginalAsItWas) {
     EXPECT_NE(ReplaceFileContent(d + "/photo.jpg", [](const QString&) { return true; }), 0);
     EXPECT_EQ(ReadAll(d + "/photo.jpg"), before);
     EXPECT_TRUE(Leftovers(d).isEmpty());
+}
+
+// A turn needs memory for the turned picture only; a picture that claims more than the decoder
+// allows, or more than the memory left, is not turned and the file keeps its bytes.
+TEST(ImageRotation, ATurnWithinLittleMemoryNeverAbortsAndFailsWithoutTouchingTheFile) {
+#ifdef VIMO_TEST_ASAN
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit";
+#endif
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    // Tall and narrow: a buffer sized by its longer side both ways would need gigabytes.
+    QImage tall(17, 34665, QImage::Format_RGB32);
+    tall.fill(QColor(40, 90, 200));
+    ASSERT_TRUE(tall.save(d + "/tall.jpg", "JPG", 50));
+    struct Case {
+        const char* name;
+        QByteArray bytes; // empty: tall.jpg as written above
+        RotationResult expected;
+        QSize turned; // the stored size afterwards
+    } cases[] = {
+        {"tall.jpg", {}, RotationResult::Ok, QSize(34665, 17)},
+        {"beyond-limits.jpg", ClaimingJpeg({20000, 12000}), RotationResult::NotAnImage,
+         QSize(20000, 12000)},
+        {"beyond-memory.jpg", ClaimingJpeg({14000, 14000}), RotationResult::NotAnImage,
+         QSize(14000, 14000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = d + "/" + c.name;
+        if (!c.bytes.isEmpty()) {
+            ASSERT_TRUE(WriteBytes(path, c.bytes));
+        }
+        const QByteArray before = ReadAll(path);
+        const int exit =
+            InLimitedMemory(512 << 20, [&] { return int(RotateImageFile(path, true)); });
+        EXPECT_EQ(exit, int(c.expected));
+        EXPECT_EQ(SizeOf(path), c.turned);
+        if (c.expected != RotationResult::Ok) {
+            EXPECT_EQ(ReadAll(path), before);
+        }
+    }
+    EXPECT_TRUE(Leftovers(d).isEmpty());
+}
+
+// Another program puts a new file in place, or changes the file, while it is being turned: the
+// turned old picture is thrown away and the file stays as the other program left it.
+TEST(ImageRotation, AFileReplacedOrChangedWhileTurningIsLeftAsTheOtherProgramMadeIt) {
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    struct Case {
+        const char* name;
+        const char* format;
+        std::function<void(const QString& path)> meanwhile;
+        RotationResult expected;
+    } cases[] = {
+        {"moved over (jpg)", "JPG",
+         [&](const QString& path) {
+             WriteImage(d + "/new.jpg", 30, 20, "JPG");
+             rename(QFile::encodeName(d + "/new.jpg").constData(), QFile::encodeName(path));
+         },
+         RotationResult::WriteFailed},
+        {"moved over (png)", "PNG",
+         [&](const QString& path) {
+             WriteImage(d + "/new.png", 30, 20, "PNG");
+             rename(QFile::encodeName(d + "/new.png").constData(), QFile::encodeName(path));
+         },
+         RotationResult::WriteFailed},
+        {"written into", "JPG",
+         [](const QString& path) {
+             QFile f(path);
+             if (f.open(QIODevice::Append))
+                 f.write("more");
+         },
+         RotationResult::WriteFailed},
+        {"touched", "JPG",
+         [](const QString& path) {
+             const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+             utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+         },
+         RotationResult::WriteFailed},
+        {"left alone", "JPG", [](const QString&) {}, RotationResult::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = d + "/photo." + QString(c.format).toLower();
+        ASSERT_TRUE(WritePhoto(path, c.format));
+        QByteArray after;
+        SetReplacementHook([&](const QString& real) {
+            c.meanwhile(real);
+            after = ReadAll(real);
+        });
+        EXPECT_EQ(RotateImageFile(path, true), c.expected);
+        SetReplacementHook({});
+        if (c.expected == RotationResult::Ok) {
+            EXPECT_EQ(SizeOf(path), QSize(48, 64));
+        } else {
+            EXPECT_EQ(ReadAll(path), after);
+        }
+        EXPECT_TRUE(Leftovers(d).isEmpty());
+    }
 }
 
 TEST(ImageRotation, TurningTwiceKeepsTheFirstBackupAndNoBackupWhenSwitchedOff) {

@@ -266,6 +266,8 @@ TEST(ShellFileOps, MoveByCopyKeepsTheSourceUntilTheCopyIsComplete) {
         HookGuard hook([&copied](Step step, const QString& path) {
             if (step == Step::Rename)
                 return EXDEV;
+            if (step != Step::CopyData)
+                return 0;
             copied << path;
             if (copied.size() == 2) {
                 QFile grown(copied.first());
@@ -489,4 +491,68 @@ TEST(ShellFileOps, AFullDiskIsReportedAsSuchAndKeepsTheReplacedFile) {
     EXPECT_EQ(ShellFileOps::Copy(t + "/new.jpg", t + "/old.jpg", true), ShellFileOps::NoSpace);
     EXPECT_EQ(ReadFile(t + "/old.jpg"), "old");
     EXPECT_TRUE(LeftoverTemporaries(t).isEmpty());
+}
+
+// Where the file system has unnamed files, a copy has no name at all until it is complete, so a
+// copy cut short leaves nothing; elsewhere it takes a temporary name. Either way the copy is the
+// file, and an entry that appears meanwhile is never replaced.
+TEST(ShellFileOps, ACopyGetsItsNameOnlyWhenCompleteAndNeverReplacesWhatAppearedMeanwhile) {
+    Scratch tmp;
+    const QString t = tmp.path();
+    const int probe = open(Native(t).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "no unnamed files on this file system";
+    close(probe);
+    const QByteArray bytes(200000, 'j');
+    ASSERT_TRUE(WriteFile(t + "/photo.jpg", bytes));
+    chmod(Native(t + "/photo.jpg").constData(), 0640);
+    ASSERT_TRUE(SetTimes(t + "/photo.jpg", 1000000000, 1100000000, 123456789));
+    struct Case {
+        const char* name;
+        const char* before; // at the target before the copy; nullptr: nothing
+        bool replace;
+        bool appears; // another program makes the target while the data is copied
+        ShellFileOps::Result expected;
+    } cases[] = {
+        {"new name", nullptr, false, false, ShellFileOps::Ok},
+        {"replacing", "old", true, false, ShellFileOps::Ok},
+        {"appears meanwhile", nullptr, false, true, ShellFileOps::TargetExists},
+    };
+    for (const bool unnamed : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (unnamed ? ", unnamed" : ", named"));
+            const QString target = t + "/copy.jpg";
+            QFile::remove(target);
+            if (c.before) {
+                ASSERT_TRUE(WriteFile(target, c.before));
+            }
+            QStringList seen;
+            HookGuard hook([&](Step step, const QString&) {
+                if (step == Step::UnnamedFile && !unnamed)
+                    return EOPNOTSUPP;
+                if (step == Step::CopyData) {
+                    seen = LeftoverTemporaries(t);
+                    if (c.appears)
+                        WriteFile(target, "theirs");
+                }
+                return 0;
+            });
+            EXPECT_EQ(ShellFileOps::Copy(t + "/photo.jpg", target, c.replace), c.expected);
+            if (unnamed) {
+                EXPECT_TRUE(seen.isEmpty()) << seen.join(' ').toStdString();
+            } else {
+                EXPECT_EQ(seen.size(), 1);
+            }
+            if (c.expected == ShellFileOps::Ok) {
+                EXPECT_EQ(ReadFile(target), bytes);
+                const struct stat st = Lstat(target);
+                EXPECT_EQ(st.st_mode & 07777, 0640u);
+                EXPECT_EQ(st.st_mtim.tv_sec, 1100000000);
+                EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
+            } else {
+                EXPECT_EQ(ReadFile(target), "theirs");
+            }
+            EXPECT_TRUE(LeftoverTemporaries(t).isEmpty());
+        }
+    }
 }

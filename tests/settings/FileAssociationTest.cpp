@@ -292,3 +292,38 @@ TEST_F(Associations, ReleasingTheLastTypeRemovesTheUserEntry) {
     EXPECT_FALSE(QFile::exists(desktop.UserEntryPath()));
     EXPECT_EQ(home.ListBytes(), "[Default Applications]\n");
 }
+
+// The desktop's default changes only once the one it replaces is recorded: with a registry file
+// that cannot be written, the user's list stays exactly as it was.
+TEST_F(Associations, TheDesktopDefaultStaysWhenItsRecordCannotBeWritten) {
+    home.InstallApp("eog.desktop");
+    home.WriteList("[Default Applications]\nimage/jpeg=eog.desktop\n");
+    const QByteArray before = home.ListBytes();
+    // The registry file would lie under a file: nothing can be written to it.
+    ASSERT_TRUE(fixtures::WriteBytes(dir.filePath("blocker"), "a file"));
+    CTVMyReg unwritable(dir.filePath("blocker/registry.reg"));
+    AssociationState state = LoadAssociationState(unwritable, desktop);
+    ClickType(state, Jpg);
+    EXPECT_FALSE(ApplyAssociations(unwritable, desktop, state));
+    EXPECT_EQ(home.ListBytes(), before);
+    EXPECT_EQ(desktop.DefaultFor("image/jpeg"), "eog.desktop");
+    EXPECT_FALSE(QFile::exists(desktop.UserEntryPath()));
+}
+
+// The previous default is a record of our own, not a registry value with its length limit: a
+// line of twelve ids, over twice that limit, comes back whole.
+TEST_F(Associations, ALongPreviousDesktopDefaultComesBackWhole) {
+    QByteArray ids;
+    for (int i = 1; i <= 12; ++i)
+        ids += "org.example.graphics.PictureViewerEdition" + QByteArray::number(i) + ".desktop;";
+    ASSERT_GT(ids.size(), 2 * 259);
+    home.WriteList("[Default Applications]\nimage/jpeg=" + ids + "\n");
+    const QByteArray before = home.ListBytes();
+    AssociationState state = LoadAssociationState(reg, desktop);
+    ClickType(state, Jpg);
+    EXPECT_TRUE(ApplyAssociations(reg, desktop, state));
+    EXPECT_TRUE(IsJpgAssociated(reg, desktop));
+    EXPECT_EQ(store.Value(hkcr, ".jpg", "TessalySave:mimeapps.list"), QString::fromLatin1(ids));
+    RestoreAssociations(reg, desktop);
+    EXPECT_EQ(home.ListBytes(), before);
+}
