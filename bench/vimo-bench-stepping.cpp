@@ -4,6 +4,7 @@
 // its picture being shown is taken, and the UI thread's own CPU time (its thread clock) spent per
 // step. Prints `last step to shown ms: N`, `ui cpu per step ms: N`, then `max stall ms: N`. Any
 // folder of pictures will do: photos with EXIF thumbnails, or exports and PNGs without them.
+#include "Heartbeat.h"
 #include "app/CCorvanaApp.h"
 #include "app/MainWindowAssembly.h"
 #include "document/ThumbnailJobs.h"
@@ -91,19 +92,10 @@ int main(int argc, char** argv) {
     std::printf("photos: %lld, view %dx%d\n", static_cast<long long>(photos.size()), view->width(),
                 view->height());
 
-    // The heartbeat: a stall is the gap between two beats beyond their 5 ms period.
     QElapsedTimer clock;
     clock.start();
-    qint64 lastBeat = clock.elapsed();
-    qint64 maxStall = 0;
-    QTimer heartbeat;
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        maxStall = std::max(maxStall, now - lastBeat - 5);
-        lastBeat = now;
-    });
-    heartbeat.start(5);
+    Heartbeat heartbeat;
+    heartbeat.Start();
 
     // The heartbeat's own work is a few microseconds a beat; it is counted in, as any UI would.
     const double cpuAtStart = ThreadCpuMs();
@@ -137,11 +129,11 @@ int main(int argc, char** argv) {
     const double cpuPerStep = (ThreadCpuMs() - cpuAtStart) / std::max(steps, 1);
     // A few more beats, so a stall at the very end counts too.
     WaitFor([&] { return clock.elapsed() > lastStep + shown + 50; }, 1000);
-    heartbeat.stop();
+    heartbeat.Stop();
 
     std::printf("steps: %d\n", steps);
     std::printf("last step to shown ms: %lld\n", static_cast<long long>(shown));
     std::printf("ui cpu per step ms: %.1f\n", cpuPerStep);
-    std::printf("max stall ms: %lld\n", static_cast<long long>(maxStall));
+    std::printf("max stall ms: %lld\n", static_cast<long long>(heartbeat.MaxStallMs()));
     return 0;
 }

@@ -236,19 +236,31 @@ void CSystemTreeCtrl::FollowChanges(const FileChanges& changes) {
 
     refreshing = true;
     SetRedraw(false);
-    for (const QString& path : std::as_const(gone))
+    for (const QString& path : std::as_const(gone)) {
+        QList<QPersistentModelIndex> refs;
         for (QTreeWidgetItem* node : NodesOfPath(path))
-            if (node != rootNode())
+            refs << Ref(node);
+        for (const QPersistentModelIndex& ref : std::as_const(refs))
+            if (QTreeWidgetItem* node = NodeAt(ref); node && node != rootNode())
                 delete node;
-    QTreeWidgetItem* current = currentNode();
+    }
     bool expandCurrent = false;
     for (const QString& path : std::as_const(parents)) {
-        for (QTreeWidgetItem* node : NodesOfPath(path)) {
+        // A folder may show at several places, one inside another: a node read again drops the
+        // nodes below it, so each is looked up again before it is touched.
+        QList<QPersistentModelIndex> refs;
+        for (QTreeWidgetItem* node : NodesOfPath(path))
+            refs << Ref(node);
+        for (const QPersistentModelIndex& ref : std::as_const(refs)) {
+            QTreeWidgetItem* node = NodeAt(ref);
+            if (!node)
+                continue;
             const bool filled = node->childCount() > 0 || node->isExpanded();
             if (gained.contains(path))
                 SetHasChildren(node, true);
             // A node never opened is filled when it is opened; one shown is read again now.
-            if (filled || node == current) {
+            const bool isCurrent = node == currentNode();
+            if (filled || isCurrent) {
                 RefreshNode(node);
                 // Read again: the node shows an expand button only when it has subfolders.
                 if (node != rootNode() && node->childCount() == 0) {
@@ -256,10 +268,10 @@ void CSystemTreeCtrl::FollowChanges(const FileChanges& changes) {
                     node->setExpanded(false);
                 }
             }
-            expandCurrent = expandCurrent || (node == current && gained.contains(path));
+            expandCurrent = expandCurrent || (isCurrent && gained.contains(path));
         }
     }
-    if (expandCurrent && current) {
+    if (QTreeWidgetItem* current = currentNode(); expandCurrent && current) {
         SelectAndFocus(current);
         ExpandNode(current);
     }

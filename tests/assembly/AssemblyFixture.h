@@ -6,12 +6,14 @@
 #include "app/MainWindowAssembly.h"
 #include "frame/CColorStatusBar.h"
 #include "frame/CMainFrame.h"
+#include "listview/NameDialog.h"
 #include "platform/ShellNamespace.h"
 #include "viewer/CSarvo_FullPreView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
@@ -55,6 +57,30 @@ private:
     QList<QMessageBox::StandardButton> clicks;
     QTimer poll;
     QPointer<QMessageBox> answered;
+};
+
+// Types into the name dialog when it comes up and presses OK; counts the dialogs.
+class NameTyper : public QObject {
+public:
+    explicit NameTyper(QString typed) : typed(std::move(typed)) {
+        connect(&poll, &QTimer::timeout, this, &NameTyper::Look);
+        poll.start(5);
+    }
+    int dialogs = 0;
+
+private:
+    void Look() {
+        auto* dialog = qobject_cast<NameDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == answered)
+            return;
+        answered = dialog;
+        ++dialogs;
+        dialog->Edit()->setText(typed);
+        dialog->accept();
+    }
+    QString typed;
+    QTimer poll;
+    QPointer<NameDialog> answered;
 };
 
 // True inside the child process a test started with RunAsChild.

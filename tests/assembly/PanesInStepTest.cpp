@@ -30,28 +30,6 @@ using namespace assembly;
 
 namespace {
 
-// Types a name into the next name dialog and presses OK.
-class NameTyper : public QObject {
-public:
-    explicit NameTyper(QString typed) : typed(std::move(typed)) {
-        connect(&poll, &QTimer::timeout, this, &NameTyper::Look);
-        poll.start(5);
-    }
-
-private:
-    void Look() {
-        auto* dialog = qobject_cast<NameDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog == answered)
-            return;
-        answered = dialog;
-        dialog->Edit()->setText(typed);
-        dialog->accept();
-    }
-    QString typed;
-    QTimer poll;
-    QPointer<NameDialog> answered;
-};
-
 // Chooses a file name in the next save dialog.
 class SaveAsTyper : public QObject {
 public:

@@ -44,30 +44,6 @@ private:
     QTimer poll;
 };
 
-// Types into the name dialog when it comes up and presses OK; counts the dialogs.
-class NameTyper : public QObject {
-public:
-    explicit NameTyper(QString typed) : typed(std::move(typed)) {
-        connect(&poll, &QTimer::timeout, this, &NameTyper::Look);
-        poll.start(5);
-    }
-    int dialogs = 0;
-
-private:
-    void Look() {
-        auto* dialog = qobject_cast<NameDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog == answered)
-            return;
-        answered = dialog;
-        ++dialogs;
-        dialog->Edit()->setText(typed);
-        dialog->accept();
-    }
-    QString typed;
-    QTimer poll;
-    QPointer<NameDialog> answered;
-};
-
 } // namespace
 
 class TreeAssemblyTest : public AssemblyTest {
