@@ -1,0 +1,558 @@
+// HEIF, AVIF, JPEG XL and camera RAW behind the decoder's interface, and colour profiles.
+// Fixtures are made here: HEIF/AVIF/JXL with the encoders of libheif, libavif and libjxl from a
+// picture of known colours, a DNG written byte by byte.
+#include "ImagingFixtures.h"
+#include "imaging/ColorConversion.h"
+#include "imaging/CxImage.h"
+#include "imaging/FormatSignature.h"
+#include "imaging/ImageDecoder.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kBlue = qRgb(0, 0, 255);
+const QRgb kGreen = qRgb(0, 200, 0);
+const QRgb kMagenta = qRgb(255, 0, 255);
+
+// --- A minimal TIFF writer, enough for a DNG -------------------------------------------------
+
+struct Tag {
+    quint16 tag;
+    quint16 type; // 1 BYTE, 2 ASCII, 3 SHORT, 4 LONG, 10 SRATIONAL
+    quint32 count;
+    QByteArray value;
+};
+
+QByteArray Le16(quint16 v) {
+    QByteArray b(2, 0);
+    qToLittleEndian(v, b.data());
+    return b;
+}
+QByteArray Le32(quint32 v) {
+    QByteArray b(4, 0);
+    qToLittleEndian(v, b.data());
+    return b;
+}
+Tag Short(quint16 tag, std::initializer_list<quint16> values) {
+    QByteArray b;
+    for (quint16 v : values)
+        b += Le16(v);
+    return {tag, 3, quint32(values.size()), b};
+}
+Tag Long(quint16 tag, std::initializer_list<quint32> values) {
+    QByteArray b;
+    for (quint32 v : values)
+        b += Le32(v);
+    return {tag, 4, quint32(values.size()), b};
+}
+Tag Ascii(quint16 tag, const char* text) {
+    const QByteArray b = QByteArray(text) + '\0';
+    return {tag, 2, quint32(b.size()), b};
+}
+Tag Bytes(quint16 tag, std::initializer_list<quint8> values) {
+    QByteArray b;
+    for (quint8 v : values)
+        b += char(v);
+    return {tag, 1, quint32(values.size()), b};
+}
+Tag SRationals(quint16 tag, std::initializer_list<double> values) {
+    QByteArray b;
+    for (double v : values)
+        b += Le32(quint32(qint32(v * 10000))) + Le32(10000);
+    return {tag, 10, quint32(values.size()), b};
+}
+
+// One directory written at `at`, its long values after it; `next` is the following directory.
+QByteArray Directory(std::vector<Tag> tags, quint32 at, quint32 next = 0) {
+    std::sort(tags.begin(), tags.end(), [](const Tag& a, const Tag& b) { return a.tag < b.tag; });
+    QByteArray dir = Le16(quint16(tags.size()));
+    QByteArray extra;
+    const quint32 extraAt = at + 2 + 12 * quint32(tags.size()) + 4;
+    for (const Tag& t : tags) {
+        dir += Le16(t.tag) + Le16(t.type) + Le32(t.count);
+        if (t.value.size() <= 4) {
+            dir += t.value + QByteArray(4 - t.value.size(), 0);
+        } else {
+            dir += Le32(extraAt + quint32(extra.size()));
+            extra += t.value;
+            if (extra.size() % 2)
+                extra += '\0';
+        }
+    }
+    return dir + Le32(next) + extra;
+}
+
+struct DngSpec {
+    QSize raw;          // the sensor data, stored
+    QRgb left, right;   // its two halves
+    QByteArray preview; // a JPEG for the first directory; empty for none
+    QSize previewSize;
+    int orientation = 1;
+    QSize claimedRaw = {}; // what the header says instead of `raw`, when valid
+};
+
+// The sensor's value at (x, y) of an RGGB mosaic whose halves show two colours.
+quint16 Mosaic(const DngSpec& s, int x, int y) {
+    const QRgb c = x < s.raw.width() / 2 ? s.left : s.right;
+    const int channel =
+        (y % 2 == 0) ? (x % 2 == 0 ? qRed(c) : qGreen(c)) : (x % 2 == 0 ? qGreen(c) : qBlue(c));
+    return quint16(channel * 200 + 1000);
+}
+
+// A DNG as cameras write them: the first directory a reduced-size JPEG preview, a sub-directory
+// the colour filter array data, uncompressed 16 bits.
+QByteArray MakeDng(const DngSpec& s) {
+    QByteArray sensor;
+    for (int y = 0; y < s.raw.height(); ++y)
+        for (int x = 0; x < s.raw.width(); ++x)
+            sensor += Le16(Mosaic(s, x, y));
+    const QSize claimed = s.claimedRaw.isValid() ? s.claimedRaw : s.raw;
+    auto first = [&](quint32 subAt, quint32 previewAt) {
+        std::vector<Tag> tags = {
+            Long(0x00FE, {1}),
+            Short(0x0112, {quint16(s.orientation)}),
+            Ascii(0x010F, "Vimo"),
+            Ascii(0x0110, "Test Camera"),
+            Long(0x014A, {subAt}),
+            Bytes(0xC612, {1, 4, 0, 0}),
+            Bytes(0xC613, {1, 1, 0, 0}),
+            Ascii(0xC614, "Vimo Test Camera"),
+            // Camera colours are linear sRGB: the inverse of sRGB's matrix to XYZ.
+            SRationals(0xC621, {3.2406, -1.5372, -0.4986, -0.9689, 1.8758, 0.0415, 0.0557, -0.2040,
+                                1.0570}),
+            Short(0xC65A, {21}),
+            SRationals(0xC628, {1, 1, 1}),
+        };
+        if (!s.preview.isEmpty()) {
+            tags.push_back(Long(0x0100, {quint32(s.previewSize.width())}));
+            tags.push_back(Long(0x0101, {quint32(s.previewSize.height())}));
+            tags.push_back(Short(0x0102, {8, 8, 8}));
+            tags.push_back(Short(0x0103, {7}));
+            tags.push_back(Short(0x0106, {6}));
+            tags.push_back(Long(0x0111, {previewAt}));
+            tags.push_back(Short(0x0115, {3}));
+            tags.push_back(Long(0x0116, {quint32(s.previewSize.height())}));
+            tags.push_back(Long(0x0117, {quint32(s.preview.size())}));
+        }
+        return tags;
+    };
+    auto sub = [&](quint32 sensorAt) {
+        return std::vector<Tag>{
+            Long(0x00FE, {0}),
+            Long(0x0100, {quint32(claimed.width())}),
+            Long(0x0101, {quint32(claimed.height())}),
+            Short(0x0102, {16}),
+            Short(0x0103, {1}),
+            Short(0x0106, {32803}),
+            Long(0x0111, {sensorAt}),
+            Short(0x0115, {1}),
+            Long(0x0116, {quint32(s.raw.height())}),
+            Long(0x0117, {quint32(sensor.size())}),
+            Short(0x011C, {1}),
+            Short(0x828D, {2, 2}),
+            Bytes(0x828E, {0, 1, 1, 2}),
+            Long(0xC61D, {65535}),
+        };
+    };
+    // Sizes first (they do not depend on the offsets), then the real layout.
+    const quint32 subAt = 8 + quint32(Directory(first(0, 0), 8).size());
+    const quint32 previewAt = subAt + quint32(Directory(sub(0), subAt).size());
+    const quint32 sensorAt = previewAt + quint32(s.preview.size() + s.preview.size() % 2);
+    QByteArray file = QByteArray("II*\0", 4) + Le32(8);
+    file += Directory(first(subAt, previewAt), 8);
+    file += Directory(sub(sensorAt), subAt);
+    file += s.preview + QByteArray(s.preview.size() % 2, 0);
+    file += sensor;
+    return file;
+}
+
+// --- JPEG XL headers ---------------------------------------------------------------------------
+
+// A bare codestream header claiming `width` x `height` (SizeHeader with 30-bit sides, then
+// default image metadata), without any picture after it.
+QByteArray JxlHeaderClaiming(quint32 width, quint32 height) {
+    std::vector<bool> bits;
+    auto put = [&](quint32 v, int n) {
+        for (int i = 0; i < n; ++i)
+            bits.push_back((v >> i) & 1);
+    };
+    put(0, 1); // not small
+    put(3, 2); // height: 30 bits
+    put(height - 1, 30);
+    put(0, 3); // no ratio
+    put(3, 2); // width: 30 bits
+    put(width - 1, 30);
+    put(1, 1); // image metadata: all default
+    put(1, 1); // transform data: all default
+    QByteArray out("\xFF\x0A", 2);
+    for (size_t i = 0; i < bits.size(); i += 8) {
+        uchar byte = 0;
+        for (size_t k = 0; k < 8 && i + k < bits.size(); ++k)
+            byte |= uchar(bits[i + k]) << k;
+        out += char(byte);
+    }
+    return out + QByteArray(64, 0);
+}
+
+// --- Colour ------------------------------------------------------------------------------------
+
+// A Display P3 profile, as phones attach it, written by Little CMS.
+QByteArray DisplayP3Profile() {
+    return ColorConversion::RgbProfile({0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.3127, 0.3290},
+                                       ColorConversion::Transfer::Srgb);
+}
+
+// What Little CMS itself makes of `rgb` in `icc` shown in sRGB.
+QRgb LcmsToSrgb(const QByteArray& icc, QRgb rgb) {
+    cmsHPROFILE in = cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size()));
+    cmsHPROFILE out = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM t = cmsCreateTransform(in, TYPE_RGB_8, out, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+    const uchar src[3] = {uchar(qRed(rgb)), uchar(qGreen(rgb)), uchar(qBlue(rgb))};
+    uchar dst[3] = {};
+    cmsDoTransform(t, src, dst, 1);
+    cmsDeleteTransform(t);
+    cmsCloseProfile(in);
+    cmsCloseProfile(out);
+    return qRgb(dst[0], dst[1], dst[2]);
+}
+
+class PhotoFormats : public ::testing::Test {
+protected:
+    QString PathOf(const QString& name) const { return dir.filePath(name); }
+    QString Put(const QString& name, const QByteArray& bytes) {
+        const QString path = PathOf(name);
+        EXPECT_TRUE(WriteFile(path, bytes));
+        return path;
+    }
+    // Runs an encoder; false (and the test skips) when the tool is not installed.
+    bool Encode(const QString& tool, const QStringList& arguments) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            return false;
+        QProcess p;
+        p.start(tool, arguments);
+        EXPECT_TRUE(p.waitForFinished(60000)) << tool.toStdString();
+        EXPECT_EQ(p.exitCode(), 0)
+            << tool.toStdString() << ": " << p.readAllStandardError().toStdString();
+        return true;
+    }
+    QTemporaryDir dir;
+};
+
+#define ENCODE_OR_SKIP(tool, ...)                                                                  \
+    if (!Encode(tool, __VA_ARGS__))                                                                \
+    GTEST_SKIP() << tool << " is not installed (scripts/deps.sh installs it)"
+
+} // namespace
+
+TEST(PhotoSignatures, FormatsAreToldByTheirFirstBytes) {
+    struct Case {
+        QByteArray head;
+        QByteArray format;
+    } cases[] = {
+        {QByteArray("\0\0\0\x18"
+                    "ftypheic\0\0\0\0mif1heic",
+                    24),
+         "heif"},
+        {QByteArray("\0\0\0\x18"
+                    "ftypmif1\0\0\0\0mif1heic",
+                    24),
+         "heif"},
+        {QByteArray("\0\0\0\x1C"
+                    "ftypavif\0\0\0\0avifmif1miaf",
+                    28),
+         "avif"},
+        // A brand past the box's end does not count.
+        {QByteArray("\0\0\0\x10"
+                    "ftypisom\0\0\0\0heic",
+                    20),
+         ""},
+        {QByteArray("\0\0\0\x18"
+                    "ftypcrx \0\0\0\x01"
+                    "crx isom",
+                    24),
+         "raw"},
+        {QByteArray("\0\0\0\x14"
+                    "ftypmp42\0\0\0\0isom",
+                    20),
+         ""},
+        {QByteArray("\xFF\x0A\xFA\x1F", 4), "jxl"},
+        {QByteArray("\0\0\0\x0CJXL \r\n\x87\n\0\0\0\x14", 16), "jxl"},
+        {QByteArray("FUJIFILMCCD-RAW 0201", 20), "raw"},
+        {QByteArray("IIRO\x08\0\0\0", 8), "raw"},
+        {QByteArray("IIU\0\x18\0\0\0", 8), "raw"},
+        {QByteArray("\xFF\xD8\xFF\xE0", 4), "jpeg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.head.toHex().toStdString());
+        EXPECT_EQ(FormatBySignature(c.head), c.format);
+        if (!c.format.isEmpty()) {
+            EXPECT_TRUE(MayBePicture(c.head));
+        }
+    }
+}
+
+TEST(PhotoSignatures, CameraTiffsAreToldFromPictures) {
+    auto tiff = [](std::vector<Tag> tags, QByteArray head = QByteArray("II*\0\x08\0\0\0", 8)) {
+        return head + Directory(std::move(tags), 8);
+    };
+    const QByteArray preview = EncodeImage(TwoColourImage(8, 8, Qt::red, Qt::blue), "jpeg");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool raw;
+    } cases[] = {
+        {"dng", MakeDng({{8, 8}, kRed, kBlue, preview, {8, 8}}), true},
+        {"cr2 marker",
+         QByteArray("II*\0\x10\0\0\0CR\x02\0\0\0\0\0", 16) + Directory({Long(0x0100, {8})}, 16),
+         true},
+        {"camera with sub-images", tiff({Ascii(0x010F, "NIKON"), Long(0x014A, {100})}), true},
+        {"camera preview first", tiff({Long(0x00FE, {1}), Ascii(0x010F, "SONY")}), true},
+        {"camera compression", tiff({Short(0x0103, {65535}), Ascii(0x010F, "PENTAX")}), true},
+        {"scanned picture", tiff({Short(0x0103, {5}), Ascii(0x010F, "Epson")}), false},
+        {"plain picture", EncodeImage(TwoColourImage(8, 8, Qt::red, Qt::blue), "tiff"), false},
+        {"directory past the end", QByteArray("II*\0\xFF\xFF\0\0", 8), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QBuffer buffer;
+        buffer.setData(c.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        EXPECT_EQ(IsCameraRawTiff(buffer), c.raw);
+    }
+}
+
+// Each format: probe, size, depth, upright full decode with its colours, and a thumbnail that
+// covers the fit and tells the full size.
+TEST_F(PhotoFormats, EachFormatProbesSizesTurnsAndDecodes) {
+    // Stored 64 x 32: red left, blue right.
+    const QImage picture = TwoColourImage(64, 32, QColor(kRed), QColor(kBlue));
+    const QString png = Put("source.png", EncodeImage(picture, "png"));
+    const QString jpg = Put("source.jpg", EncodeImage(picture, "jpeg", 98));
+    const QString turnedJpg =
+        Put("turned.jpg", InsertApp1(EncodeImage(picture, "jpeg", 98), MakeExifApp1(6)));
+    ENCODE_OR_SKIP("heif-enc", {"-q", "95", png, "-o", PathOf("a.heic")});
+    ENCODE_OR_SKIP("heif-enc", {"-q", "95", "-t", "16", png, "-o", PathOf("thumbed.heic")});
+    ENCODE_OR_SKIP("avifenc", {"-s", "10", png, PathOf("a.avif")});
+    // irot 1: a quarter turn anti-clockwise, so red comes to the bottom.
+    ENCODE_OR_SKIP("avifenc", {"-s", "10", "--irot", "1", png, PathOf("turned.avif")});
+    ENCODE_OR_SKIP("cjxl", {png, PathOf("lossless.jxl"), "-d", "0"});
+    ENCODE_OR_SKIP("cjxl", {png, PathOf("lossy.jxl"), "-d", "1"});
+    // A JPEG recompressed losslessly keeps its EXIF orientation.
+    ENCODE_OR_SKIP("cjxl", {turnedJpg, PathOf("turned.jxl")});
+
+    const QByteArray preview =
+        EncodeImage(TwoColourImage(16, 8, QColor(kGreen), QColor(kMagenta)), "jpeg", 98);
+    const QByteArray fullPreview =
+        EncodeImage(TwoColourImage(64, 32, QColor(kGreen), QColor(kMagenta)), "jpeg", 98);
+    Put("small-preview.dng", MakeDng({{64, 32}, kRed, kBlue, preview, {16, 8}, 6}));
+    Put("full-preview.dng", MakeDng({{64, 32}, kRed, kBlue, fullPreview, {64, 32}}));
+    Put("no-preview.dng", MakeDng({{64, 32}, kRed, kBlue, {}, {}}));
+    Put("dng-named.jpg", MakeDng({{64, 32}, kRed, kBlue, fullPreview, {64, 32}}));
+
+    struct Case {
+        const char* name;
+        QSize size;
+        QRgb first, second; // the first half (left, or top when upright is tall), the second
+        int tolerance;
+        bool fullFromSensor; // a RAW picture developed, not its preview
+    } cases[] = {
+        {"a.heic", {64, 32}, kRed, kBlue, 40, false},
+        {"thumbed.heic", {64, 32}, kRed, kBlue, 40, false},
+        {"a.avif", {64, 32}, kRed, kBlue, 40, false},
+        {"turned.avif", {32, 64}, kBlue, kRed, 40, false},
+        {"lossless.jxl", {64, 32}, kRed, kBlue, 0, false},
+        {"lossy.jxl", {64, 32}, kRed, kBlue, 40, false},
+        {"turned.jxl", {32, 64}, kRed, kBlue, 40, false},
+        // The preview is too small for the whole picture: the sensor data is developed.
+        {"small-preview.dng", {32, 64}, kRed, kBlue, 100, true},
+        {"full-preview.dng", {64, 32}, kGreen, kMagenta, 40, false},
+        {"no-preview.dng", {64, 32}, kRed, kBlue, 100, true},
+        {"dng-named.jpg", {64, 32}, kGreen, kMagenta, 40, false},
+    };
+    auto halves = [](const QImage& image, QRgb first, QRgb second, int tolerance) {
+        const bool tall = image.height() > image.width();
+        const QPoint a = tall ? QPoint(image.width() / 2, image.height() / 5)
+                              : QPoint(image.width() / 5, image.height() / 2);
+        const QPoint b = tall ? QPoint(image.width() / 2, image.height() * 4 / 5)
+                              : QPoint(image.width() * 4 / 5, image.height() / 2);
+        EXPECT_TRUE(SameColour(image.pixel(a), first, tolerance))
+            << std::hex << image.pixel(a) << " at the first half";
+        EXPECT_TRUE(SameColour(image.pixel(b), second, tolerance))
+            << std::hex << image.pixel(b) << " at the second half";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathOf(c.name);
+        EXPECT_TRUE(ImageDecoder::Probe(path));
+        EXPECT_EQ(ImageDecoder::NaturalSize(path), c.size);
+        EXPECT_GE(ImageDecoder::BitsPerPixel(path), 24);
+        const QImage full = ImageDecoder::Decode(path);
+        ASSERT_EQ(full.size(), c.size);
+        EXPECT_EQ(full.format(), QImage::Format_RGB32);
+        if (c.fullFromSensor) {
+            // Development has its own tone curve: the halves keep their hue.
+            const QRgb first = full.pixel(c.size.width() > c.size.height()
+                                              ? QPoint(c.size.width() / 5, c.size.height() / 2)
+                                              : QPoint(c.size.width() / 2, c.size.height() / 5));
+            EXPECT_GT(qRed(first), qBlue(first) + 60) << std::hex << first;
+        } else {
+            halves(full, c.first, c.second, c.tolerance);
+        }
+        // The same picture by the way Save As and rotation read it.
+        CxImage loaded(path, CxImage::Unknown);
+        EXPECT_EQ(QSize(loaded.GetWidth(), loaded.GetHeight()), c.size);
+
+        QSize natural;
+        const QImage thumb = ImageDecoder::DecodeThumbnail(path, {8, 8}, &natural);
+        EXPECT_EQ(natural, c.size);
+        ASSERT_FALSE(thumb.isNull());
+        const QSize fit = c.size.scaled(8, 8, Qt::KeepAspectRatio);
+        EXPECT_GE(thumb.width(), fit.width());
+        EXPECT_GE(thumb.height(), fit.height());
+        EXPECT_EQ(thumb.width() > thumb.height(), c.size.width() > c.size.height());
+    }
+
+    // Cells of a RAW file come from its preview, turned with the picture.
+    QSize natural;
+    const QImage cell =
+        ImageDecoder::DecodeThumbnail(PathOf("small-preview.dng"), {16, 16}, &natural);
+    ASSERT_EQ(cell.size(), QSize(8, 16));
+    halves(cell, kGreen, kMagenta, 40);
+}
+
+TEST_F(PhotoFormats, EmbeddedProfilesAreShownInSrgb) {
+    const QByteArray p3 = DisplayP3Profile();
+    ASSERT_FALSE(p3.isEmpty());
+    // Saturated and mid colours, where P3 and sRGB differ most and least.
+    const QRgb colours[] = {qRgb(0, 200, 0),     qRgb(200, 30, 30),  qRgb(40, 60, 220),
+                            qRgb(128, 128, 128), qRgb(240, 200, 40), qRgb(20, 180, 190)};
+    constexpr int kSide = 8;
+    QImage stored(kSide * int(std::size(colours)), kSide, QImage::Format_RGB32);
+    for (int i = 0; i < int(std::size(colours)); ++i)
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                stored.setPixel(i * kSide + x, y, colours[i]);
+    stored.setColorSpace(QColorSpace::fromIccProfile(p3));
+    ASSERT_TRUE(stored.colorSpace().isValid());
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int tolerance;
+    } cases[] = {
+        {"p3.png", EncodeImage(stored, "png"), 1},
+        {"p3.jpg", EncodeImage(stored, "jpeg", 100), 6},
+        {"p3.webp", EncodeImage(stored, "webp", 100), 8},
+        {"p3.tif", EncodeImage(stored, "tiff"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Put(c.name, c.bytes);
+        const QImage full = ImageDecoder::Decode(path);
+        QSize natural;
+        const QImage thumb = ImageDecoder::DecodeThumbnail(path, stored.size(), &natural);
+        ASSERT_EQ(full.size(), stored.size());
+        ASSERT_EQ(thumb.size(), stored.size());
+        for (int i = 0; i < int(std::size(colours)); ++i) {
+            const QPoint centre(i * kSide + kSide / 2, kSide / 2);
+            const QRgb expected = LcmsToSrgb(p3, colours[i]);
+            EXPECT_TRUE(SameColour(full.pixel(centre), expected, c.tolerance))
+                << std::hex << full.pixel(centre) << " for " << expected;
+            EXPECT_TRUE(SameColour(thumb.pixel(centre), expected, c.tolerance))
+                << std::hex << thumb.pixel(centre) << " for " << expected;
+        }
+    }
+    // Without a profile the stored values are shown as they are.
+    stored.setColorSpace(QColorSpace());
+    const QImage plain = ImageDecoder::Decode(Put("plain.png", EncodeImage(stored, "png")));
+    EXPECT_EQ(plain.pixel(kSide / 2, kSide / 2), colours[0]);
+}
+
+TEST(ColorConversionTest, TransformsAreMadeOncePerProfileAndSrgbCostsNothing) {
+    // Adobe RGB (1998): a profile no other test uses, so the cache has not seen it.
+    const QByteArray p3 = ColorConversion::RgbProfile(
+        {0.64, 0.33, 0.21, 0.71, 0.15, 0.06, 0.3127, 0.3290}, ColorConversion::Transfer::Gamma22);
+    QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
+    image.fill(qRgba(0, 100, 0, 128));
+    const int before = ColorConversion::CachedTransforms();
+    EXPECT_TRUE(ColorConversion::ToSrgb(image, p3));
+    QImage again(4, 4, QImage::Format_RGB32);
+    again.fill(qRgb(0, 200, 0));
+    EXPECT_TRUE(ColorConversion::ToSrgb(again, p3));
+    EXPECT_EQ(ColorConversion::CachedTransforms(), before + 1);
+    // Alpha stays, colour is converted under it.
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 128);
+    EXPECT_NE(image.pixel(0, 0), qRgba(0, 100, 0, 128));
+
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(srgb, nullptr, &size);
+    QByteArray srgbBytes(qsizetype(size), 0);
+    cmsSaveProfileToMem(srgb, srgbBytes.data(), &size);
+    cmsCloseProfile(srgb);
+    QImage untouched = again;
+    EXPECT_FALSE(ColorConversion::ToSrgb(untouched, srgbBytes));
+    EXPECT_EQ(untouched, again);
+    // Damaged, grey and absent profiles leave the picture alone.
+    EXPECT_FALSE(ColorConversion::ToSrgb(untouched, p3.left(60)));
+    EXPECT_FALSE(ColorConversion::ToSrgb(untouched, QByteArray()));
+    EXPECT_EQ(untouched, again);
+}
+
+TEST_F(PhotoFormats, HostileHeadersAreRefusedBeforeAnyPixelMemory) {
+    const QImage picture = TwoColourImage(64, 32, QColor(kRed), QColor(kBlue));
+    const QString png = Put("source.png", EncodeImage(picture, "png"));
+    ENCODE_OR_SKIP("heif-enc", {"-q", "50", png, "-o", PathOf("a.heic")});
+    ENCODE_OR_SKIP("avifenc", {"-s", "10", png, PathOf("a.avif")});
+    // The image spatial extent of HEIF/AVIF claims 60000 x 60000 (3.6 gigapixels).
+    auto hugeExtent = [this](const QString& name) {
+        QByteArray bytes = ReadFile(PathOf(name));
+        const qsizetype ispe = bytes.indexOf("ispe");
+        EXPECT_GT(ispe, 0);
+        qToBigEndian(quint32(60000), bytes.data() + ispe + 8);
+        qToBigEndian(quint32(60000), bytes.data() + ispe + 12);
+        return bytes;
+    };
+    const QByteArray preview = EncodeImage(picture, "jpeg");
+    QByteArray truncatedHeic = ReadFile(PathOf("a.heic"));
+    truncatedHeic.truncate(truncatedHeic.size() / 2);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"huge.heic", hugeExtent("a.heic")},
+        {"huge.avif", hugeExtent("a.avif")},
+        {"huge.jxl", JxlHeaderClaiming(60000, 60000)},
+        {"wide.jxl", JxlHeaderClaiming(ImageDecoder::MaxSide + 1, 1)},
+        {"huge.dng", MakeDng({{64, 32}, kRed, kBlue, preview, {64, 32}, 1, {60000, 60000}})},
+        {"half.heic", truncatedHeic},
+        {"ftyp only.heic", QByteArray("\0\0\0\x18"
+                                      "ftypheic\0\0\0\0mif1heic",
+                                      24)},
+        {"signature only.jxl", QByteArray("\xFF\x0A", 2)},
+        {"header only.raf", QByteArray("FUJIFILMCCD-RAW 0201FF383501", 28)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Put(c.name, c.bytes);
+        EXPECT_FALSE(ImageDecoder::Probe(path));
+        EXPECT_FALSE(ImageDecoder::NaturalSize(path).isValid());
+        EXPECT_EQ(ImageDecoder::BitsPerPixel(path), 0);
+        EXPECT_TRUE(ImageDecoder::Decode(path).isNull());
+        EXPECT_TRUE(ImageDecoder::DecodeThumbnail(path, {94, 94}).isNull());
+    }
+}
