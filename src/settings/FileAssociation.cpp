@@ -25,6 +25,24 @@ QString MimeTypeOf(int type) {
     return table[type].mimeType.toString();
 }
 
+// The desktop types a row of the page stands for: its own, and for JPEG the photo formats
+// without a row.
+QStringList MimeTypesOf(int type) {
+    QStringList types{MimeTypeOf(type)};
+    if (type == filetypes::Jpg)
+        for (QStringView companion : filetypes::jpegCompanions)
+            types << companion.toString();
+    return types;
+}
+
+// The value name keeping a list's line from before: the row's own type by the list's name
+// alone, another type of the row with the type in front ("image/heic mimeapps.list").
+QString DesktopSaveName(int type, const QString& mimeType, const QString& list) {
+    if (mimeType == MimeTypeOf(type))
+        return desktopSavePrefix + list;
+    return desktopSavePrefix + mimeType + QLatin1Char(' ') + list;
+}
+
 QString Folder(const QString& exeFolder) {
     // The root folder is "" here, so the paths below still start with a single "/".
     QString folder = exeFolder;
@@ -42,9 +60,10 @@ void TakeDesktopDefault(CTVMyReg& reg, DesktopDefaults& desktop, int type) {
     desktop.EnsureEntry();
     // Lines that already named us are not replaced, so our own entry is never kept as the one
     // to put back.
-    for (const DesktopDefaults::Replaced& r : desktop.TakeDefault(MimeTypeOf(type)))
-        reg.WriteValue(classesRoot, ExtensionOf(type), desktopSavePrefix + r.list, stringType,
-                       r.previous);
+    for (const QString& mimeType : MimeTypesOf(type))
+        for (const DesktopDefaults::Replaced& r : desktop.TakeDefault(mimeType))
+            reg.WriteValue(classesRoot, ExtensionOf(type), DesktopSaveName(type, mimeType, r.list),
+                           stringType, r.previous);
 }
 
 // Puts back every line kept for the type and forgets it.
@@ -53,8 +72,17 @@ void ReleaseDesktopDefault(CTVMyReg& reg, DesktopDefaults& desktop, int type) {
     for (const QString& name : reg.ValueNames(classesRoot, extension)) {
         if (!name.startsWith(desktopSavePrefix, Qt::CaseInsensitive))
             continue;
-        const QString list = name.mid(desktopSavePrefix.size());
-        desktop.PutBack(MimeTypeOf(type), {list, reg.ReadValue(classesRoot, extension, name)});
+        QString list = name.mid(desktopSavePrefix.size());
+        QString mimeType = MimeTypeOf(type);
+        const qsizetype space = list.indexOf(QLatin1Char(' '));
+        if (space >= 0) {
+            mimeType = list.left(space);
+            list = list.mid(space + 1);
+            // Only a type this row stands for is given back.
+            if (!MimeTypesOf(type).contains(mimeType))
+                continue;
+        }
+        desktop.PutBack(mimeType, {list, reg.ReadValue(classesRoot, extension, name)});
         reg.DeleteValue(classesRoot, extension, name);
     }
 }
