@@ -14,7 +14,7 @@ PACKAGES=(
   librsvg2-bin desktop-file-utils appstream dpkg-dev file strace
   qt6-wayland weston
   libjpeg-turbo-progs trash-cli
-  libheif-examples libavif-bin libjxl-tools libraw-bin liblcms2-utils
+  libheif-examples heif-thumbnailer libavif-bin libjxl-tools libraw-bin liblcms2-utils
   xdg-utils
 )
 

@@ -1,5 +1,6 @@
 #include "imaging/ColorConversion.h"
 
+#include <QColorSpace>
 #include <QHash>
 
 #include <lcms2.h>
@@ -133,6 +134,9 @@ bool ColorConversion::ToSrgb(QImage& image, const QByteArray& icc) {
         for (int y = 0; y < image.height(); ++y)
             cmsDoTransform(transform, bits + y * stride, bits + y * stride, cmsUInt32Number(width));
     }
+    // The pixels no longer are in the profile read with them: a picture saved from here must
+    // not carry it. Untagged is sRGB.
+    image.setColorSpace(QColorSpace());
     return true;
 }
 

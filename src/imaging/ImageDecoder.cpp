@@ -385,7 +385,7 @@ QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* n
     case Codec::Heif:
         return HeifDecoder::Decode(path, fitBox, naturalSize);
     case Codec::JpegXl:
-        return JpegXlDecoder::Decode(path, naturalSize);
+        return JpegXlDecoder::Decode(path, fitBox, naturalSize);
     case Codec::Raw:
         return RawDecoder::DecodeThumbnail(path, fitBox, naturalSize);
     case Codec::Native:

@@ -2,6 +2,7 @@
 
 #include "imaging/ColorConversion.h"
 #include "imaging/ImageDecoder.h"
+#include "imaging/ImageGeometry.h"
 
 #include <QFile>
 
@@ -88,7 +89,7 @@ QSize JpegXlDecoder::Size(const QString& path, int* bitsPerPixel) {
     return size;
 }
 
-QImage JpegXlDecoder::Decode(const QString& path, QSize* naturalSize) {
+QImage JpegXlDecoder::Decode(const QString& path, QSize fitBox, QSize* naturalSize) {
     const QByteArray data = ReadFile(path, kMaxFileBytes);
     if (!HasSignature(data.left(16)))
         return {};
@@ -96,8 +97,11 @@ QImage JpegXlDecoder::Decode(const QString& path, QSize* naturalSize) {
     if (!dec)
         return {};
     JxlDecoder* d = dec.get();
-    if (JxlDecoderSubscribeEvents(d, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING |
-                                         JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS ||
+    // A cell is served by the progressive 1:8 pass when the picture is that much larger.
+    constexpr int kProgressiveRatio = 8;
+    if (JxlDecoderSubscribeEvents(
+            d, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE |
+                   (fitBox.isValid() ? JXL_DEC_FRAME_PROGRESSION : 0)) != JXL_DEC_SUCCESS ||
         JxlDecoderSetInput(d, reinterpret_cast<const uint8_t*>(data.constData()),
                            size_t(data.size())) != JXL_DEC_SUCCESS)
         return {};
@@ -159,6 +163,17 @@ QImage JpegXlDecoder::Decode(const QString& path, QSize* naturalSize) {
                 JxlDecoderSetImageOutBuffer(d, &format, pixels.data(), bytes) != JXL_DEC_SUCCESS)
                 return {};
             break;
+        }
+        case JXL_DEC_FRAME_PROGRESSION: {
+            const QSize fit = FitSize(size, fitBox);
+            const size_t ratio = JxlDecoderGetIntendedDownsamplingRatio(d);
+            const bool enough = !pixels.isEmpty() && ratio > 1 &&
+                                qint64(fit.width()) * qint64(ratio) <= size.width() &&
+                                qint64(fit.height()) * qint64(ratio) <= size.height() &&
+                                ratio <= size_t(kProgressiveRatio);
+            if (!enough || JxlDecoderFlushImage(d) != JXL_DEC_SUCCESS)
+                break;
+            [[fallthrough]];
         }
         case JXL_DEC_FULL_IMAGE: {
             // The first frame of an animation is enough.

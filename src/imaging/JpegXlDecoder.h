@@ -17,6 +17,8 @@ public:
     static QSize Size(const QString& path, int* bitsPerPixel = nullptr);
 
     // The whole first frame, upright, in RGB32 (ARGB32_Premultiplied with alpha); null when
-    // the file cannot be decoded or is beyond the limits.
-    static QImage Decode(const QString& path, QSize* naturalSize = nullptr);
+    // the file cannot be decoded or is beyond the limits. With a valid `fitBox` at most an
+    // eighth of the picture, the picture's progressive 1:8 pass may be all that is decoded
+    // (full size, softer). `naturalSize` receives the picture's upright size.
+    static QImage Decode(const QString& path, QSize fitBox = {}, QSize* naturalSize = nullptr);
 };

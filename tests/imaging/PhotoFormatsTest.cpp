@@ -274,6 +274,8 @@ TEST_F(PhotoFormats, EachFormatProbesSizesTurnsAndDecodes) {
         EXPECT_GE(thumb.width(), fit.width());
         EXPECT_GE(thumb.height(), fit.height());
         EXPECT_EQ(thumb.width() > thumb.height(), c.size.width() > c.size.height());
+        if (!c.fullFromSensor)
+            halves(thumb, c.first, c.second, c.tolerance + 20);
     }
 
     // Cells of a RAW file come from its preview, turned with the picture.
@@ -325,6 +327,16 @@ TEST_F(PhotoFormats, EmbeddedProfilesAreShownInSrgb) {
             EXPECT_TRUE(SameColour(thumb.pixel(centre), expected, c.tolerance))
                 << std::hex << thumb.pixel(centre) << " for " << expected;
         }
+        // Saved as PNG and read again, the picture looks the same: the profile it was
+        // converted from does not go with it.
+        CxImage loaded(path, CxImage::Unknown);
+        const QString saved = PathOf(QStringLiteral("saved-%1.png").arg(c.name));
+        ASSERT_TRUE(loaded.Save(saved, CxImage::Png));
+        const QImage again = ImageDecoder::Decode(saved);
+        ASSERT_EQ(again.size(), full.size());
+        EXPECT_TRUE(
+            SameColour(again.pixel(kSide / 2, kSide / 2), full.pixel(kSide / 2, kSide / 2), 1))
+            << std::hex << again.pixel(kSide / 2, kSide / 2);
     }
     // Without a profile the stored values are shown as they are.
     stored.setColorSpace(QColorSpace());
