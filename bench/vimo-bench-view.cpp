@@ -15,6 +15,7 @@
 #include "viewer/ViewGeometry.h"
 
 #include <QApplication>
+#include <QColorSpace>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -64,9 +65,9 @@ QString MakePhoto(const QString& path) {
 
 // The JPEG with a Display P3 profile in an APP2 segment right after its SOI marker.
 QByteArray WithDisplayP3(const QByteArray& jpeg) {
-    const QByteArray icc = ColorConversion::RgbProfile(
-        {0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.3127, 0.3290},
-        ColorConversion::Transfer::Srgb);
+    const QByteArray icc =
+        ColorConversion::RgbProfile({0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.3127, 0.3290},
+                                    ColorConversion::Transfer::Srgb);
     const QByteArray payload = QByteArray("ICC_PROFILE\0\1\1", 14) + icc;
     const int length = int(payload.size()) + 2;
     QByteArray segment("\xFF\xE2", 2);
@@ -264,7 +265,18 @@ int main(int argc, char** argv) {
     std::printf("full decode ms: %.0f\n", Median(full));
     std::printf("fitted picture MB: %.1f\n", pixels / 1e6);
     std::printf("fitted ms: %.0f\n", Median(fitted));
-    std::printf("icc ms: %.0f\n", Median(icc));
+    // The conversion alone, on a picture of the fitted size: the share of "icc ms" that the
+    // profile costs, free of the noise of two separate decodes.
+    const QByteArray p3 =
+        ColorConversion::RgbProfile({0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.3127, 0.3290},
+                                    ColorConversion::Transfer::Srgb);
+    std::vector<double> conversion;
+    for (int i = 0; i < 5; ++i) {
+        QImage copy = doc.DisplayImage().copy();
+        copy.setColorSpace(QColorSpace());
+        conversion.push_back(TimeMs([&] { ColorConversion::ToSrgb(copy, p3); }));
+    }
+    std::printf("icc ms: %.0f (conversion alone: %.1f ms)\n", Median(icc), Median(conversion));
     doc.SetPanes({});
     return 0;
 }

@@ -5,14 +5,19 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace {
 
 // Profiles larger than this are no real display profile; a hostile file is not parsed.
 constexpr qsizetype kMaxProfileBytes = 4 << 20;
+// Pictures this large are converted on two threads.
+constexpr qint64 kSplitPixels = 1'000'000;
 // A folder of photos holds a handful of profiles; more are dropped all at once.
 constexpr size_t kMaxCachedTransforms = 32;
 
@@ -25,9 +30,93 @@ constexpr cmsUInt32Number kOpaque = TYPE_ARGB_8;
 constexpr cmsUInt32Number kPremultiplied = TYPE_ARGB_8_PREMUL;
 #endif
 
+// Profiles made of three tone curves and a matrix (nearly every camera and phone profile): the
+// same conversion Little CMS makes, in a loop of table look-ups and one 3 x 3 product, several
+// times faster than its general per-pixel path.
+struct MatrixShaper {
+    static constexpr int kOutSteps = 16384; // linear light to 8 bits: under a level off anywhere
+    float in[3][256];
+    float m[3][3];
+    uchar out[kOutSteps];
+
+    uchar Encode(float linear) const {
+        const int i = int(linear * (kOutSteps - 1) + 0.5f);
+        return out[std::clamp(i, 0, kOutSteps - 1)];
+    }
+    // One pixel of RGB32 (alpha kept as it is).
+    QRgb Convert(QRgb p) const {
+        const float r = in[0][qRed(p)], g = in[1][qGreen(p)], b = in[2][qBlue(p)];
+        return qRgba(Encode(m[0][0] * r + m[0][1] * g + m[0][2] * b),
+                     Encode(m[1][0] * r + m[1][1] * g + m[1][2] * b),
+                     Encode(m[2][0] * r + m[2][1] * g + m[2][2] * b), qAlpha(p));
+    }
+};
+
+// The profile's colorants as columns of a matrix to PCS XYZ; false without them.
+bool Colorants(cmsHPROFILE profile, double m[3][3]) {
+    const cmsTagSignature tags[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag,
+                                     cmsSigBlueColorantTag};
+    for (int c = 0; c < 3; ++c) {
+        const auto* xyz = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, tags[c]));
+        if (!xyz)
+            return false;
+        m[0][c] = xyz->X;
+        m[1][c] = xyz->Y;
+        m[2][c] = xyz->Z;
+    }
+    return true;
+}
+
+bool Invert(const double a[3][3], double r[3][3]) {
+    const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                       a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                       a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    if (std::abs(det) < 1e-9)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
+            r[i][j] = (a[i1][j1] * a[i2][j2] - a[i1][j2] * a[i2][j1]) / det;
+        }
+    return true;
+}
+
+std::unique_ptr<MatrixShaper> MakeMatrixShaper(cmsHPROFILE source, cmsHPROFILE srgb) {
+    if (!cmsIsMatrixShaper(source) || !cmsIsMatrixShaper(srgb))
+        return nullptr;
+    double from[3][3], to[3][3], toInverse[3][3];
+    if (!Colorants(source, from) || !Colorants(srgb, to) || !Invert(to, toInverse))
+        return nullptr;
+    const cmsTagSignature trcs[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+    auto shaper = std::make_unique<MatrixShaper>();
+    for (int c = 0; c < 3; ++c) {
+        const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(source, trcs[c]));
+        if (!curve)
+            return nullptr;
+        for (int v = 0; v < 256; ++v)
+            shaper->in[c][v] = cmsEvalToneCurveFloat(curve, cmsFloat32Number(v / 255.0));
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            shaper->m[i][j] = float(toInverse[i][0] * from[0][j] + toInverse[i][1] * from[1][j] +
+                                    toInverse[i][2] * from[2][j]);
+    const auto* srgbCurve = static_cast<const cmsToneCurve*>(cmsReadTag(srgb, cmsSigRedTRCTag));
+    cmsToneCurve* encode = srgbCurve ? cmsReverseToneCurve(srgbCurve) : nullptr;
+    if (!encode)
+        return nullptr;
+    for (int i = 0; i < MatrixShaper::kOutSteps; ++i) {
+        const float v = cmsEvalToneCurveFloat(
+            encode, cmsFloat32Number(double(i) / (MatrixShaper::kOutSteps - 1)));
+        shaper->out[i] = uchar(std::clamp(int(v * 255.0f + 0.5f), 0, 255));
+    }
+    cmsFreeToneCurve(encode);
+    return shaper;
+}
+
 struct Transform {
     cmsHTRANSFORM opaque = nullptr;
     cmsHTRANSFORM premultiplied = nullptr;
+    std::unique_ptr<MatrixShaper> fast; // null: Little CMS's transforms do the work
     bool identity = false;
     ~Transform() {
         if (opaque)
@@ -80,6 +169,8 @@ std::shared_ptr<const Transform> MakeTransform(const QByteArray& icc) {
         t->opaque = cmsCreateTransform(source, kOpaque, srgb, kOpaque, INTENT_PERCEPTUAL, flags);
         t->premultiplied = cmsCreateTransform(source, kPremultiplied, srgb, kPremultiplied,
                                               INTENT_PERCEPTUAL, flags);
+        // Matrix-shaper profiles have no perceptual tables: every intent is this conversion.
+        t->fast = MakeMatrixShaper(source, srgb);
         cmsCloseProfile(srgb);
         if (!t->opaque || !t->premultiplied)
             t.reset();
@@ -117,20 +208,40 @@ bool ColorConversion::ToSrgb(QImage& image, const QByteArray& icc) {
     const std::shared_ptr<const Transform> t = TransformFor(icc);
     if (!t || t->identity)
         return false;
-    cmsHTRANSFORM transform = format == QImage::Format_RGB32 ? t->opaque : t->premultiplied;
-    const int width = image.width();
-    // bits() detaches a shared picture once, before any row is written.
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    if (stride == qsizetype(width) * 4) {
-        // One call for the whole picture: no per-row overhead.
-        const qint64 pixels = qint64(width) * image.height();
-        for (qint64 done = 0; done < pixels;) {
-            const qint64 n = std::min<qint64>(pixels - done, 1 << 24);
-            cmsDoTransform(transform, bits + done * 4, bits + done * 4, cmsUInt32Number(n));
-            done += n;
+    if (t->fast) {
+        const MatrixShaper& shaper = *t->fast;
+        const bool premultiplied = format == QImage::Format_ARGB32_Premultiplied;
+        uchar* bits = image.bits(); // detaches a shared picture once, before any row is written
+        const qsizetype stride = image.bytesPerLine();
+        const int width = image.width();
+        auto rows = [&](int from, int to) {
+            for (int y = from; y < to; ++y) {
+                auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+                for (int x = 0; x < width; ++x) {
+                    const QRgb p = line[x];
+                    if (!premultiplied || qAlpha(p) == 255)
+                        line[x] = shaper.Convert(p);
+                    else if (qAlpha(p) != 0)
+                        line[x] = qPremultiply(shaper.Convert(qUnpremultiply(p)));
+                }
+            }
+        };
+        // A picture for the view is waited for: a second core halves the wait. Cells are made
+        // on several threads already and are small.
+        const int height = image.height();
+        if (qint64(width) * height >= kSplitPixels && std::thread::hardware_concurrency() > 1) {
+            std::thread lower(rows, height / 2, height);
+            rows(0, height / 2);
+            lower.join();
+        } else {
+            rows(0, height);
         }
     } else {
+        cmsHTRANSFORM transform = format == QImage::Format_RGB32 ? t->opaque : t->premultiplied;
+        const int width = image.width();
+        // bits() detaches a shared picture once, before any row is written.
+        uchar* bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
         for (int y = 0; y < image.height(); ++y)
             cmsDoTransform(transform, bits + y * stride, bits + y * stride, cmsUInt32Number(width));
     }

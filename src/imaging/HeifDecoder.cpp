@@ -154,7 +154,11 @@ QByteArray ProfileOf(const heif_image_handle* handle) {
     }
     case heif_color_profile_type_nclx: {
         heif_color_profile_nclx* nclx = nullptr;
-        if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
+        const heif_error error = heif_image_handle_get_nclx_color_profile(handle, &nclx);
+        // The profile may come back with an error too; it is ours to free either way.
+        const std::unique_ptr<heif_color_profile_nclx, void (*)(heif_color_profile_nclx*)> owned(
+            nclx, heif_nclx_color_profile_free);
+        if (error.code != heif_error_Ok || !nclx)
             return {};
         const auto primaries = nclx->color_primaries;
         const auto transfer = nclx->transfer_characteristics;
@@ -162,7 +166,6 @@ QByteArray ProfileOf(const heif_image_handle* handle) {
             nclx->color_primary_red_x,   nclx->color_primary_red_y,  nclx->color_primary_green_x,
             nclx->color_primary_green_y, nclx->color_primary_blue_x, nclx->color_primary_blue_y,
             nclx->color_primary_white_x, nclx->color_primary_white_y};
-        heif_nclx_color_profile_free(nclx);
         const bool srgbPrimaries = primaries == heif_color_primaries_ITU_R_BT_709_5 ||
                                    primaries == heif_color_primaries_unspecified;
         ColorConversion::Transfer curve = ColorConversion::Transfer::Srgb;

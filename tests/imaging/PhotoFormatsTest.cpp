@@ -349,16 +349,20 @@ TEST(ColorConversionTest, TransformsAreMadeOncePerProfileAndSrgbCostsNothing) {
     const QByteArray p3 = ColorConversion::RgbProfile(
         {0.64, 0.33, 0.21, 0.71, 0.15, 0.06, 0.3127, 0.3290}, ColorConversion::Transfer::Gamma22);
     QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
-    image.fill(qRgba(0, 100, 0, 128));
+    image.fill(QColor(0, 200, 0, 128));
     const int before = ColorConversion::CachedTransforms();
     EXPECT_TRUE(ColorConversion::ToSrgb(image, p3));
     QImage again(4, 4, QImage::Format_RGB32);
     again.fill(qRgb(0, 200, 0));
     EXPECT_TRUE(ColorConversion::ToSrgb(again, p3));
     EXPECT_EQ(ColorConversion::CachedTransforms(), before + 1);
-    // Alpha stays, colour is converted under it.
-    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 128);
-    EXPECT_NE(image.pixel(0, 0), qRgba(0, 100, 0, 128));
+    // Alpha stays, colour is converted under it, as Little CMS converts it.
+    const QRgb expected = LcmsToSrgb(p3, qRgb(0, 200, 0));
+    const QRgb converted = qUnpremultiply(image.pixel(0, 0)); // pixel() gives what is stored
+    EXPECT_EQ(qAlpha(converted), 128);
+    EXPECT_TRUE(SameColour(converted | 0xFF000000u, expected, 3))
+        << std::hex << converted << " for " << expected;
+    EXPECT_TRUE(SameColour(again.pixel(0, 0), expected, 1));
 
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
     cmsUInt32Number size = 0;
