@@ -342,6 +342,30 @@ TEST_F(PhotoFormats, EmbeddedProfilesAreShownInSrgb) {
     stored.setColorSpace(QColorSpace());
     const QImage plain = ImageDecoder::Decode(Put("plain.png", EncodeImage(stored, "png")));
     EXPECT_EQ(plain.pixel(kSide / 2, kSide / 2), colours[0]);
+
+    // A profile split over APP2 chunks is joined by their numbers, whatever their order; with
+    // a chunk missing there is no profile.
+    const QByteArray jpeg = EncodeImage(stored, "jpeg", 100);
+    auto withChunks = [&](const QList<int>& order, int count) {
+        QByteArray segments;
+        const qsizetype part = (p3.size() + count - 1) / count;
+        for (int k : order) {
+            const QByteArray payload = QByteArray("ICC_PROFILE\0", 12) + char(k) + char(count) +
+                                       p3.mid((k - 1) * part, part);
+            const int length = int(payload.size()) + 2;
+            segments +=
+                QByteArray("\xFF\xE2", 2) + char(length >> 8) + char(length & 0xFF) + payload;
+        }
+        return jpeg.left(2) + segments + jpeg.mid(2);
+    };
+    // A red far enough from its conversion to tell the two apart.
+    const QPoint red(kSide + kSide / 2, kSide / 2);
+    const QRgb converted = LcmsToSrgb(p3, colours[1]);
+    ASSERT_FALSE(SameColour(converted, colours[1], 12));
+    const QImage reversed = ImageDecoder::Decode(Put("reversed.jpg", withChunks({3, 1, 2}, 3)));
+    EXPECT_TRUE(SameColour(reversed.pixel(red), converted, 6)) << std::hex << reversed.pixel(red);
+    const QImage gap = ImageDecoder::Decode(Put("gap.jpg", withChunks({1, 3}, 3)));
+    EXPECT_TRUE(SameColour(gap.pixel(red), colours[1], 6)) << std::hex << gap.pixel(red);
 }
 
 TEST(ColorConversionTest, TransformsAreMadeOncePerProfileAndSrgbCostsNothing) {
