@@ -246,5 +246,9 @@ QImage HeifDecoder::Decode(const QString& path, QSize fitBox, QSize* naturalSize
                 return image;
         }
     }
-    return DecodeHandle(p.handle.get());
+    QImage image = DecodeHandle(p.handle.get());
+    // A damaged file can decode to another size than its boxes state: the picture decides.
+    if (naturalSize && !image.isNull())
+        *naturalSize = image.size();
+    return image;
 }

@@ -446,3 +446,26 @@ TEST_F(PhotoFormats, HostileHeadersAreRefusedBeforeAnyPixelMemory) {
         EXPECT_TRUE(ImageDecoder::DecodeThumbnail(path, {94, 94}).isNull());
     }
 }
+
+// Found by fuzzing: an AVIF whose boxes state another size than its coded picture has. The
+// size a cell reports is the size the picture decodes to.
+TEST_F(PhotoFormats, ADamagedHeifTellsTheSizeItDecodesTo) {
+    const QByteArray bytes = QByteArray::fromHex(
+        "00000020667479706176696600000000617269666d6966316d6961664d413141000000fc6d65746100000000"
+        "0000002868646c720000000000000000706963740000000000000000000000006c696261766966000000000e"
+        "7069746d0000000000010000001e696c6f630000000044000001000100000001000001240000004200000028"
+        "69696e660000000000010000001a696e6665020000000001000061763031436f6c6f72000000007469707270"
+        "000000546970636f0000001469737065000000000000002a0000001000000010706978690000000003080808"
+        "0000000c617631438120000000000013636f6c726e636c78000c000d0006800000000969726f740100000018"
+        "69706d61000000000000000100010501028304850000004a6d64617412000a083810efec2181a0d232341640"
+        "0618618400c5c2a4ffa74b1670da915ed81ebfbf25f0b7aa72e5bc604918b41e6da70016f2ff64f30be92d18"
+        "9b5aa0880557f0");
+    const QString path = Put("damaged.avif", bytes);
+    const QImage full = ImageDecoder::Decode(path);
+    QSize natural;
+    const QImage cell = ImageDecoder::DecodeThumbnail(path, {94, 94}, &natural);
+    if (full.isNull())
+        GTEST_SKIP() << "this libheif refuses the file";
+    EXPECT_EQ(natural, full.size());
+    EXPECT_EQ(cell.size(), full.size());
+}
