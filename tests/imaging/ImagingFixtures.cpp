@@ -169,7 +169,7 @@ QByteArray Directory(std::vector<Tag> tags, quint32 at, quint32 next) {
 namespace {
 
 // The sensor's value at (x, y) of an RGGB mosaic whose halves show two colours.
-quint16 Mosaic(const DngSpec& s, int x, int y) {
+quint16 Mosaic(const DngLayout& s, int x, int y) {
     const QRgb c = x < s.raw.width() / 2 ? s.left : s.right;
     const int channel =
         (y % 2 == 0) ? (x % 2 == 0 ? qRed(c) : qGreen(c)) : (x % 2 == 0 ? qGreen(c) : qBlue(c));
@@ -180,7 +180,7 @@ quint16 Mosaic(const DngSpec& s, int x, int y) {
 
 // A DNG as cameras write them: the first directory a reduced-size JPEG preview, a sub-directory
 // the colour filter array data, uncompressed 16 bits.
-QByteArray MakeDng(const DngSpec& s) {
+QByteArray MakeDng(const DngLayout& s) {
     QByteArray sensor;
     for (int y = 0; y < s.raw.height(); ++y)
         for (int x = 0; x < s.raw.width(); ++x)

@@ -57,7 +57,7 @@ Tag SRationals(quint16 tag, std::initializer_list<double> values);
 // following directory.
 QByteArray Directory(std::vector<Tag> tags, quint32 at, quint32 next = 0);
 
-struct DngSpec {
+struct DngLayout {
     QSize raw;          // the sensor data, stored
     QRgb left, right;   // its two halves
     QByteArray preview; // a JPEG for the first directory; empty for none
@@ -68,6 +68,6 @@ struct DngSpec {
 
 // A DNG as cameras write them: the first directory a reduced-size JPEG preview, a
 // sub-directory the colour filter array data (RGGB), uncompressed 16 bits, in linear sRGB.
-QByteArray MakeDng(const DngSpec& spec);
+QByteArray MakeDng(const DngLayout& layout);
 
 } // namespace tiff
