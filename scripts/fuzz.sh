@@ -55,6 +55,8 @@ cjxl "$build/seeds/source.jpg" "$build/seeds/jpegxl/from-jpeg.jxl" 2>/dev/null
 # ASAN_OPTIONS=malloc_context_size=30 build-fuzz/tests/fuzz/fuzz_T FILE
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:abort_on_error=1:malloc_context_size=2:quarantine_size_mb=16:max_malloc_fill_size=0:allocator_release_to_os_interval_ms=-1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Leaks of the decoding libraries themselves (each named with its cause in the file).
+export LSAN_OPTIONS=suppressions=$root/tests/fuzz/lsan.supp
 failed=()
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"
