@@ -2,10 +2,12 @@
 // changes and pan steps, each timed from the layout request to the finished repaint (the
 // decode is timed apart). Prints medians (and the slowest pan step) in milliseconds, and on
 // its last line the time a new picture takes to be ready to draw fitted to the window, from
-// the reduced decode the view asks for (compare it with the full decode printed before it).
+// the reduced decode the view asks for (compare it with the full decode printed before it),
+// then ("icc ms") the same for the photo carrying a Display P3 profile, converted to sRGB.
 //
 //   vimo-bench-view [PICTURE.jpg]   (without a picture a 6000 x 4000 JPEG is made first)
 #include "document/CCorvanaDoc.h"
+#include "imaging/ColorConversion.h"
 #include "imaging/TurboJpeg.h"
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_SmallView.h"
@@ -13,6 +15,7 @@
 #include "viewer/ViewGeometry.h"
 
 #include <QApplication>
+#include <QColorSpace>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -58,6 +61,18 @@ QString MakePhoto(const QString& path) {
     }
     image.save(path, "JPG", 90);
     return path;
+}
+
+// The JPEG with a Display P3 profile in an APP2 segment right after its SOI marker.
+QByteArray WithDisplayP3(const QByteArray& jpeg) {
+    const QByteArray icc =
+        ColorConversion::RgbProfile({0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.3127, 0.3290},
+                                    ColorConversion::Transfer::Srgb);
+    const QByteArray payload = QByteArray("ICC_PROFILE\0\1\1", 14) + icc;
+    const int length = int(payload.size()) + 2;
+    QByteArray segment("\xFF\xE2", 2);
+    segment.append(char(length >> 8)).append(char(length & 0xFF));
+    return jpeg.left(2) + segment + payload + jpeg.mid(2);
 }
 
 double Median(std::vector<double> v) {
@@ -230,9 +245,38 @@ int main(int argc, char** argv) {
         }));
         pixels = doc.DisplayImage().sizeInBytes();
     }
+    // The same photo with a colour profile, two names taking turns again.
+    const QString profiled = scratch.filePath("profiled.jpg");
+    const QString profiledTwin = scratch.filePath("profiled-twin.jpg");
+    for (const QString& name : {profiled, profiledTwin}) {
+        QFile out(name);
+        if (!out.open(QIODevice::WriteOnly) || out.write(WithDisplayP3(jpeg)) < 0)
+            return 1;
+    }
+    std::vector<double> icc;
+    for (int i = 0; i < 6; ++i) {
+        icc.push_back(TimeMs([&] {
+            doc.ShowPath(i % 2 ? profiled : profiledTwin);
+            doc.WaitForPicture();
+            view->LayOut();
+            repaint();
+        }));
+    }
     std::printf("full decode ms: %.0f\n", Median(full));
     std::printf("fitted picture MB: %.1f\n", pixels / 1e6);
     std::printf("fitted ms: %.0f\n", Median(fitted));
+    // The conversion alone, on a picture of the fitted size: the share of "icc ms" that the
+    // profile costs, free of the noise of two separate decodes.
+    const QByteArray p3 =
+        ColorConversion::RgbProfile({0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.3127, 0.3290},
+                                    ColorConversion::Transfer::Srgb);
+    std::vector<double> conversion;
+    for (int i = 0; i < 5; ++i) {
+        QImage copy = doc.DisplayImage().copy();
+        copy.setColorSpace(QColorSpace());
+        conversion.push_back(TimeMs([&] { ColorConversion::ToSrgb(copy, p3); }));
+    }
+    std::printf("icc ms: %.0f (conversion alone: %.1f ms)\n", Median(icc), Median(conversion));
     doc.SetPanes({});
     return 0;
 }

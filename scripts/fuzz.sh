@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(ini registry probe decode gif exif)
+[ ${#targets[@]} -eq 0 ] && targets=(ini registry probe decode gif exif heif jpegxl raw)
 
 bash "$root/scripts/deps.sh"
 # The fuzzer and sanitizer runtimes of clang: only this script needs them.
@@ -35,6 +35,17 @@ cmake --build "$build" --target fuzz_all --parallel "$(nproc)"
 
 rm -rf "$build/seeds"
 QT_QPA_PLATFORM=offscreen "$build/tests/fuzz/fuzz_seeds" "$build/seeds"
+# HEIF, AVIF and JPEG XL seeds from their encoders (scripts/deps.sh installs them).
+mkdir -p "$build/seeds/heif" "$build/seeds/jpegxl"
+convert -size 24x16 gradient:red-blue "$build/seeds/source.png"
+convert "$build/seeds/source.png" -quality 60 "$build/seeds/source.jpg"
+heif-enc -q 30 "$build/seeds/source.png" -o "$build/seeds/heif/plain.heic" >/dev/null
+heif-enc -q 30 -t 8 "$build/seeds/source.png" -o "$build/seeds/heif/thumbnail.heic" >/dev/null
+avifenc -s 10 "$build/seeds/source.png" "$build/seeds/heif/plain.avif" >/dev/null
+avifenc -s 10 --irot 1 --cicp 12/13/6 "$build/seeds/source.png" "$build/seeds/heif/turned.avif" >/dev/null
+cjxl "$build/seeds/source.png" "$build/seeds/jpegxl/lossless.jxl" -d 0 2>/dev/null
+cjxl "$build/seeds/source.png" "$build/seeds/jpegxl/lossy.jxl" -d 2 2>/dev/null
+cjxl "$build/seeds/source.jpg" "$build/seeds/jpegxl/from-jpeg.jxl" 2>/dev/null
 
 # Short allocation stacks and a small quarantine: with the default 30 frames and 256 MB a long run
 # slows down as ASan's stack depot grows and freed memory is kept out of reuse (the registry
@@ -44,6 +55,8 @@ QT_QPA_PLATFORM=offscreen "$build/tests/fuzz/fuzz_seeds" "$build/seeds"
 # ASAN_OPTIONS=malloc_context_size=30 build-fuzz/tests/fuzz/fuzz_T FILE
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:abort_on_error=1:malloc_context_size=2:quarantine_size_mb=16:max_malloc_fill_size=0:allocator_release_to_os_interval_ms=-1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Leaks of the decoding libraries themselves (each named with its cause in the file).
+export LSAN_OPTIONS=suppressions=$root/tests/fuzz/lsan.supp
 failed=()
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"

@@ -29,15 +29,19 @@ bool InfoSwitches::Answer(const QStringList& arguments) {
 
 QString InfoSwitches::HelpText(const QString& programName) {
     const QString name = QFileInfo(programName).fileName();
-    return QStringLiteral("사용법: %1 [파일 또는 폴더]\n"
-                          "테살리 VIMO: 그림을 훑어보고 크게 보는 프로그램입니다.\n"
-                          "파일을 주면 그 폴더를 열고 그림을 보여 줍니다.\n"
-                          "\n"
-                          "  -h, --help       이 도움말을 보여 주고 끝냅니다\n"
-                          "  --version        버전을 보여 주고 끝냅니다\n"
-                          "  '\"/UNINSTALL\"'   이전 파일 연결을 되돌리고 끝냅니다 (종료 코드 1)\n"
-                          "\n"
-                          "Qt의 옵션(-platform wayland 등)도 받습니다.\n")
+    return QStringLiteral(
+               "사용법: %1 [파일 또는 폴더]\n"
+               "테살리 VIMO: 그림을 훑어보고 크게 보는 프로그램입니다.\n"
+               "파일을 주면 그 폴더를 열고 그림을 보여 줍니다.\n"
+               "\n"
+               "  -h, --help       이 도움말을 보여 주고 끝냅니다\n"
+               "  --version        버전을 보여 주고 끝냅니다\n"
+               "  '\"/UNINSTALL\"'   이전 파일 연결을 되돌리고 끝냅니다 (종료 코드 1)\n"
+               "\n"
+               "읽는 그림 형식: JPEG, PNG, GIF, BMP, TIFF, WebP, HEIC/HEIF, AVIF, JPEG XL,\n"
+               "  카메라 RAW (CR2, CR3, NEF, ARW, DNG, ORF, RW2, RAF, PEF)\n"
+               "\n"
+               "Qt의 옵션(-platform wayland 등)도 받습니다.\n")
         .arg(name);
 }
 

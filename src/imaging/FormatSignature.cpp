@@ -5,6 +5,8 @@
 #include <QImageReader>
 #include <QString>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,7 +51,95 @@ bool MayBeWithoutSignature(const QByteArray& head, const QByteArray& format) {
     return true;
 }
 
+// The format an ISO media file (ftyp box first) holds by its brands; empty for other media.
+QByteArray IsoMediaFormat(const QByteArray& head) {
+    if (head.size() < 16 || head.mid(4, 4) != "ftyp")
+        return {};
+    const quint32 boxSize = (quint32(uchar(head[0])) << 24) | (quint32(uchar(head[1])) << 16) |
+                            (quint32(uchar(head[2])) << 8) | quint32(uchar(head[3]));
+    QList<QByteArray> brands{head.mid(8, 4)};
+    // The compatible brands follow the minor version, up to the box's end.
+    for (qsizetype at = 16; at + 4 <= qMin<qsizetype>(boxSize, head.size()); at += 4)
+        brands.append(head.mid(at, 4));
+    if (brands.contains("crx "))
+        return "raw";
+    if (brands.contains("avif") || brands.contains("avis"))
+        return "avif";
+    for (const char* brand : {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1"})
+        if (brands.contains(brand))
+            return "heif";
+    return {};
+}
+
+quint32 Read32(const uchar* p, bool little) {
+    return little ? quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24
+                  : quint32(p[3]) | quint32(p[2]) << 8 | quint32(p[1]) << 16 | quint32(p[0]) << 24;
+}
+
+quint16 Read16(const uchar* p, bool little) {
+    return little ? quint16(p[0] | p[1] << 8) : quint16(p[1] | p[0] << 8);
+}
+
 } // namespace
+
+bool IsCameraRawTiff(QIODevice& device) {
+    if (!device.seek(0))
+        return false;
+    const QByteArray header = device.read(16);
+    if (header.size() < 16)
+        return false;
+    const auto* h = reinterpret_cast<const uchar*>(header.constData());
+    const bool little = h[0] == 'I';
+    if (Read16(h + 2, little) != 42)
+        return false;
+    // Canon marks its CR2 files right after the header.
+    if (h[8] == 'C' && h[9] == 'R' && h[10] == 2)
+        return true;
+    const quint32 ifd = Read32(h + 4, little);
+    constexpr int kMaxEntries = 1000;
+    if (ifd < 8 || !device.seek(ifd))
+        return false;
+    const QByteArray countBytes = device.read(2);
+    if (countBytes.size() != 2)
+        return false;
+    const int count = Read16(reinterpret_cast<const uchar*>(countBytes.constData()), little);
+    if (count == 0 || count > kMaxEntries)
+        return false;
+    const QByteArray entries = device.read(qint64(count) * 12);
+    if (entries.size() != qsizetype(count) * 12)
+        return false;
+    bool make = false, subImages = false, reduced = false, foreignCompression = false;
+    for (int i = 0; i < count; ++i) {
+        const auto* e = reinterpret_cast<const uchar*>(entries.constData()) + i * 12;
+        const quint16 tag = Read16(e, little);
+        const quint16 type = Read16(e + 2, little);
+        // A SHORT value sits in the first two bytes of the value field, a LONG in all four.
+        const quint32 value = type == 3 ? Read16(e + 8, little) : Read32(e + 8, little);
+        switch (tag) {
+        case 0xC612: // DNGVersion
+            return true;
+        case 0x010F: // Make
+            make = true;
+            break;
+        case 0x014A: // SubIFDs
+            subImages = true;
+            break;
+        case 0x00FE: // NewSubfileType
+            reduced = (value & 1) != 0;
+            break;
+        case 0x0103: { // Compression: those of TIFF, its extensions and JPEG
+            static const quint32 known[] = {1, 2,     3,     4,     5,     6,     7,
+                                            8, 32773, 32946, 34712, 34925, 50000, 50001};
+            foreignCompression =
+                std::find(std::begin(known), std::end(known), value) == std::end(known);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return make && (subImages || reduced || foreignCompression);
+}
 
 bool MayBePicture(const QByteArray& head) {
     if (!FormatBySignature(head).isEmpty())
@@ -102,6 +192,17 @@ QByteArray FormatBySignature(const QByteArray& head) {
             return s.format;
     if (StartsWith(head, "RIFF", 4) && head.mid(8, 4) == "WEBP")
         return "webp";
+    // JPEG XL: the bare codestream, or the container's signature box.
+    if (StartsWith(head, "\xFF\x0A", 2) || StartsWith(head, "\0\0\0\x0CJXL \r\n\x87\n", 12))
+        return "jxl";
+    const QByteArray iso = IsoMediaFormat(head);
+    if (!iso.isEmpty())
+        return iso;
+    // RAW files with headers of their own: Fujifilm, Olympus (TIFF with another magic number),
+    // Panasonic.
+    if (StartsWith(head, "FUJIFILMCCD-RAW", 15) || StartsWith(head, "IIRO", 4) ||
+        StartsWith(head, "IIRS", 4) || StartsWith(head, "MMOR", 4) || StartsWith(head, "IIU\0", 4))
+        return "raw";
     if (head.size() >= 2 && head[0] == 'P' && head[1] >= '1' && head[1] <= '6')
         return head[1] == '1' || head[1] == '4'   ? "pbm"
                : head[1] == '2' || head[1] == '5' ? "pgm"

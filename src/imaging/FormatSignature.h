@@ -15,8 +15,14 @@ class QString;
 constexpr int SignatureBytes = 256;
 
 // The Qt format whose signature `head` starts with ("png", "gif", "tiff", ...); empty when none
-// matches. JPEG is "jpeg".
+// matches. JPEG is "jpeg". Formats this layer decodes without Qt are "heif", "avif", "jxl" and
+// "raw" (camera RAW files with a signature of their own; most are TIFF files, see below).
 QByteArray FormatBySignature(const QByteArray& head);
+
+// Whether a TIFF file is a camera's RAW file rather than a picture: a DNG, a Canon CR2, or a
+// file from a camera whose first directory is a reduced preview, points to sub-images or holds
+// data in a compression no TIFF reader knows. Reads the first directory from the device's start.
+bool IsCameraRawTiff(QIODevice& device);
 
 // False when no plugin could read a file that starts with `head` (its first SignatureBytes
 // bytes, fewer when the file is shorter): then no plugin needs to be asked.

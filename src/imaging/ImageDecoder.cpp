@@ -1,14 +1,19 @@
 #include "imaging/ImageDecoder.h"
 
+#include "imaging/ColorConversion.h"
 #include "imaging/ExifInfo.h"
 #include "imaging/FormatSignature.h"
 #include "imaging/GifCodec.h"
+#include "imaging/HeifDecoder.h"
 #include "imaging/ImageGeometry.h"
 #include "imaging/JpegHeader.h"
+#include "imaging/JpegXlDecoder.h"
 #include "imaging/Orientation.h"
+#include "imaging/RawDecoder.h"
 #include "imaging/TurboJpeg.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -20,6 +25,45 @@
 #include <limits>
 
 namespace {
+
+// The decoders of formats Qt does not read; Native is everything else.
+enum class Codec { Native, Heif, JpegXl, Raw };
+
+// Decided by content; the file is left at its start.
+Codec CodecOf(QFile& file) {
+    const QByteArray format = FormatBySignature(file.peek(SignatureBytes));
+    Codec codec = Codec::Native;
+    if (format == "heif" || format == "avif")
+        codec = Codec::Heif;
+    else if (format == "jxl")
+        codec = Codec::JpegXl;
+    else if (format == "raw" || (format == "tiff" && IsCameraRawTiff(file)))
+        codec = Codec::Raw;
+    file.seek(0);
+    return codec;
+}
+
+QSize ForeignSize(Codec codec, const QString& path, int* bitsPerPixel) {
+    switch (codec) {
+    case Codec::Heif:
+        return HeifDecoder::Size(path, bitsPerPixel);
+    case Codec::JpegXl:
+        return JpegXlDecoder::Size(path, bitsPerPixel);
+    case Codec::Raw:
+        if (bitsPerPixel)
+            *bitsPerPixel = 24; // shown as developed: 8 bits a channel
+        return RawDecoder::Size(path);
+    case Codec::Native:
+        break;
+    }
+    return {};
+}
+
+// The picture in sRGB: converted from the profile it carries, when it carries one.
+QImage InSrgb(QImage image, const QByteArray& icc) {
+    ColorConversion::ToSrgb(image, icc);
+    return image;
+}
 
 // Larger JPEG files are left to Qt, which streams them instead of reading them whole.
 constexpr qint64 kMaxJpegFileBytes = 512LL * 1024 * 1024;
@@ -182,9 +226,12 @@ QImage ReadWithQt(QIODevice& device, QSize fitBox, QSize* naturalSize) {
         }
     }
     const auto huge = HugeDecodeLock(stored);
-    if (reduceTo.isValid())
-        return Reduced(reader.read(), reduceTo);
+    if (reduceTo.isValid()) {
+        const QImage whole = reader.read();
+        return InSrgb(Reduced(whole, reduceTo), whole.colorSpace().iccProfile());
+    }
     QImage image = ToDisplayFormat(reader.read());
+    ColorConversion::ToSrgb(image, image.colorSpace().iccProfile());
     // A reader that did not tell its size beforehand is held to the limits afterwards.
     if (!stored.isValid() && !image.isNull() && !ImageDecoder::IsSaneSize(image.size()))
         return {};
@@ -213,6 +260,8 @@ bool ImageDecoder::Probe(const QString& path) {
     QFile file;
     if (!OpenRegularFile(file, path))
         return false;
+    if (const Codec codec = CodecOf(file); codec != Codec::Native)
+        return ForeignSize(codec, path, nullptr).isValid();
     if (IsJpegFile(file)) {
         // The common case, answered from the markers without setting up a decoder.
         const JpegHeader header = JpegHeader::Read(file);
@@ -229,6 +278,16 @@ QImage ImageDecoder::Decode(const QString& path) {
     QFile file(path);
     if (!OpenFile(file))
         return {};
+    switch (CodecOf(file)) {
+    case Codec::Heif:
+        return HeifDecoder::Decode(path);
+    case Codec::JpegXl:
+        return JpegXlDecoder::Decode(path);
+    case Codec::Raw:
+        return RawDecoder::Decode(path);
+    case Codec::Native:
+        break;
+    }
     if (IsJpegFile(file) && file.size() <= kMaxJpegFileBytes) {
         const QByteArray data = file.readAll();
         QBuffer buffer;
@@ -241,7 +300,8 @@ QImage ImageDecoder::Decode(const QString& path) {
             const auto huge = HugeDecodeLock(header.size);
             const QImage image = TurboJpeg::Decode(data);
             if (!image.isNull())
-                return ApplyOrientation(image, ExifInfo::Parse(header.exif).orientation);
+                return InSrgb(ApplyOrientation(image, ExifInfo::Parse(header.exif).orientation),
+                              header.icc);
         }
         buffer.seek(0);
         return ReadWithQt(buffer, {}, nullptr);
@@ -255,6 +315,8 @@ QSize ImageDecoder::NaturalSize(const QString& path) {
     QFile file(path);
     if (!OpenFile(file))
         return {};
+    if (const Codec codec = CodecOf(file); codec != Codec::Native)
+        return ForeignSize(codec, path, nullptr);
     if (IsJpegFile(file)) {
         const JpegHeader header = JpegHeader::Read(file);
         if (header.IsValid())
@@ -277,6 +339,10 @@ int ImageDecoder::BitsPerPixel(const QString& path) {
     QFile file(path);
     if (!OpenFile(file))
         return 0;
+    if (const Codec codec = CodecOf(file); codec != Codec::Native) {
+        int bits = 0;
+        return ForeignSize(codec, path, &bits).isValid() ? bits : 0;
+    }
     if (IsJpegFile(file)) {
         const JpegHeader header = JpegHeader::Read(file);
         if (header.IsValid())
@@ -315,6 +381,16 @@ QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* n
     QFile file(path);
     if (!OpenFile(file) || fitBox.isEmpty())
         return {};
+    switch (CodecOf(file)) {
+    case Codec::Heif:
+        return HeifDecoder::Decode(path, fitBox, naturalSize);
+    case Codec::JpegXl:
+        return JpegXlDecoder::Decode(path, fitBox, naturalSize);
+    case Codec::Raw:
+        return RawDecoder::DecodeThumbnail(path, fitBox, naturalSize);
+    case Codec::Native:
+        break;
+    }
     if (IsJpegFile(file) && file.size() <= kMaxJpegFileBytes) {
         const JpegHeader header = JpegHeader::Read(file);
         if (header.IsValid()) {
@@ -335,7 +411,7 @@ QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* n
                     SameProportions(thumb.size, header.size)) {
                     const QImage image = TurboJpeg::Decode(exif.thumbnail);
                     if (!image.isNull())
-                        return ApplyOrientation(image, exif.orientation);
+                        return InSrgb(ApplyOrientation(image, exif.orientation), header.icc);
                 }
             }
             file.seek(0);
@@ -344,7 +420,7 @@ QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* n
                 SmallestCoveringScale(header.size, target, TurboJpeg::ScaleFactors());
             const QImage image = TurboJpeg::Decode(data, factor);
             if (!image.isNull())
-                return ApplyOrientation(image, exif.orientation);
+                return InSrgb(ApplyOrientation(image, exif.orientation), header.icc);
         }
         file.seek(0);
     }

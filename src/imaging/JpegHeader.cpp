@@ -1,6 +1,7 @@
 #include "imaging/JpegHeader.h"
 
 #include <cstring>
+#include <vector>
 
 #include <QBuffer>
 #include <QIODevice>
@@ -32,6 +33,21 @@ bool IsFrameHeader(uchar marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
+// APP2 segments carry an ICC profile in numbered chunks after this tag.
+constexpr char kIccTag[] = "ICC_PROFILE";
+constexpr qsizetype kIccTagBytes = sizeof kIccTag; // with its terminating zero
+
+// The profile when every chunk arrived; a profile with a chunk missing is no profile.
+QByteArray JoinIccChunks(const std::vector<QByteArray>& chunks) {
+    QByteArray icc;
+    for (const QByteArray& chunk : chunks) {
+        if (chunk.isEmpty())
+            return {};
+        icc += chunk;
+    }
+    return icc;
+}
+
 } // namespace
 
 bool JpegHeader::HasSignature(const QByteArray& head) {
@@ -41,6 +57,7 @@ bool JpegHeader::HasSignature(const QByteArray& head) {
 
 JpegHeader JpegHeader::Read(QIODevice& device) {
     JpegHeader header;
+    std::vector<QByteArray> iccChunks;
     uchar b0, b1;
     if (!ReadByte(device, b0) || !ReadByte(device, b1) || b0 != 0xFF || b1 != 0xD8)
         return header;
@@ -72,7 +89,23 @@ JpegHeader JpegHeader::Read(QIODevice& device) {
             header.size = QSize(width, height);
             header.components = count;
             header.frameMarker = marker;
+            header.icc = JoinIccChunks(iccChunks);
             return header;
+        }
+        if (marker == 0xE2 && payload > kIccTagBytes + 2) {
+            QByteArray data = device.read(payload);
+            if (data.size() != payload)
+                return header;
+            if (data.startsWith(QByteArrayView(kIccTag, kIccTagBytes))) {
+                const int seq = uchar(data[kIccTagBytes]);
+                const int count = uchar(data[kIccTagBytes + 1]);
+                if (seq >= 1 && seq <= count) {
+                    if (iccChunks.size() != size_t(count))
+                        iccChunks.assign(size_t(count), QByteArray());
+                    iccChunks[size_t(seq - 1)] = data.mid(kIccTagBytes + 2);
+                }
+            }
+            continue;
         }
         if (marker == 0xE1 && header.exif.isEmpty() && payload >= 6) {
             QByteArray data = device.read(payload);

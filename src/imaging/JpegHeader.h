@@ -13,6 +13,7 @@ struct JpegHeader {
     int components = 0;
     int frameMarker = 0; // C0 to CF: the coding process
     QByteArray exif;     // the first APP1 payload that starts with "Exif\0\0"
+    QByteArray icc;      // the ICC profile of the APP2 chunks, when all of them are there
 
     // Decoders take one to four colour components (grey, YCbCr, CMYK).
     bool IsValid() const { return !size.isEmpty() && components >= 1 && components <= 4; }

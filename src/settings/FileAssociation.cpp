@@ -25,6 +25,24 @@ QString MimeTypeOf(int type) {
     return table[type].mimeType.toString();
 }
 
+// The desktop types a row of the page stands for: its own, and for JPEG the photo formats
+// without a row.
+QStringList MimeTypesOf(int type) {
+    QStringList types{MimeTypeOf(type)};
+    if (type == filetypes::Jpg)
+        for (QStringView companion : filetypes::jpegCompanions)
+            types << companion.toString();
+    return types;
+}
+
+// The value name keeping a list's line from before: the row's own type by the list's name
+// alone, another type of the row with the type in front ("image/heic mimeapps.list").
+QString DesktopSaveName(int type, const QString& mimeType, const QString& list) {
+    if (mimeType == MimeTypeOf(type))
+        return desktopSavePrefix + list;
+    return desktopSavePrefix + mimeType + QLatin1Char(' ') + list;
+}
+
 QString Folder(const QString& exeFolder) {
     // The root folder is "" here, so the paths below still start with a single "/".
     QString folder = exeFolder;
@@ -40,9 +58,10 @@ bool IsRegistryOurs(CTVMyReg& reg, int type) {
 
 // The desktop's previous defaults are records of this program's own, not registry values of
 // the associations: they are kept whole, whatever their length.
-bool RecordDesktopDefault(CTVMyReg& reg, int type, const DesktopDefaults::Replaced& replaced) {
+bool RecordDesktopDefault(CTVMyReg& reg, int type, const QString& mimeType,
+                          const DesktopDefaults::Replaced& replaced) {
     RegistryStore store = reg.Store();
-    const QString name = desktopSavePrefix + replaced.list;
+    const QString name = DesktopSaveName(type, mimeType, replaced.list);
     // One more try keeps a busy moment from failing the association.
     return store.SetValue(classesRoot, ExtensionOf(type), name, replaced.previous) ||
            store.SetValue(classesRoot, ExtensionOf(type), name, replaced.previous);
@@ -53,10 +72,14 @@ bool TakeDesktopDefault(CTVMyReg& reg, DesktopDefaults& desktop, int type) {
     desktop.EnsureEntry();
     // Lines that already named us are not replaced, so our own entry is never kept as the one
     // to put back.
-    bool ok = false;
-    desktop.TakeDefault(MimeTypeOf(type), &ok, [&](const DesktopDefaults::Replaced& replaced) {
-        return RecordDesktopDefault(reg, type, replaced);
-    });
+    bool ok = true;
+    for (const QString& mimeType : MimeTypesOf(type)) {
+        bool taken = false;
+        desktop.TakeDefault(mimeType, &taken, [&](const DesktopDefaults::Replaced& replaced) {
+            return RecordDesktopDefault(reg, type, mimeType, replaced);
+        });
+        ok = ok && taken;
+    }
     return ok;
 }
 
@@ -66,7 +89,17 @@ void ReleaseDesktopDefault(CTVMyReg& reg, DesktopDefaults& desktop, int type) {
     for (const RegistryStore::NamedValue& value : reg.Store().Values(classesRoot, extension)) {
         if (!value.name.startsWith(desktopSavePrefix, Qt::CaseInsensitive))
             continue;
-        desktop.PutBack(MimeTypeOf(type), {value.name.mid(desktopSavePrefix.size()), value.data});
+        QString list = value.name.mid(desktopSavePrefix.size());
+        QString mimeType = MimeTypeOf(type);
+        const qsizetype space = list.indexOf(QLatin1Char(' '));
+        if (space >= 0) {
+            mimeType = list.left(space);
+            list = list.mid(space + 1);
+            // Only a type this row stands for is given back.
+            if (!MimeTypesOf(type).contains(mimeType))
+                continue;
+        }
+        desktop.PutBack(mimeType, {list, value.data});
         reg.DeleteValue(classesRoot, extension, value.name);
     }
 }

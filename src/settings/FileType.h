@@ -29,6 +29,24 @@ inline constexpr std::array<FileType, Count> table{{
     {u".tif", u"Vimo.TIF", texts::FileTypeTif, 0, u"tif", u"image/tiff"},
 }};
 
+// Types without a row of their own on the association page: they become ours, and are given
+// back, together with JPEG (the photo row).
+inline constexpr std::array<QStringView, 13> jpegCompanions{
+    u"image/heic",
+    u"image/heif",
+    u"image/avif",
+    u"image/jxl",
+    u"image/x-adobe-dng",
+    u"image/x-canon-cr2",
+    u"image/x-canon-cr3",
+    u"image/x-nikon-nef",
+    u"image/x-sony-arw",
+    u"image/x-olympus-orf",
+    u"image/x-panasonic-rw2",
+    u"image/x-fuji-raf",
+    u"image/x-pentax-pef",
+};
+
 // The order the ProgID records are written in.
 inline constexpr std::array<Index, Count> registerOrder{Jpg, Gif, Bmp, Png, Tif};
 // The order the uninstall restore visits the extensions in.

@@ -122,6 +122,14 @@ int main(int argc, char** argv) {
     const QByteArray app1 = MakeExifApp1(8, EncodeImage(Picture(8, 6, false), "jpeg", 40));
     Put("exif", "orientation.exif", MakeExifApp1(3).mid(6));
     Put("exif", "thumbnail.exif", app1.mid(6));
+    // RAW: DNGs as cameras write them; HEIF, AVIF and JPEG XL seeds come from their encoders
+    // (scripts/fuzz.sh).
+    const QByteArray preview = EncodeImage(Picture(16, 8, false), "jpeg", 60);
+    Put("raw", "preview.dng",
+        tiff::MakeDng({{16, 8}, qRgb(200, 30, 30), qRgb(30, 30, 200), preview, {16, 8}, 6}));
+    Put("raw", "sensor-only.dng",
+        tiff::MakeDng({{16, 8}, qRgb(200, 30, 30), qRgb(30, 30, 200), {}, {}}));
+
     Put("exif", "photo.jpg", InsertApp1(EncodeImage(Picture(16, 12, false), "jpeg", 60), app1));
     return 0;
 }

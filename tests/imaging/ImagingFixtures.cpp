@@ -7,6 +7,9 @@
 
 #include <libexif/exif-data.h>
 
+#include <QtEndian>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -97,3 +100,149 @@ bool SameColour(QRgb a, QRgb b, int tolerance) {
            std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance && qAlpha(a) == qAlpha(b);
 }
+
+namespace tiff {
+
+namespace {
+
+QByteArray Le16(quint16 v) {
+    QByteArray b(2, 0);
+    qToLittleEndian(v, b.data());
+    return b;
+}
+QByteArray Le32(quint32 v) {
+    QByteArray b(4, 0);
+    qToLittleEndian(v, b.data());
+    return b;
+}
+} // namespace
+
+Tag Short(quint16 tag, std::initializer_list<quint16> values) {
+    QByteArray b;
+    for (quint16 v : values)
+        b += Le16(v);
+    return {tag, 3, quint32(values.size()), b};
+}
+Tag Long(quint16 tag, std::initializer_list<quint32> values) {
+    QByteArray b;
+    for (quint32 v : values)
+        b += Le32(v);
+    return {tag, 4, quint32(values.size()), b};
+}
+Tag Ascii(quint16 tag, const char* text) {
+    const QByteArray b = QByteArray(text) + '\0';
+    return {tag, 2, quint32(b.size()), b};
+}
+Tag Bytes(quint16 tag, std::initializer_list<quint8> values) {
+    QByteArray b;
+    for (quint8 v : values)
+        b += char(v);
+    return {tag, 1, quint32(values.size()), b};
+}
+Tag SRationals(quint16 tag, std::initializer_list<double> values) {
+    QByteArray b;
+    for (double v : values)
+        b += Le32(quint32(qint32(v * 10000))) + Le32(10000);
+    return {tag, 10, quint32(values.size()), b};
+}
+
+// One directory written at `at`, its long values after it; `next` is the following directory.
+QByteArray Directory(std::vector<Tag> tags, quint32 at, quint32 next) {
+    std::sort(tags.begin(), tags.end(), [](const Tag& a, const Tag& b) { return a.tag < b.tag; });
+    QByteArray dir = Le16(quint16(tags.size()));
+    QByteArray extra;
+    const quint32 extraAt = at + 2 + 12 * quint32(tags.size()) + 4;
+    for (const Tag& t : tags) {
+        dir += Le16(t.tag) + Le16(t.type) + Le32(t.count);
+        if (t.value.size() <= 4) {
+            dir += t.value + QByteArray(4 - t.value.size(), 0);
+        } else {
+            dir += Le32(extraAt + quint32(extra.size()));
+            extra += t.value;
+            if (extra.size() % 2)
+                extra += '\0';
+        }
+    }
+    return dir + Le32(next) + extra;
+}
+
+namespace {
+
+// The sensor's value at (x, y) of an RGGB mosaic whose halves show two colours.
+quint16 Mosaic(const DngLayout& s, int x, int y) {
+    const QRgb c = x < s.raw.width() / 2 ? s.left : s.right;
+    const int channel =
+        (y % 2 == 0) ? (x % 2 == 0 ? qRed(c) : qGreen(c)) : (x % 2 == 0 ? qGreen(c) : qBlue(c));
+    return quint16(channel * 200 + 1000);
+}
+
+} // namespace
+
+// A DNG as cameras write them: the first directory a reduced-size JPEG preview, a sub-directory
+// the colour filter array data, uncompressed 16 bits.
+QByteArray MakeDng(const DngLayout& s) {
+    QByteArray sensor;
+    for (int y = 0; y < s.raw.height(); ++y)
+        for (int x = 0; x < s.raw.width(); ++x)
+            sensor += Le16(Mosaic(s, x, y));
+    const QSize claimed = s.claimedRaw.isValid() ? s.claimedRaw : s.raw;
+    auto first = [&](quint32 subAt, quint32 previewAt) {
+        std::vector<Tag> tags = {
+            Long(0x00FE, {1}),
+            Short(0x0112, {quint16(s.orientation)}),
+            Ascii(0x010F, "Vimo"),
+            Ascii(0x0110, "Test Camera"),
+            Long(0x014A, {subAt}),
+            Bytes(0xC612, {1, 4, 0, 0}),
+            Bytes(0xC613, {1, 1, 0, 0}),
+            Ascii(0xC614, "Vimo Test Camera"),
+            // Camera colours are linear sRGB: the inverse of sRGB's matrix to XYZ.
+            SRationals(0xC621, {3.2406, -1.5372, -0.4986, -0.9689, 1.8758, 0.0415, 0.0557, -0.2040,
+                                1.0570}),
+            Short(0xC65A, {21}),
+            SRationals(0xC628, {1, 1, 1}),
+        };
+        if (!s.preview.isEmpty()) {
+            tags.push_back(Long(0x0100, {quint32(s.previewSize.width())}));
+            tags.push_back(Long(0x0101, {quint32(s.previewSize.height())}));
+            tags.push_back(Short(0x0102, {8, 8, 8}));
+            tags.push_back(Short(0x0103, {7}));
+            tags.push_back(Short(0x0106, {6}));
+            tags.push_back(Long(0x0111, {previewAt}));
+            tags.push_back(Short(0x0115, {3}));
+            tags.push_back(Long(0x0116, {quint32(s.previewSize.height())}));
+            tags.push_back(Long(0x0117, {quint32(s.preview.size())}));
+        }
+        return tags;
+    };
+    auto sub = [&](quint32 sensorAt) {
+        return std::vector<Tag>{
+            Long(0x00FE, {0}),
+            Long(0x0100, {quint32(claimed.width())}),
+            Long(0x0101, {quint32(claimed.height())}),
+            Short(0x0102, {16}),
+            Short(0x0103, {1}),
+            Short(0x0106, {32803}),
+            Long(0x0111, {sensorAt}),
+            Short(0x0115, {1}),
+            Long(0x0116, {quint32(s.raw.height())}),
+            Long(0x0117, {quint32(sensor.size())}),
+            Short(0x011C, {1}),
+            Short(0x828D, {2, 2}),
+            Bytes(0x828E, {0, 1, 1, 2}),
+            Long(0xC61D, {65535}),
+        };
+    };
+    // Sizes first (they do not depend on the offsets), then the real layout.
+    const quint32 subAt = 8 + quint32(Directory(first(0, 0), 8).size());
+    const quint32 previewAt = subAt + quint32(Directory(sub(0), subAt).size());
+    const quint32 sensorAt = previewAt + quint32(s.preview.size() + s.preview.size() % 2);
+    QByteArray file = QByteArray("II*\0", 4) + Le32(8);
+    file += Directory(first(subAt, previewAt), 8);
+    file += Directory(sub(sensorAt), subAt);
+    file += s.preview + QByteArray(s.preview.size() % 2, 0);
+    file += sensor;
+    return file;
+}
+
+} // namespace tiff

@@ -5,7 +5,11 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+#include <initializer_list>
+#include <vector>
 
 // Pictures made at test time.
 
@@ -32,3 +36,38 @@ QByteArray ReadFile(const QString& path);
 GifAnimation ThreeFrameAnimation();
 
 bool SameColour(QRgb a, QRgb b, int tolerance = 0);
+
+// A minimal TIFF writer, enough for camera RAW files.
+namespace tiff {
+
+struct Tag {
+    quint16 tag;
+    quint16 type; // 1 BYTE, 2 ASCII, 3 SHORT, 4 LONG, 10 SRATIONAL
+    quint32 count;
+    QByteArray value;
+};
+
+Tag Short(quint16 tag, std::initializer_list<quint16> values);
+Tag Long(quint16 tag, std::initializer_list<quint32> values);
+Tag Ascii(quint16 tag, const char* text);
+Tag Bytes(quint16 tag, std::initializer_list<quint8> values);
+Tag SRationals(quint16 tag, std::initializer_list<double> values);
+
+// One little-endian directory written at `at`, its long values after it; `next` is the
+// following directory.
+QByteArray Directory(std::vector<Tag> tags, quint32 at, quint32 next = 0);
+
+struct DngLayout {
+    QSize raw;          // the sensor data, stored
+    QRgb left, right;   // its two halves
+    QByteArray preview; // a JPEG for the first directory; empty for none
+    QSize previewSize;
+    int orientation = 1;
+    QSize claimedRaw = {}; // what the header says instead of `raw`, when valid
+};
+
+// A DNG as cameras write them: the first directory a reduced-size JPEG preview, a
+// sub-directory the colour filter array data (RGGB), uncompressed 16 bits, in linear sRGB.
+QByteArray MakeDng(const DngLayout& layout);
+
+} // namespace tiff

@@ -1,6 +1,7 @@
 #include "settings/FileAssociation.h"
 #include "platform/CTVMyReg.h"
 #include "platform/RegistryStore.h"
+#include "settings/MimeAppsList.h"
 #include "support/DesktopFixture.h"
 
 #include <QFile>
@@ -326,4 +327,35 @@ TEST_F(Associations, ALongPreviousDesktopDefaultComesBackWhole) {
     EXPECT_EQ(store.Value(hkcr, ".jpg", "TessalySave:mimeapps.list"), QString::fromLatin1(ids));
     RestoreAssociations(reg, desktop);
     EXPECT_EQ(home.ListBytes(), before);
+}
+
+// The photo formats without a row of their own follow the JPEG row: taken with it, each given
+// back to the program it had, or to none, when the row is cleared or the install restored.
+TEST_F(Associations, PhotoFormatsWithoutARowFollowJpeg) {
+    home.InstallApp("gimp.desktop");
+    home.WriteList("[Default Applications]\nimage/heic=gimp.desktop\n");
+    const auto defaultOf = [this](const char* mimeType) {
+        return mimeapps::DefaultValue(home.ListBytes(), QString::fromLatin1(mimeType));
+    };
+    AssociationState state = LoadAssociationState(reg, desktop);
+    ClickType(state, Jpg);
+    ApplyAssociations(reg, desktop, state);
+    for (const char* type : {"image/jpeg", "image/heic", "image/avif", "image/x-adobe-dng"})
+        EXPECT_TRUE(desktop.IsOurs(QString::fromLatin1(type))) << type;
+    EXPECT_FALSE(desktop.IsOurs("image/png"));
+
+    state = LoadAssociationState(reg, desktop);
+    ClickType(state, Jpg);
+    ApplyAssociations(reg, desktop, state);
+    EXPECT_EQ(defaultOf("image/heic"), "gimp.desktop");
+    EXPECT_EQ(defaultOf("image/avif"), std::nullopt);
+    EXPECT_EQ(defaultOf("image/jpeg"), std::nullopt);
+
+    state = LoadAssociationState(reg, desktop);
+    ClickType(state, Jpg);
+    ApplyAssociations(reg, desktop, state);
+    ASSERT_TRUE(desktop.IsOurs("image/heic"));
+    RestoreAssociations(reg, desktop);
+    EXPECT_EQ(defaultOf("image/heic"), "gimp.desktop");
+    EXPECT_EQ(defaultOf("image/jxl"), std::nullopt);
 }

@@ -1,0 +1,296 @@
+#include "imaging/ColorConversion.h"
+
+#include <QColorSpace>
+#include <QHash>
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace {
+
+// Profiles larger than this are no real display profile; a hostile file is not parsed.
+constexpr qsizetype kMaxProfileBytes = 4 << 20;
+// Pictures this large are converted on two threads.
+constexpr qint64 kSplitPixels = 1'000'000;
+// A folder of photos holds a handful of profiles; more are dropped all at once.
+constexpr size_t kMaxCachedTransforms = 32;
+
+// QImage's 32-bit pixels are 0xAARRGGBB words: B, G, R, A bytes on little-endian machines.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr cmsUInt32Number kOpaque = TYPE_BGRA_8;
+constexpr cmsUInt32Number kPremultiplied = TYPE_BGRA_8_PREMUL;
+#else
+constexpr cmsUInt32Number kOpaque = TYPE_ARGB_8;
+constexpr cmsUInt32Number kPremultiplied = TYPE_ARGB_8_PREMUL;
+#endif
+
+// Profiles made of three tone curves and a matrix (nearly every camera and phone profile): the
+// same conversion Little CMS makes, in a loop of table look-ups and one 3 x 3 product, several
+// times faster than its general per-pixel path.
+struct MatrixShaper {
+    static constexpr int kOutSteps = 16384; // linear light to 8 bits: under a level off anywhere
+    float in[3][256];
+    float m[3][3];
+    uchar out[kOutSteps];
+
+    uchar Encode(float linear) const {
+        const int i = int(linear * (kOutSteps - 1) + 0.5f);
+        return out[std::clamp(i, 0, kOutSteps - 1)];
+    }
+    // One pixel of RGB32 (alpha kept as it is).
+    QRgb Convert(QRgb p) const {
+        const float r = in[0][qRed(p)], g = in[1][qGreen(p)], b = in[2][qBlue(p)];
+        return qRgba(Encode(m[0][0] * r + m[0][1] * g + m[0][2] * b),
+                     Encode(m[1][0] * r + m[1][1] * g + m[1][2] * b),
+                     Encode(m[2][0] * r + m[2][1] * g + m[2][2] * b), qAlpha(p));
+    }
+};
+
+// The profile's colorants as columns of a matrix to PCS XYZ; false without them.
+bool Colorants(cmsHPROFILE profile, double m[3][3]) {
+    const cmsTagSignature tags[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag,
+                                     cmsSigBlueColorantTag};
+    for (int c = 0; c < 3; ++c) {
+        const auto* xyz = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, tags[c]));
+        if (!xyz)
+            return false;
+        m[0][c] = xyz->X;
+        m[1][c] = xyz->Y;
+        m[2][c] = xyz->Z;
+    }
+    return true;
+}
+
+bool Invert(const double a[3][3], double r[3][3]) {
+    const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                       a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                       a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    if (std::abs(det) < 1e-9)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
+            r[i][j] = (a[i1][j1] * a[i2][j2] - a[i1][j2] * a[i2][j1]) / det;
+        }
+    return true;
+}
+
+std::unique_ptr<MatrixShaper> MakeMatrixShaper(cmsHPROFILE source, cmsHPROFILE srgb) {
+    if (!cmsIsMatrixShaper(source) || !cmsIsMatrixShaper(srgb))
+        return nullptr;
+    double from[3][3], to[3][3], toInverse[3][3];
+    if (!Colorants(source, from) || !Colorants(srgb, to) || !Invert(to, toInverse))
+        return nullptr;
+    const cmsTagSignature trcs[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+    auto shaper = std::make_unique<MatrixShaper>();
+    for (int c = 0; c < 3; ++c) {
+        const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(source, trcs[c]));
+        if (!curve)
+            return nullptr;
+        for (int v = 0; v < 256; ++v)
+            shaper->in[c][v] = cmsEvalToneCurveFloat(curve, cmsFloat32Number(v / 255.0));
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            shaper->m[i][j] = float(toInverse[i][0] * from[0][j] + toInverse[i][1] * from[1][j] +
+                                    toInverse[i][2] * from[2][j]);
+    const auto* srgbCurve = static_cast<const cmsToneCurve*>(cmsReadTag(srgb, cmsSigRedTRCTag));
+    cmsToneCurve* encode = srgbCurve ? cmsReverseToneCurve(srgbCurve) : nullptr;
+    if (!encode)
+        return nullptr;
+    for (int i = 0; i < MatrixShaper::kOutSteps; ++i) {
+        const float v = cmsEvalToneCurveFloat(
+            encode, cmsFloat32Number(double(i) / (MatrixShaper::kOutSteps - 1)));
+        shaper->out[i] = uchar(std::clamp(int(v * 255.0f + 0.5f), 0, 255));
+    }
+    cmsFreeToneCurve(encode);
+    return shaper;
+}
+
+struct Transform {
+    cmsHTRANSFORM opaque = nullptr;
+    cmsHTRANSFORM premultiplied = nullptr;
+    std::unique_ptr<MatrixShaper> fast; // null: Little CMS's transforms do the work
+    bool identity = false;
+    ~Transform() {
+        if (opaque)
+            cmsDeleteTransform(opaque);
+        if (premultiplied)
+            cmsDeleteTransform(premultiplied);
+    }
+};
+
+struct ProfileHash {
+    size_t operator()(const QByteArray& bytes) const { return qHash(bytes); }
+};
+
+std::mutex cacheMutex;
+std::unordered_map<QByteArray, std::shared_ptr<const Transform>, ProfileHash> cache;
+
+// Whether the transform leaves every colour of a coarse grid as it was: then the profile is
+// sRGB in all but name and the pixels need no pass.
+bool MapsToItself(cmsHTRANSFORM transform) {
+    constexpr int kSteps = 9;
+    uchar in[kSteps * kSteps * kSteps * 4];
+    uchar out[sizeof in];
+    int n = 0;
+    for (int r = 0; r < kSteps; ++r)
+        for (int g = 0; g < kSteps; ++g)
+            for (int b = 0; b < kSteps; ++b) {
+                uchar* p = in + 4 * n++;
+                p[0] = uchar(std::min(255, b * 32));
+                p[1] = uchar(std::min(255, g * 32));
+                p[2] = uchar(std::min(255, r * 32));
+                p[3] = 255;
+            }
+    cmsDoTransform(transform, in, out, cmsUInt32Number(n));
+    for (int i = 0; i < n * 4; ++i)
+        if (std::abs(int(in[i]) - int(out[i])) > 1)
+            return false;
+    return true;
+}
+
+std::shared_ptr<const Transform> MakeTransform(const QByteArray& icc) {
+    cmsHPROFILE source = cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size()));
+    if (!source)
+        return nullptr;
+    std::shared_ptr<Transform> t;
+    if (cmsGetColorSpace(source) == cmsSigRgbData) {
+        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+        // No cache of the last pixel inside the transform: one transform serves every thread.
+        const cmsUInt32Number flags = cmsFLAGS_NOCACHE | cmsFLAGS_COPY_ALPHA;
+        t = std::make_shared<Transform>();
+        t->opaque = cmsCreateTransform(source, kOpaque, srgb, kOpaque, INTENT_PERCEPTUAL, flags);
+        t->premultiplied = cmsCreateTransform(source, kPremultiplied, srgb, kPremultiplied,
+                                              INTENT_PERCEPTUAL, flags);
+        // Matrix-shaper profiles have no perceptual tables: every intent is this conversion.
+        t->fast = MakeMatrixShaper(source, srgb);
+        cmsCloseProfile(srgb);
+        if (!t->opaque || !t->premultiplied)
+            t.reset();
+        else
+            t->identity = MapsToItself(t->opaque);
+    }
+    cmsCloseProfile(source);
+    return t;
+}
+
+// The transform for `icc`, made on first use; null when the profile cannot be used. A profile
+// that failed is remembered too, so a folder of such files does not parse it again and again.
+std::shared_ptr<const Transform> TransformFor(const QByteArray& icc) {
+    {
+        std::lock_guard lock(cacheMutex);
+        const auto it = cache.find(icc);
+        if (it != cache.end())
+            return it->second;
+    }
+    std::shared_ptr<const Transform> made = MakeTransform(icc);
+    std::lock_guard lock(cacheMutex);
+    if (cache.size() >= kMaxCachedTransforms)
+        cache.clear();
+    return cache.emplace(icc, std::move(made)).first->second;
+}
+
+} // namespace
+
+bool ColorConversion::ToSrgb(QImage& image, const QByteArray& icc) {
+    if (icc.isEmpty() || icc.size() > kMaxProfileBytes || image.isNull())
+        return false;
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const std::shared_ptr<const Transform> t = TransformFor(icc);
+    if (!t || t->identity)
+        return false;
+    if (t->fast) {
+        const MatrixShaper& shaper = *t->fast;
+        const bool premultiplied = format == QImage::Format_ARGB32_Premultiplied;
+        uchar* bits = image.bits(); // detaches a shared picture once, before any row is written
+        const qsizetype stride = image.bytesPerLine();
+        const int width = image.width();
+        auto rows = [&](int from, int to) {
+            for (int y = from; y < to; ++y) {
+                auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+                for (int x = 0; x < width; ++x) {
+                    const QRgb p = line[x];
+                    if (!premultiplied || qAlpha(p) == 255)
+                        line[x] = shaper.Convert(p);
+                    else if (qAlpha(p) != 0)
+                        line[x] = qPremultiply(shaper.Convert(qUnpremultiply(p)));
+                }
+            }
+        };
+        // A picture for the view is waited for: a second core halves the wait. Cells are made
+        // on several threads already and are small.
+        const int height = image.height();
+        if (qint64(width) * height >= kSplitPixels && std::thread::hardware_concurrency() > 1) {
+            std::thread lower(rows, height / 2, height);
+            rows(0, height / 2);
+            lower.join();
+        } else {
+            rows(0, height);
+        }
+    } else {
+        cmsHTRANSFORM transform = format == QImage::Format_RGB32 ? t->opaque : t->premultiplied;
+        const int width = image.width();
+        // bits() detaches a shared picture once, before any row is written.
+        uchar* bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        for (int y = 0; y < image.height(); ++y)
+            cmsDoTransform(transform, bits + y * stride, bits + y * stride, cmsUInt32Number(width));
+    }
+    // The pixels no longer are in the profile read with them: a picture saved from here must
+    // not carry it. Untagged is sRGB.
+    image.setColorSpace(QColorSpace());
+    return true;
+}
+
+QByteArray ColorConversion::RgbProfile(const Primaries& p, Transfer transfer) {
+    const cmsCIExyY white{p.wx, p.wy, 1.0};
+    const cmsCIExyYTRIPLE primaries{{p.rx, p.ry, 1.0}, {p.gx, p.gy, 1.0}, {p.bx, p.by, 1.0}};
+    cmsToneCurve* curve = nullptr;
+    switch (transfer) {
+    case Transfer::Srgb: {
+        // IEC 61966-2-1: parametric curve type 4.
+        const cmsFloat64Number srgb[5] = {2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0 / 12.92, 0.04045};
+        curve = cmsBuildParametricToneCurve(nullptr, 4, srgb);
+        break;
+    }
+    case Transfer::Linear:
+        curve = cmsBuildGamma(nullptr, 1.0);
+        break;
+    case Transfer::Gamma22:
+        curve = cmsBuildGamma(nullptr, 2.2);
+        break;
+    case Transfer::Gamma28:
+        curve = cmsBuildGamma(nullptr, 2.8);
+        break;
+    }
+    if (!curve)
+        return {};
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(curve);
+    if (!profile)
+        return {};
+    QByteArray bytes;
+    cmsUInt32Number size = 0;
+    if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
+        bytes.resize(qsizetype(size));
+        if (!cmsSaveProfileToMem(profile, bytes.data(), &size))
+            bytes.clear();
+    }
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+int ColorConversion::CachedTransforms() {
+    std::lock_guard lock(cacheMutex);
+    return int(cache.size());
+}

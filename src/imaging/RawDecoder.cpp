@@ -1,0 +1,172 @@
+#include "imaging/RawDecoder.h"
+
+#include "imaging/ImageDecoder.h"
+#include "imaging/ImageGeometry.h"
+#include "imaging/JpegHeader.h"
+#include "imaging/Orientation.h"
+#include "imaging/TurboJpeg.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <libraw/libraw.h>
+
+#include <memory>
+
+namespace {
+
+// A preview this close to the developed size in both directions counts as full size.
+constexpr double kFullSizePreview = 0.9;
+
+// LibRaw's flip (0, 3, 5, 6) as an EXIF orientation.
+int OrientationOf(int flip) {
+    switch (flip) {
+    case 3:
+        return 3;
+    case 5:
+        return 8;
+    case 6:
+        return 6;
+    default:
+        return 1;
+    }
+}
+
+struct Opened {
+    std::unique_ptr<LibRaw> raw;
+    QSize developed; // upright
+    QSize preview;   // upright, from the metadata; invalid without a JPEG preview
+    int orientation = 1;
+
+    bool PreviewIsFull() const {
+        return preview.isValid() && preview.width() >= developed.width() * kFullSizePreview &&
+               preview.height() >= developed.height() * kFullSizePreview;
+    }
+    QSize Natural() const { return PreviewIsFull() ? preview : developed; }
+};
+
+Opened Open(const QString& path) {
+    Opened o;
+    // The data error callback would print to the terminal for every damaged file.
+    auto raw = std::make_unique<LibRaw>();
+    raw->set_dataerror_handler(nullptr, nullptr);
+    raw->set_memerror_handler(nullptr, nullptr);
+    if (raw->open_file(QFile::encodeName(path).constData()) != LIBRAW_SUCCESS)
+        return o;
+    const libraw_image_sizes_t& s = raw->imgdata.sizes;
+    // Sensor data and the developed picture are both held in memory: both must be in the limits.
+    if (!ImageDecoder::IsSaneSize(QSize(s.raw_width, s.raw_height)))
+        return o;
+    raw->adjust_sizes_info_only();
+    QSize developed(s.iwidth, s.iheight);
+    if (!ImageDecoder::IsSaneSize(developed))
+        return o;
+    o.orientation = OrientationOf(s.flip);
+    o.developed = developed;
+    const libraw_thumbnail_t& t = raw->imgdata.thumbnail;
+    if (t.tformat == LIBRAW_THUMBNAIL_JPEG || t.tformat == LIBRAW_THUMBNAIL_UNKNOWN) {
+        const QSize stored(t.twidth, t.theight);
+        if (ImageDecoder::IsSaneSize(stored))
+            o.preview = OrientedSize(stored, o.orientation);
+    }
+    o.raw = std::move(raw);
+    return o;
+}
+
+// The embedded preview decoded at `factor` of its size, upright; null when it is no JPEG.
+QImage Preview(LibRaw& raw, int orientation, QSize fitBox, QSize* previewSize) {
+    if (raw.unpack_thumb() != LIBRAW_SUCCESS)
+        return {};
+    const libraw_thumbnail_t& t = raw.imgdata.thumbnail;
+    if (t.tformat != LIBRAW_THUMBNAIL_JPEG || !t.thumb || t.tlength == 0)
+        return {};
+    const QByteArray jpeg = QByteArray::fromRawData(t.thumb, qsizetype(t.tlength));
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    const JpegHeader header = JpegHeader::Read(buffer);
+    if (!header.IsValid() || !ImageDecoder::IsSaneSize(header.size) ||
+        !JpegHeader::WorthDecoding(jpeg))
+        return {};
+    const QSize upright = OrientedSize(header.size, orientation);
+    if (previewSize)
+        *previewSize = upright;
+    ScaleFactor factor;
+    if (fitBox.isValid()) {
+        const QSize target = OrientedSize(FitSize(upright, fitBox), orientation);
+        factor = SmallestCoveringScale(header.size, target, TurboJpeg::ScaleFactors());
+    }
+    const QImage image = TurboJpeg::Decode(jpeg, factor);
+    return image.isNull() ? image : ApplyOrientation(image, orientation);
+}
+
+QImage Develop(LibRaw& raw, const QString& path, bool halfSize) {
+    // The sizes worked out for the metadata leave LibRaw unfit to process: it reads the file anew.
+    raw.recycle();
+    if (raw.open_file(QFile::encodeName(path).constData()) != LIBRAW_SUCCESS)
+        return {};
+    libraw_output_params_t& p = raw.imgdata.params;
+    p.output_bps = 8;
+    p.output_color = 1; // sRGB
+    p.use_camera_wb = 1;
+    p.half_size = halfSize ? 1 : 0;
+    if (raw.unpack() != LIBRAW_SUCCESS || raw.dcraw_process() != LIBRAW_SUCCESS)
+        return {};
+    int error = 0;
+    libraw_processed_image_t* developed = raw.dcraw_make_mem_image(&error);
+    if (!developed)
+        return {};
+    QImage image;
+    // The developed picture is already turned as the camera was held.
+    if (developed->type == LIBRAW_IMAGE_BITMAP && developed->bits == 8 && developed->colors == 3 &&
+        ImageDecoder::IsSaneSize(QSize(developed->width, developed->height))) {
+        image = QImage(developed->data, developed->width, developed->height,
+                       qsizetype(developed->width) * 3, QImage::Format_RGB888)
+                    .convertToFormat(QImage::Format_RGB32);
+    }
+    LibRaw::dcraw_clear_mem(developed);
+    return image;
+}
+
+} // namespace
+
+QSize RawDecoder::Size(const QString& path) {
+    const Opened o = Open(path);
+    return o.raw ? o.Natural() : QSize();
+}
+
+QImage RawDecoder::Decode(const QString& path, QSize* naturalSize) {
+    Opened o = Open(path);
+    if (!o.raw)
+        return {};
+    if (o.PreviewIsFull()) {
+        QSize previewSize;
+        QImage preview = Preview(*o.raw, o.orientation, {}, &previewSize);
+        if (!preview.isNull()) {
+            if (naturalSize)
+                *naturalSize = preview.size();
+            return preview;
+        }
+    }
+    QImage image = Develop(*o.raw, path, false);
+    if (naturalSize && !image.isNull())
+        *naturalSize = image.size();
+    return image;
+}
+
+QImage RawDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* naturalSize) {
+    Opened o = Open(path);
+    if (!o.raw || fitBox.isEmpty())
+        return {};
+    if (naturalSize)
+        *naturalSize = o.Natural();
+    QSize previewSize;
+    const QImage preview = Preview(*o.raw, o.orientation, fitBox, &previewSize);
+    if (!preview.isNull()) {
+        // The size the metadata promised may differ from the JPEG's own.
+        if (naturalSize && o.PreviewIsFull())
+            *naturalSize = previewSize;
+        return preview;
+    }
+    return Develop(*o.raw, path, true);
+}

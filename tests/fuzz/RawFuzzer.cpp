@@ -1,0 +1,26 @@
+// Camera RAW through LibRaw, with the limits: the header's size, the whole picture and a cell.
+#include "FuzzSupport.h"
+
+#include "imaging/ImageDecoder.h"
+#include "imaging/RawDecoder.h"
+
+VIMO_FUZZ_INIT
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString path = fuzz::WriteScratch(QStringLiteral("raw"), fuzz::Bytes(data, size));
+    const QSize natural = RawDecoder::Size(path);
+    if (natural.isValid() && !ImageDecoder::IsSaneSize(natural))
+        fuzz::Fail("the size told is within the limits");
+    QSize told;
+    const QImage full = RawDecoder::Decode(path, &told);
+    if (!full.isNull() && !ImageDecoder::IsSaneSize(full.size()))
+        fuzz::Fail("a decoded picture is within the limits");
+    if (!full.isNull() && told != full.size())
+        fuzz::Fail("a whole picture tells its own size");
+    const QImage cell = RawDecoder::DecodeThumbnail(path, QSize(94, 94), &told);
+    if (!cell.isNull() && !ImageDecoder::IsSaneSize(cell.size()))
+        fuzz::Fail("a cell is within the limits");
+    if (!cell.isNull() && !told.isValid())
+        fuzz::Fail("a cell tells the picture's size");
+    return 0;
+}
