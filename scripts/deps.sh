@@ -13,7 +13,7 @@ PACKAGES=(
   librsvg2-bin desktop-file-utils appstream dpkg-dev file strace
   qt6-wayland weston
   libjpeg-turbo-progs trash-cli
-  xdg-utils
+  xdg-utils lintian
 )
 
 missing=()
