@@ -15,6 +15,10 @@ foreach(main vimo_core_test_main vimo_test_main)
   target_include_directories(${main} PUBLIC tests)
   target_link_libraries(${main} PUBLIC Qt6::Test GTest::gtest)
   target_compile_definitions(${main} PUBLIC VIMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # The tests' own code is not worth optimising: it compiles in little more than half the time.
+  # The program's code under test stays as built. Public, so that the headers precompiled with
+  # the mains fit the test programs.
+  target_compile_options(${main} PUBLIC -O0)
 endforeach()
 set(_test_pch <QBuffer> <QCoreApplication> <QProcess> <QTemporaryDir> <QTimer> <gtest/gtest.h>)
 target_precompile_headers(vimo_core_test_main PRIVATE ${VIMO_PCH_CORE} ${_test_pch})
