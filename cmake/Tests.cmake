@@ -1,7 +1,6 @@
 # The tests: one GoogleTest program per folder of tests/, the end-to-end scenarios and their
 # helper programs, and the checks of the install and the package. ctest labels: unit, assembly
 # (the real window offscreen), e2e (the real executable on a display) and install.
-enable_testing()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
