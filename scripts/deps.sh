@@ -15,7 +15,7 @@ PACKAGES=(
   qt6-wayland weston
   libjpeg-turbo-progs trash-cli
   libheif-examples heif-thumbnailer libavif-bin libjxl-tools libraw-bin liblcms2-utils
-  xdg-utils
+  xdg-utils lintian
 )
 
 missing=()

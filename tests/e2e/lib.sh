@@ -38,10 +38,24 @@ source "$(dirname "${BASH_SOURCE[0]}")/associations.sh"
 
 types_ours
 
+# Runs the command given until it succeeds, for at most $1 seconds (a loaded machine is slow);
+# false when the time is up.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# A window manager has taken the screen: it names its check window on the root window.
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
 if [ "$WM" = openbox ]; then
     openbox >/dev/null 2>&1 &
     WM_PID=$!
-    sleep 0.5
+    wait_for 10 wm_running || fail "openbox did not start"
 fi
 
 start_vimo() {
@@ -62,6 +76,9 @@ window() {
 }
 
 no_window() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
+# How many visible windows have exactly the title $1.
+windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
 
 shot() { import -window root "$1"; }
 
@@ -92,6 +109,14 @@ near() {
     read -r r g b <<<"$1"
     read -r er eg eb <<<"$2"
     [ $(( (r-er)*(r-er) < 1600 && (g-eg)*(g-eg) < 1600 && (b-eb)*(b-eb) < 1600 )) = 1 ]
+}
+
+# True when the preview pane (the bottom left of the main window $1) shows the colour named $2
+# on at least a tenth of its area.
+preview_shows() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    [ "$(share_of "$2" "$X" $((Y + HEIGHT * 2 / 3)) $((WIDTH / 4)) $((HEIGHT / 4)))" -ge 10 ]
 }
 
 # Waits until the screen's centre shows the colour "R,G,B".

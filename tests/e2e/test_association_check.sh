@@ -14,8 +14,7 @@ printf '[Default Applications]\nimage/jpeg=other-viewer.desktop\n' >"$XDG_CONFIG
 start_vimo "$PHOTOS/a.jpg"
 window "테살리 VIMO 환경 설정" >/dev/null || fail "no question at start-up"
 xdotool key Return
-sleep 0.5
-no_window "테살리 VIMO 환경 설정" || fail "OK did not close the dialog"
+wait_for 10 no_window "테살리 VIMO 환경 설정" || fail "OK did not close the dialog"
 [ "$(xdg-mime query default image/jpeg)" = kr.tessaly.Vimo.desktop ] ||
     fail "xdg-mime gives $(xdg-mime query default image/jpeg)"
 grep -qF "Exec=$VIMO %F" "$XDG_DATA_HOME/applications/kr.tessaly.Vimo.desktop" ||
@@ -25,7 +24,8 @@ kill "$VIMO_PID"; wait "$VIMO_PID" 2>/dev/null || true
 
 start_vimo "$PHOTOS/a.jpg"
 window "테살리 VIMO" >/dev/null || fail "no main window"
-sleep 1
+# The question would come before the photo, and cover the centre.
+centre_shows 255,0,0 || fail "the photo is not shown on the second start"
 no_window "테살리 VIMO 환경 설정" || fail "asked again after OK"
 kill "$VIMO_PID"; wait "$VIMO_PID" 2>/dev/null || true
 

@@ -11,15 +11,14 @@ centre_shows 0,255,0 || fail "b.jpg is not shown"
 xdotool key Delete
 window "파일 삭제 확인" >/dev/null || fail "Delete asked nothing"
 xdotool key n
-sleep 0.3
-no_window "파일 삭제 확인" || fail "the question stayed after n"
+wait_for 10 no_window "파일 삭제 확인" || fail "the question stayed after n"
 [ -f "$PHOTOS/b.jpg" ] || fail "n deleted the photo"
 centre_shows 0,255,0 || fail "b.jpg is no longer shown after n"
 
 xdotool key Delete
 window "파일 삭제 확인" >/dev/null || fail "the second Delete asked nothing"
 xdotool key y
-for _ in $(seq 40); do [ -f "$PHOTOS/b.jpg" ] || break; sleep 0.05; done
+wait_for 10 test ! -f "$PHOTOS/b.jpg" || true
 [ ! -f "$PHOTOS/b.jpg" ] || fail "y kept the photo"
 [ -f "$XDG_DATA_HOME/Trash/files/b.jpg" ] || fail "the photo is not in the trash"
 grep -q "^Path=$PHOTOS/b.jpg\$" "$XDG_DATA_HOME/Trash/info/b.jpg.trashinfo" ||

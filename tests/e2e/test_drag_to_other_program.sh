@@ -17,8 +17,6 @@ mkdir -p "$OUTSIDE"
 
 start_vimo "$PHOTOS"
 main=$(window "테살리 VIMO") || fail "no main window"
-# The thumbnails are made (no drag starts before) and the first photo is shown.
-sleep 1.5
 
 # The centre "X Y" of the screen's area of one colour, which must be one cell.
 centre_of() {
@@ -31,6 +29,11 @@ centre_of() {
     echo "$((x + w / 2)) $((y + h / 2))"
 }
 
+# The thumbnails are made (no drag starts before) and the first photo is shown.
+thumbnails_shown() { centre_of lime >/dev/null && centre_of blue >/dev/null; }
+wait_for 10 thumbnails_shown || fail "the thumbnails are not shown"
+wait_for 10 preview_shows "$main" red || fail "the first photo is not previewed"
+
 # Starts the drop target, presses on the cell of colour $1, drags it there in steps and lets go.
 drag_cell_out() {
     local colour=$1
@@ -39,7 +42,7 @@ drag_cell_out() {
     TARGET_PID=$!
     local target cell
     target=$(window "drop target") || fail "the drop target shows no window"
-    sleep 0.3
+    wait_for 10 centre_of "$colour" >/dev/null || fail "no single $colour cell in the list"
     cell=$(centre_of "$colour") || fail "no single $colour cell in the list"
     read -r CX CY <<<"$cell"
     eval "$(xdotool getwindowgeometry --shell "$target" | sed 's/^/T_/')"
@@ -53,7 +56,7 @@ drag_cell_out() {
     done
     sleep 0.3
     xdotool mouseup 1
-    for _ in $(seq 50); do grep -q '^file:' "$WORK/target.log" && break; sleep 0.1; done
+    wait_for 10 grep -q '^file:' "$WORK/target.log" || true
     grep -q '^file:' "$WORK/target.log" ||
         fail "nothing was dropped: $(cat "$WORK/target.log")"
 }
@@ -65,8 +68,8 @@ grep -qx "file: $PHOTOS/b b#1.jpg" "$WORK/target.log" ||
 grep -q '^failed:' "$WORK/target.log" && fail "the target could not take the photo"
 [ -f "$OUTSIDE/b b#1.jpg" ] || fail "the photo did not arrive"
 [ ! -e "$PHOTOS/b b#1.jpg" ] || fail "the moved photo is still in the folder"
-sleep 0.5
-[ "$(pixels_of lime)" = 0 ] || fail "the moved photo is still on screen"
+lime_gone() { [ "$(pixels_of lime)" = 0 ]; }
+wait_for 10 lime_gone || fail "the moved photo is still on screen"
 [ "$(pixels_of red)" -gt 1000 ] && [ "$(pixels_of blue)" -gt 1000 ] ||
     fail "the photos left behind are not in the list"
 shot "${E2E_SHOTS:-$WORK}/drag-to-other-program.png"
@@ -78,6 +81,7 @@ drag_cell_out blue --copy
 grep -qx "file: $PHOTOS/c.jpg" "$WORK/target.log" || fail "the copy did not name the photo"
 [ -f "$OUTSIDE/c.jpg" ] || fail "the copied photo did not arrive"
 [ -f "$PHOTOS/c.jpg" ] || fail "a copy took the photo away"
+# Nothing to wait for: a wrong removal gets the time the move's took to show.
 sleep 0.5
 [ "$(pixels_of blue)" -gt 1000 ] || fail "the copied photo left the list"
 end_target

@@ -31,7 +31,6 @@ drag_from_source() {
     local src
     src=$(window "drag source") || fail "the drag source shows no window"
     xdotool windowmove --sync "$src" 1100 660 2>/dev/null || true
-    sleep 0.3
     eval "$(xdotool getwindowgeometry --shell "$src" | sed 's/^/S_/')"
     xdotool mousemove --sync $((S_X + 80)) $((S_Y + 60))
     xdotool mousedown 1
@@ -43,13 +42,13 @@ drag_from_source() {
     done
     sleep 0.3
     xdotool mouseup 1
-    for _ in $(seq 50); do grep -q '^dropped:' "$WORK/source.log" && break; sleep 0.1; done
+    wait_for 10 grep -q '^dropped:' "$WORK/source.log" || true
     grep -q '^dropped: [12]$' "$WORK/source.log" ||
         fail "the drag ended without a drop: $(cat "$WORK/source.log")"
 }
 
 drag_from_source "$OUTSIDE/moved one.jpg" "$OUTSIDE/moved#2.jpg"
-for _ in $(seq 50); do [ -f "$PHOTOS/moved#2.jpg" ] && break; sleep 0.1; done
+wait_for 10 test -f "$PHOTOS/moved#2.jpg" || true
 [ -f "$PHOTOS/moved one.jpg" ] || fail "the first dropped file is not in the shown folder"
 [ -f "$PHOTOS/moved#2.jpg" ] || fail "the second dropped file is not in the shown folder"
 [ ! -e "$OUTSIDE/moved one.jpg" ] && [ ! -e "$OUTSIDE/moved#2.jpg" ] ||
@@ -59,7 +58,7 @@ vimo_alive || fail "the program ended"
 shot "${E2E_SHOTS:-$WORK}/drop-from-other-program.png"
 
 drag_from_source --copy "$OUTSIDE/copied.jpg"
-for _ in $(seq 50); do [ -f "$PHOTOS/copied.jpg" ] && break; sleep 0.1; done
+wait_for 10 test -f "$PHOTOS/copied.jpg" || true
 [ -f "$PHOTOS/copied.jpg" ] || fail "the copy-only drop made no file"
 [ -f "$OUTSIDE/copied.jpg" ] || fail "a copy-only drop took the source away"
 cmp -s "$PHOTOS/copied.jpg" "$OUTSIDE/copied.jpg" || fail "the copy differs from its source"

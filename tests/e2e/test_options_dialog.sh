@@ -6,25 +6,22 @@ photo .hidden.jpg blue
 
 start_vimo "$PHOTOS"
 main=$(window "테살리 VIMO") || fail "no main window"
-sleep 1
-[ "$(share_of blue 0 0 1280 800)" -ge 1 ] || fail "the hidden photo is not listed at first"
+blue_shown() { [ "$(share_of blue 0 0 1280 800)" -ge 1 ]; }
+wait_for 10 blue_shown || fail "the hidden photo is not listed at first"
 
 # The menu bar by mouse: without a window manager no window is active for Alt keys.
 xdotool mousemove --window "$main" 189 8 click 1
-sleep 0.4
+# The program takes its events in order: the key goes to the menu the click opened.
 xdotool key o
 options=$(window "테살리 VIMO 환경 설정") || fail "Tools > Options opened no dialog"
-sleep 0.3
 # On the first page: the check box "숨김파일 보이기", then the dialog's OK button.
 xdotool mousemove --window "$options" 44 222 click 1
-sleep 0.2
 xdotool mousemove --window "$options" 288 445 click 1
-for _ in $(seq 40); do no_window "테살리 VIMO 환경 설정" && break; sleep 0.05; done
-no_window "테살리 VIMO 환경 설정" || fail "OK left the dialog open"
+wait_for 10 no_window "테살리 VIMO 환경 설정" || fail "OK left the dialog open"
 
 grep -q '^HideFile=FALSE' "$VIMO_INI" || fail "HideFile=FALSE is not in the INI file: $(cat "$VIMO_INI")"
-for _ in $(seq 40); do [ "$(share_of blue 0 0 1280 800)" = 0 ] && break; sleep 0.1; done
-[ "$(share_of blue 0 0 1280 800)" = 0 ] || fail "the hidden photo is still on screen"
+blue_gone() { ! blue_shown; }
+wait_for 10 blue_gone || fail "the hidden photo is still on screen"
 # The list takes the right two thirds of the window.
 eval "$(xdotool getwindowgeometry --shell "$main")"
 [ "$(share_of red $((X + WIDTH / 3)) "$Y" $((WIDTH * 2 / 3)) "$HEIGHT")" -ge 1 ] ||

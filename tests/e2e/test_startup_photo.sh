@@ -19,7 +19,6 @@ centre_shows 0,255,0 || fail "the full view is not on top with the photo"
 eval "$(xdotool getwindowgeometry --shell "$full")"
 [ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 800 ] || fail "the full view covers ${WIDTH}x$HEIGHT"
 xdotool key Escape
-sleep 0.3
-no_window "Vimo" || fail "Escape did not leave the full view"
+wait_for 10 no_window "Vimo" || fail "Escape did not leave the full view"
 vimo_alive || fail "the program ended"
 echo PASS

@@ -22,6 +22,9 @@ expect_file share/vimo/advertisement.jpg
 expect_file share/applications/kr.tessaly.Vimo.desktop
 expect_file share/metainfo/kr.tessaly.Vimo.metainfo.xml
 expect_file share/icons/hicolor/scalable/apps/kr.tessaly.Vimo.svg
+expect_file share/man/man1/Vimo.1.gz
+expect_file share/doc/vimo/copyright
+expect_file share/doc/vimo/changelog.gz
 for size in 16 22 24 32 48 64 128 256; do
   png=share/icons/hicolor/${size}x${size}/apps/kr.tessaly.Vimo.png
   expect_file "$png"
@@ -45,6 +48,20 @@ export XDG_CONFIG_HOME=$work/config VIMO_REGISTRY=$work/registry.reg
 unset VIMO_INI DISPLAY WAYLAND_DISPLAY
 version=$(env -u QT_QPA_PLATFORM "$prefix/bin/Vimo" --version)
 [[ $version =~ ^Vimo\ [0-9]+\.[0-9]+ ]] || { echo "unexpected --version: $version"; exit 1; }
+
+# The manual page renders without a complaint and names every switch --help lists, and the
+# files the program writes.
+man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
+  "$prefix/share/man/man1/Vimo.1.gz" 2>&1 >/dev/null)
+[ -z "$man_warnings" ] || { echo "man: $man_warnings"; exit 1; }
+manual=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$prefix/share/man/man1/Vimo.1.gz" 2>/dev/null)
+mapfile -t switches < <(env -u QT_QPA_PLATFORM "$prefix/bin/Vimo" --help |
+  awk -F '  +' '/^  [^ ]/ { n = split($2, s, ", "); for (i = 1; i <= n; ++i) print s[i] }')
+[ ${#switches[@]} -ge 3 ] || { echo "--help lists no switches"; exit 1; }
+for name in "${switches[@]}" Vimo.ini registry.reg thumbnails mimeapps.list \
+  kr.tessaly.Vimo.desktop; do
+  grep -qF -- "$name" <<<"$manual" || { echo "the manual page does not name $name"; exit 1; }
+done
 
 # Started on a folder, the program shows the placeholder; the trace shows where it was read.
 mkdir -p "$work/pictures/folder"

@@ -17,6 +17,7 @@ for path in /usr/bin/Vimo /usr/share/vimo/advertisement.jpg \
   /usr/share/applications/kr.tessaly.Vimo.desktop \
   /usr/share/metainfo/kr.tessaly.Vimo.metainfo.xml \
   /usr/share/icons/hicolor/scalable/apps/kr.tessaly.Vimo.svg \
+  /usr/share/man/man1/Vimo.1.gz /usr/share/doc/vimo/copyright /usr/share/doc/vimo/changelog.gz \
   /usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/kr.tessaly.Vimo.png; do
   if ! grep -qx "$path" "$work/files"; then
     echo "not in the package: $path"

@@ -124,14 +124,15 @@ struct FakeFrame : IFramePane {
     void SetPictureLoading(bool on) override { pictureLoading = on; }
 };
 
-// A document wired to a full set of fakes.
+// A document wired to a full set of fakes. The fakes come first: the document, going, still
+// tells its panes (a pending picture load ends), so they must outlive it.
 struct FakeWorld {
-    CCorvanaDoc doc;
     FakeList list;
     FakeTree tree;
     FakeArea preview;
     FakeView view;
     FakeFrame frame;
+    CCorvanaDoc doc;
     FakeWorld() {
         list.doc = &doc;
         doc.SetPanes({&list, &tree, &frame, &preview, &view});
