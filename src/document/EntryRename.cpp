@@ -62,3 +62,10 @@ BatchRenameResult RenameInBatch(const QString& folder, const std::vector<BatchRe
     }
     return result;
 }
+
+int NameStemLength(const QString& name, bool folder) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (folder || dot <= 0)
+        return int(name.size());
+    return int(dot);
+}

@@ -19,6 +19,11 @@ LabelEdit CheckLabelEdit(const QString& oldName, const QString& text, bool cance
 // EINVAL for a name that is no single entry name).
 int RenameEntry(const QString& oldPath, const QString& newName);
 
+// How much of a name an in-place rename selects at first: a file's name without its extension
+// (the part after the last dot), so that typing keeps the type; a folder's, a name without a dot
+// and a name whose only dot leads (".profile") whole.
+int NameStemLength(const QString& name, bool folder);
+
 struct BatchRenameEntry {
     QString path;
     bool folder = false;

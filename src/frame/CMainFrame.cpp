@@ -6,6 +6,7 @@
 #include "frame/CommandStates.h"
 #include "frame/CommandTable.h"
 #include "frame/ImageStepping.h"
+#include "frame/RecentFileText.h"
 #include "frame/RotationCommand.h"
 #include "frame/SaveAsCommand.h"
 #include "frame/StatusTexts.h"
@@ -55,6 +56,9 @@ const QHash<int, bool> kRotations = {
     {ids::CtxRotatePlus90, true},      {ids::CtxRotateMinus90, false},
     {ids::CtxImageRotatePlus90, true}, {ids::CtxImageRotateMinus90, false},
     {ids::ViewRotatePlus90, false},    {ids::ViewRotateMinus90, true}};
+
+// The widest a recent file's path is shown in the File menu, in pixels.
+constexpr int kRecentFileWidth = 480;
 
 } // namespace
 
@@ -691,7 +695,10 @@ void CMainFrame::FillRecentFiles(QMenu* fileMenu) {
     anchor->setVisible(recent.isEmpty());
     for (int i = 0; i < recent.size(); ++i) {
         const QString path = recent[i];
-        auto* entry = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), fileMenu);
+        // Long paths are shortened in the middle, as the desktop's file dialogs do.
+        auto* entry = new QAction(
+            RecentFileText(i + 1, path, fileMenu->fontMetrics(), kRecentFileWidth), fileMenu);
+        entry->setToolTip(path);
         entry->setObjectName(QStringLiteral("recentFile%1").arg(i + 1));
         connect(entry, &QAction::triggered, this, [this, path] { Q_EMIT openPathRequested(path); });
         fileMenu->insertAction(anchor, entry);

@@ -1,9 +1,13 @@
 #include "listview/InPlaceNameEditor.h"
 
+#include "document/EntryRename.h"
+
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <algorithm>
 
-InPlaceNameEditor::InPlaceNameEditor(QAbstractItemView* view, int row, const QString& name)
+InPlaceNameEditor::InPlaceNameEditor(QAbstractItemView* view, int row, const QString& name,
+                                     bool folder)
     : QLineEdit(name, view->viewport()) {
     setObjectName(QStringLiteral("nameEditor"));
     const QModelIndex index = view->model()->index(row, 0);
@@ -13,8 +17,13 @@ InPlaceNameEditor::InPlaceNameEditor(QAbstractItemView* view, int row, const QSt
     const int height = sizeHint().height();
     if (rect.height() > 2 * height)
         rect.setTop(rect.bottom() - height);
-    setGeometry(rect.adjusted(0, 0, 0, 0).united(QRect(rect.topLeft(), QSize(120, height))));
-    selectAll();
+    // Wide enough for the whole name (within the view), never narrower than the item.
+    const int textWidth = fontMetrics().horizontalAdvance(name) + 2 * height;
+    const int width = std::min(std::max({rect.width(), 120, textWidth}),
+                               std::max(view->viewport()->width() - rect.left(), rect.width()));
+    setGeometry(QRect(rect.topLeft(), QSize(width, std::max(rect.height(), height))));
+    // The extension stays as it is unless the user reaches for it (Shift+End).
+    setSelection(0, NameStemLength(name, folder));
     show();
     setFocus();
 }

@@ -9,7 +9,8 @@ class QAbstractItemView;
 class InPlaceNameEditor : public QLineEdit {
     Q_OBJECT
 public:
-    InPlaceNameEditor(QAbstractItemView* view, int row, const QString& name);
+    // The name's stem is selected at first (see NameStemLength); the box is as wide as the name.
+    InPlaceNameEditor(QAbstractItemView* view, int row, const QString& name, bool folder);
 
 Q_SIGNALS:
     void finished(const QString& text, bool cancelled);

@@ -121,7 +121,8 @@ void ListFileCommands::RenameCurrentItem() {
     if (!view)
         return;
     labelEditing = true;
-    auto* editor = new InPlaceNameEditor(view, index, document->ItemText(index));
+    auto* editor =
+        new InPlaceNameEditor(view, index, document->ItemText(index), record->IsFolder());
     // The edited item is found by its record when the edit ends: rows may have moved meanwhile.
     // Queued, because a removal of the edited row ends the edit while the row is still there.
     const quint64 recordId = record->id;

@@ -408,3 +408,26 @@ TEST_F(AssemblyTest, ANameHoldingALineBreakShowsOnOneLineInTheStatusBar) {
     EXPECT_EQ(Status(0), "two lines.jpg");
     EXPECT_EQ(pane->sizeHint().height(), oneLine);
 }
+
+TEST_F(AssemblyTest, RecentFilesShowTheirAmpersandsAndLongPathsShortenedInTheMiddle) {
+    const QString odd = photos + "/Tom&Jerry";
+    const QString deep = photos + "/" + QString("a very long folder name ").repeated(8).trimmed();
+    ASSERT_TRUE(WriteImage(odd + "/a&b.jpg", 40, 30));
+    ASSERT_TRUE(WriteImage(deep + "/far.jpg", 40, 30));
+    Start(odd + "/a&b.jpg");
+    assembly->Open(deep + "/far.jpg");
+    Settle();
+    QMenu* fileMenu = Frame()->menuBar()->actions().first()->menu();
+    ASSERT_NE(fileMenu, nullptr);
+    Q_EMIT fileMenu->aboutToShow();
+    auto* newest = fileMenu->findChild<QAction*>("recentFile1");
+    auto* older = fileMenu->findChild<QAction*>("recentFile2");
+    ASSERT_NE(newest, nullptr);
+    ASSERT_NE(older, nullptr);
+    // "&&" is how a menu shows one "&": no letter of the path becomes a mnemonic.
+    EXPECT_EQ(older->text(), "&2 " + QString(odd + "/a&b.jpg").replace("&", "&&"));
+    EXPECT_TRUE(newest->text().startsWith("&1 " + photos.left(8))) << newest->text().toStdString();
+    EXPECT_TRUE(newest->text().endsWith("/far.jpg")) << newest->text().toStdString();
+    EXPECT_TRUE(newest->text().contains(QChar(0x2026))) << newest->text().toStdString();
+    EXPECT_EQ(newest->toolTip(), deep + "/far.jpg");
+}

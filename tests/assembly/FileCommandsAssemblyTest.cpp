@@ -322,6 +322,24 @@ TEST_F(FileCommandsTest, RenameInPlaceNeverReplacesAndKeepsTheNameWhenRefused) {
 
 // The frame's keys wait while a name is being edited: F5 would list the folder again under the
 // editor, and a file that came meanwhile would shift the edited row onto another file.
+TEST_F(FileCommandsTest, TheNameEditorSelectsTheNameWithoutItsExtension) {
+    Start(photos);
+    QLineEdit* editor = EditName("b.jpg");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->selectedText(), "b");
+    // Typing replaces the name and keeps the type.
+    QTest::keyClicks(editor, "beach");
+    EXPECT_EQ(editor->text(), "beach.jpg");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    Settle();
+    editor = EditName("sub");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->selectedText(), "sub") << "a folder's name is selected whole";
+    EXPECT_GE(editor->width(), editor->fontMetrics().horizontalAdvance("sub"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    Settle();
+}
+
 TEST_F(FileCommandsTest, AnOpenNameEditorGetsTheKeysFirst) {
     Start(photos);
     const QByteArray edited = ReadBytes(photos + "/b.jpg");

@@ -160,3 +160,18 @@ TEST(EntryRename, RenamesRefuseTakenNamesAndBatchesSkipThem) {
     EXPECT_EQ(RenameInBatch(d, {{d + "/z_1.jpg"}, {d + "/trip_3.jpg"}}, "album/x").failedIndex, 0);
     EXPECT_TRUE(QFile::exists(d + "/z_1.jpg"));
 }
+
+TEST(EntryRename, AnInPlaceRenameSelectsTheNameWithoutItsExtension) {
+    const struct {
+        const char* name;
+        bool folder;
+        int selected;
+    } cases[] = {
+        {"IMG_3000.jpg", false, 8},    {"archive.tar.gz", false, 11},
+        {"README", false, 6},          {".profile", false, 8},
+        {"trip.2024", true, 9},        {"사진.jpeg", false, 2},
+        {"ends with dot.", false, 13}, {"", false, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NameStemLength(QString::fromUtf8(c.name), c.folder), c.selected) << c.name;
+}

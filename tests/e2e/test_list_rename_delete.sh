@@ -12,9 +12,10 @@ wait_for 10 preview_shows "$main" red || fail "the first photo is not previewed"
 xdotool key Right
 wait_for 10 preview_shows "$main" lime || fail "Right did not select b.jpg"
 
-# The program takes its key events in order: the name goes into the editor F2 opens.
+# The program takes its key events in order: the name goes into the editor F2 opens, which
+# selects the name without its extension.
 xdotool key F2
-xdotool type --delay 20 "c.jpg"
+xdotool type --delay 20 "c"
 xdotool key Return
 window "테살리 VIMO" >/dev/null || fail "no main window after the refused rename"
 message_shown() { [ "$(windows_named "테살리 VIMO")" -ge 2 ]; }
@@ -26,7 +27,7 @@ wait_for 10 message_closed || fail "the message stayed after Return"
 [ "$(identify -format '%[pixel:p{1,1}]' "$PHOTOS/c.jpg")" != "" ] || fail "c.jpg is gone"
 
 xdotool key F2
-xdotool type --delay 20 "renamed.jpg"
+xdotool type --delay 20 "renamed"
 xdotool key Return
 wait_for 10 test -f "$PHOTOS/renamed.jpg" || true
 [ -f "$PHOTOS/renamed.jpg" ] || fail "F2 did not rename b.jpg"

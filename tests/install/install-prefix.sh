@@ -56,7 +56,7 @@ man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
 [ -z "$man_warnings" ] || { echo "man: $man_warnings"; exit 1; }
 manual=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$prefix/share/man/man1/Vimo.1.gz" 2>/dev/null)
 mapfile -t switches < <(env -u QT_QPA_PLATFORM "$prefix/bin/Vimo" --help |
-  awk -F '  +' '/^  [^ ]/ { n = split($2, s, ", "); for (i = 1; i <= n; ++i) print s[i] }')
+  awk -F '  +' '/^  [-\x27]/ { n = split($2, s, ", "); for (i = 1; i <= n; ++i) print s[i] }')
 [ ${#switches[@]} -ge 3 ] || { echo "--help lists no switches"; exit 1; }
 for name in "${switches[@]}" Vimo.ini registry.reg thumbnails mimeapps.list \
   kr.tessaly.Vimo.desktop; do
