@@ -89,9 +89,9 @@ if(XVFB_RUN)
                        $<TARGET_FILE:Vimo> ${wm})
       set_tests_properties(e2e.${name}.${wm} PROPERTIES
         ENVIRONMENT "VIMO_DRAG_SOURCE=$<TARGET_FILE:vimo_drag_source>;VIMO_DROP_TARGET=$<TARGET_FILE:vimo_drop_target>")
-      # Each has a display, a home and files of its own, and waits for what it needs: they
-      # may run beside each other.
-      set_tests_properties(e2e.${name}.${wm} PROPERTIES LABELS e2e TIMEOUT 90)
+      # Each has a display, a home and files of its own, but keys typed while another program
+      # loads the machine can reach a window before it has the focus: one at a time.
+      set_tests_properties(e2e.${name}.${wm} PROPERTIES LABELS e2e TIMEOUT 90 RUN_SERIAL TRUE)
     endforeach()
   endforeach()
 endif()

@@ -1,5 +1,7 @@
 #include "frame/CColorStatusBar.h"
 
+#include "frame/ElidedLabel.h"
+
 #include <QLabel>
 #include <QPainter>
 
@@ -29,7 +31,8 @@ CColorStatusBar::CColorStatusBar(QWidget* parent) : QStatusBar(parent) {
             addPermanentWidget(swatch, 0);
             continue;
         }
-        auto* label = new QLabel(this);
+        // The name pane elides what does not fit; the others hold short texts.
+        auto* label = i == 0 ? new ElidedLabel(this) : new QLabel(this);
         label->setObjectName(QStringLiteral("pane%1").arg(i));
         label->setMinimumWidth(widths[i]);
         label->setTextFormat(Qt::PlainText);
@@ -52,11 +55,18 @@ void CColorStatusBar::SetPaneText(int pane, const QString& text) {
         if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar::LineSeparator ||
             c == QChar::ParagraphSeparator || c == QChar(0x85))
             c = u' ';
-    labels[pane]->setText(line);
+    if (auto* elided = qobject_cast<ElidedLabel*>(labels[pane]))
+        elided->SetFullText(line);
+    else
+        labels[pane]->setText(line);
 }
 
 QString CColorStatusBar::PaneText(int pane) const {
-    return pane >= 0 && pane < kPaneCount && labels[pane] ? labels[pane]->text() : QString();
+    if (pane < 0 || pane >= kPaneCount || !labels[pane])
+        return {};
+    if (const auto* elided = qobject_cast<const ElidedLabel*>(labels[pane]))
+        return elided->FullText();
+    return labels[pane]->text();
 }
 
 void CColorStatusBar::SetPaneWidth(int pane, int width) {

@@ -431,3 +431,23 @@ TEST_F(AssemblyTest, RecentFilesShowTheirAmpersandsAndLongPathsShortenedInTheMid
     EXPECT_TRUE(newest->text().contains(QChar(0x2026))) << newest->text().toStdString();
     EXPECT_EQ(newest->toolTip(), deep + "/far.jpg");
 }
+
+TEST_F(AssemblyTest, ALongFileNameIsShortenedInItsStatusPaneAndMovesNoOtherPane) {
+    const QString longName = QString("a photo with a very long name ").repeated(6) + ".jpg";
+    ASSERT_TRUE(WriteImage(photos + "/" + longName, 40, 30));
+    Start(photos);
+    Frame()->resize(1000, 700);
+    auto* counts = Frame()->StatusBar()->findChild<QLabel*>("pane2");
+    ASSERT_NE(counts, nullptr);
+    auto* name = Frame()->StatusBar()->findChild<QLabel*>("pane0");
+    ASSERT_NE(name, nullptr);
+    Doc().SelectOnlyRow(Doc().RowOfPath(photos + "/a.jpg"));
+    Settle();
+    const int countsAt = counts->mapTo(Frame(), QPoint()).x();
+    Doc().SelectOnlyRow(Doc().RowOfPath(photos + "/" + longName));
+    Settle();
+    EXPECT_EQ(Status(0), longName) << "the pane keeps the whole name";
+    EXPECT_TRUE(name->text().contains(QChar(0x2026))) << name->text().toStdString();
+    EXPECT_EQ(name->toolTip(), longName);
+    EXPECT_EQ(counts->mapTo(Frame(), QPoint()).x(), countsAt);
+}
