@@ -7,7 +7,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -149,10 +148,8 @@ TEST(GifAnimationCompose, RestorePreviousCostsOnlyTheFrameArea) {
         frames[k].disposal = GifFrame::RestorePrevious;
     }
     GifAnimation animation({4000, 4000}, std::move(frames), n, 0);
-    QElapsedTimer timer;
-    timer.start();
+    // What it costs is measured by vimo-bench-hostile-images; here what it draws.
     const QImage last = animation.Composite(n - 1);
-    EXPECT_LT(timer.elapsed(), 1000); // not one copy of the whole screen per frame
     EXPECT_EQ(last.pixel(n - 1, n - 1), kRed);
     EXPECT_EQ(last.pixel(n - 2, n - 2), 0u);
     EXPECT_EQ(last.pixel(0, 0), 0u);

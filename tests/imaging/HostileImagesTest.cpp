@@ -7,7 +7,6 @@
 #include "support/HostileFiles.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -74,8 +73,6 @@ bool ResetPeak() {
 TEST_F(HostileImages, AHugeGifScreenCostsOnlyWhatItsFramesCover) {
     // 115 KB: a 65535 x 3000 screen and 5000 dots in a 100 x 50 block at (30000, 1500).
     const QString path = Put("wide.gif", hostile::WideScreenGif(5000));
-    QElapsedTimer timer;
-    timer.start();
     auto image = LoadForDisplay(path);
     ASSERT_EQ(image->GetNumFrames(), 5000);
     EXPECT_EQ(QSize(image->GetWidth(), image->GetHeight()), QSize(100, 50));
@@ -85,14 +82,12 @@ TEST_F(HostileImages, AHugeGifScreenCostsOnlyWhatItsFramesCover) {
             EXPECT_EQ(shown.pixel(k % 100, (k / 100) % 50), kBlack) << "frame " << k;
         }
     });
-    EXPECT_LT(timer.elapsed(), 3000);
 
     QSize natural;
     const QImage thumbnail = ImageDecoder::DecodeThumbnail(path, {94, 94}, &natural);
     EXPECT_EQ(natural, QSize(100, 50));
     EXPECT_EQ(thumbnail.pixel(0, 0), kBlack); // the first dot, at the block's corner
     EXPECT_EQ(ImageDecoder::Decode(path).size(), QSize(100, 50));
-    EXPECT_LT(timer.elapsed(), 4000);
 }
 
 TEST_F(HostileImages, AZeroGifScreenTakesTheFramesExtentOnly) {
@@ -150,10 +145,14 @@ TEST_F(HostileImages, FramesSpreadOverALargeCanvasAreNotCopiedPerFrame) {
         gif += hostile::GifDot(100 + k, 200, 1, k % 2 ? 2 : 1);
     auto image = LoadForDisplay(Put("corners.gif", gif + ';'));
     ASSERT_EQ(image->GetNumFrames(), 602);
-    QElapsedTimer timer;
-    timer.start();
-    Play(*image, 602, {});
-    EXPECT_LT(timer.elapsed(), 5000); // a copy per frame: 38 GB
+    // The time it takes is vimo-bench-hostile-images' figure; here every frame shows the whole
+    // picture with its own dot drawn.
+    Play(*image, 602, [](int k, const QImage& shown) {
+        ASSERT_EQ(shown.size(), QSize(4000, 4000));
+        if (k >= 2 && k % 100 == 0) {
+            EXPECT_EQ(shown.pixel(100 + k - 2, 200), kBlack) << "frame " << k;
+        }
+    });
 }
 
 TEST_F(HostileImages, PlayedFramesMatchFramesComposedFromTheStart) {
@@ -205,14 +204,11 @@ TEST_F(HostileImages, TopDownBmpsOpenAndTheirSizeIsHeldToTheLimits) {
 
     // 118 bytes claiming 240 megapixels: 960 MB, under Qt's own ceiling, over ours.
     const QString beyond = Put("beyond.bmp", hostile::Bmp(16000, -15000));
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_FALSE(ImageDecoder::Probe(beyond));
     EXPECT_FALSE(ImageDecoder::NaturalSize(beyond).isValid());
     EXPECT_TRUE(ImageDecoder::Decode(beyond).isNull());
     EXPECT_TRUE(ImageDecoder::DecodeThumbnail(beyond, {94, 94}).isNull());
     EXPECT_EQ(CxImage(beyond, CxImage::Bmp).GetNumFrames(), 0);
-    EXPECT_LT(timer.elapsed(), 1000);
 }
 
 TEST_F(HostileImages, ArithmeticCodedJpegsMustHoldABitPerBlockToo) {
@@ -228,12 +224,9 @@ TEST_F(HostileImages, ArithmeticCodedJpegsMustHoldABitPerBlockToo) {
         SCOPED_TRACE(c.name);
         ASSERT_LT(c.bytes.size(), 250);
         const QString path = Put(c.name, c.bytes);
-        QElapsedTimer timer;
-        timer.start();
         EXPECT_TRUE(ImageDecoder::Decode(path).isNull());
         EXPECT_TRUE(ImageDecoder::DecodeThumbnail(path, {94, 94}).isNull());
         EXPECT_EQ(CxImage(path, CxImage::Jpg).GetNumFrames(), 0);
-        EXPECT_LT(timer.elapsed(), 1000);
     }
 }
 
@@ -346,8 +339,6 @@ TEST_F(HostileImages, AWideFrameOnAZeroHeightScreenIsPlayedTurnedAndSaved) {
             "AAGEgAAdAvz8AAAAACgCB/wAAAP8AAAD/AAAAAgmMj6nLAJcEAN3dd93d3d3d3d3d3d3d3d3d3d3d3QAAAA"
             "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAQAAAAAo5y02ouz3rz7D4biSJbmiabqyrbuC8fyTHMFACH5BAkUA"
             "AMh/wsA"));
-    QElapsedTimer timer;
-    timer.start();
     const std::unique_ptr<CxImage> shown = LoadForDisplay(path);
     ASSERT_GE(shown->GetNumFrames(), 1);
     EXPECT_EQ(QSize(shown->GetWidth(), shown->GetHeight()), QSize(12320, 259));
@@ -361,5 +352,4 @@ TEST_F(HostileImages, AWideFrameOnAZeroHeightScreenIsPlayedTurnedAndSaved) {
     ASSERT_TRUE(turned.Save(saved, CxImage::Gif));
     CxImage again(saved, CxImage::Gif);
     EXPECT_EQ(QSize(again.GetWidth(), again.GetHeight()), QSize(259, 12320));
-    EXPECT_LT(timer.elapsed(), 2000);
 }

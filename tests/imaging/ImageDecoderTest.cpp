@@ -7,7 +7,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -215,8 +214,6 @@ TEST_F(ImageDecoderTest, HeadersClaimingHugeSizesAreRefusedWithoutAllocating) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = Put(c.name, c.bytes);
-        QElapsedTimer timer;
-        timer.start();
         EXPECT_FALSE(ImageDecoder::Probe(path));
         EXPECT_TRUE(ImageDecoder::Decode(path).isNull());
         EXPECT_FALSE(ImageDecoder::NaturalSize(path).isValid());
@@ -224,7 +221,6 @@ TEST_F(ImageDecoderTest, HeadersClaimingHugeSizesAreRefusedWithoutAllocating) {
         CxImage image(path, CxImage::GetTypeIdFromName(QFileInfo(path).suffix()));
         EXPECT_EQ(image.GetNumFrames(), 0);
         EXPECT_EQ(image.GetWidth(), 0);
-        EXPECT_LT(timer.elapsed(), 2000); // refused up front, not decoded
     }
 }
 
