@@ -2,6 +2,8 @@
 // small files claiming huge pictures, a FIFO, link loops) in the real assembly offscreen, lets
 // its thumbnails be made and steps through it in the large view, while a 5 ms heartbeat timer
 // on the UI thread records every stall. Prints `steps: N`, then `max stall ms: N`.
+#include "Heartbeat.h"
+#include "WaitFor.h"
 #include "app/CCorvanaApp.h"
 #include "app/MainWindowAssembly.h"
 #include "document/ThumbnailJobs.h"
@@ -16,22 +18,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-
-namespace {
-
-// Waits in the event loop until the condition holds; false after the time is up.
-bool WaitFor(const std::function<bool()>& condition, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -64,17 +50,8 @@ int main(int argc, char** argv) {
 
     // Measured from the window's first listing on, as a person would see it.
     assembly.Start(folder + "/0-good.jpg");
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastBeat = 0, maxStall = 0;
-    QTimer heartbeat;
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        maxStall = std::max(maxStall, now - lastBeat - 5);
-        lastBeat = now;
-    });
-    heartbeat.start(5);
-    lastBeat = clock.elapsed();
+    Heartbeat heartbeat;
+    heartbeat.Start();
 
     CCorvanaDoc& doc = assembly.Document();
     if (!WaitFor([&] { return !doc.Thumbnails().IsRunning(); }, 600000)) {
@@ -89,8 +66,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    heartbeat.stop();
+    heartbeat.Stop();
     std::printf("steps: %d\n", items);
-    std::printf("max stall ms: %lld\n", static_cast<long long>(maxStall));
+    std::printf("max stall ms: %lld\n", static_cast<long long>(heartbeat.MaxStallMs()));
     return 0;
 }

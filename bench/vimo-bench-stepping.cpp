@@ -5,6 +5,7 @@
 // step. Prints `last step to shown ms: N`, `ui cpu per step ms: N`, then `max stall ms: N`. Any
 // folder of pictures will do: photos with EXIF thumbnails, or exports and PNGs without them.
 #include "Heartbeat.h"
+#include "WaitFor.h"
 #include "app/CCorvanaApp.h"
 #include "app/MainWindowAssembly.h"
 #include "document/ThumbnailJobs.h"
@@ -24,22 +25,6 @@
 #include <ctime>
 
 namespace {
-
-// Waits in the event loop until the condition holds; false after the time is up. It sleeps
-// between events, so the UI thread's CPU time is the program's, not this loop's: a timer wakes
-// it at least every 5 ms to look at the condition again.
-bool WaitFor(const std::function<bool()>& condition, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    QTimer wake;
-    wake.start(5);
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 // CPU time of the calling thread, in milliseconds.
 double ThreadCpuMs() {
