@@ -59,28 +59,36 @@ private:
     QPointer<QMessageBox> answered;
 };
 
-// Types into the name dialog when it comes up and presses OK; counts the dialogs.
-class NameTyper : public QObject {
+// What a person does with each modal dialog of type Dialog that comes up: `act` on it once.
+template <class Dialog> class NextDialogs : public QObject {
 public:
-    explicit NameTyper(QString typed) : typed(std::move(typed)) {
-        connect(&poll, &QTimer::timeout, this, &NameTyper::Look);
+    explicit NextDialogs(std::function<void(Dialog*)> act) : act(std::move(act)) {
+        connect(&poll, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog == answered)
+                return;
+            answered = dialog;
+            ++dialogs;
+            this->act(dialog);
+        });
         poll.start(5);
     }
     int dialogs = 0;
 
 private:
-    void Look() {
-        auto* dialog = qobject_cast<NameDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog == answered)
-            return;
-        answered = dialog;
-        ++dialogs;
-        dialog->Edit()->setText(typed);
-        dialog->accept();
-    }
-    QString typed;
+    std::function<void(Dialog*)> act;
     QTimer poll;
-    QPointer<NameDialog> answered;
+    QPointer<Dialog> answered;
+};
+
+// Types into the name dialog when it comes up and presses OK; counts the dialogs.
+class NameTyper : public NextDialogs<NameDialog> {
+public:
+    explicit NameTyper(const QString& typed)
+        : NextDialogs<NameDialog>([typed](NameDialog* dialog) {
+              dialog->Edit()->setText(typed);
+              dialog->accept();
+          }) {}
 };
 
 // True inside the child process a test started with RunAsChild.

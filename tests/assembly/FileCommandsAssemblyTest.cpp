@@ -61,36 +61,23 @@ int RowNamed(const CCorvanaDoc& list, const QString& name) {
 
 // Types a name into the name dialog when it comes up and presses OK (or Cancel when `ok` is
 // false); records its caption, prompt and button texts.
-class NameDialogAnswerer : public QObject {
+class NameDialogAnswerer : public NextDialogs<NameDialog> {
 public:
-    NameDialogAnswerer(QString typed, bool ok) : typed(std::move(typed)), ok(ok) {
-        connect(&poll, &QTimer::timeout, this, &NameDialogAnswerer::Look);
-        poll.start(5);
-    }
+    NameDialogAnswerer(const QString& typed, bool ok)
+        : NextDialogs<NameDialog>([this, typed, ok](NameDialog* dialog) {
+              QStringList parts{dialog->windowTitle()};
+              for (auto* label : dialog->findChildren<QLabel*>())
+                  parts << label->text();
+              QStringList buttons;
+              for (auto* button : dialog->findChildren<QPushButton*>())
+                  buttons << button->text();
+              buttons.sort();
+              parts << buttons.join(',') << dialog->Edit()->text();
+              seen = parts.join('|');
+              dialog->Edit()->setText(typed);
+              ok ? dialog->accept() : dialog->reject();
+          }) {}
     QString seen;
-
-private:
-    void Look() {
-        auto* dialog = qobject_cast<NameDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog == answered)
-            return;
-        answered = dialog;
-        QStringList parts{dialog->windowTitle()};
-        for (auto* label : dialog->findChildren<QLabel*>())
-            parts << label->text();
-        QStringList buttons;
-        for (auto* button : dialog->findChildren<QPushButton*>())
-            buttons << button->text();
-        buttons.sort();
-        parts << buttons.join(',') << dialog->Edit()->text();
-        seen = parts.join('|');
-        dialog->Edit()->setText(typed);
-        ok ? dialog->accept() : dialog->reject();
-    }
-    QString typed;
-    bool ok;
-    QTimer poll;
-    QPointer<NameDialog> answered;
 };
 
 } // namespace

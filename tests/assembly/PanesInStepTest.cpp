@@ -31,25 +31,13 @@ using namespace assembly;
 namespace {
 
 // Chooses a file name in the next save dialog.
-class SaveAsTyper : public QObject {
+class SaveAsTyper : public NextDialogs<QFileDialog> {
 public:
-    explicit SaveAsTyper(QString path) : path(std::move(path)) {
-        connect(&poll, &QTimer::timeout, this, &SaveAsTyper::Look);
-        poll.start(5);
-    }
-
-private:
-    void Look() {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog == answered)
-            return;
-        answered = dialog;
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own, protected there
-    }
-    QString path;
-    QTimer poll;
-    QPointer<QFileDialog> answered;
+    explicit SaveAsTyper(const QString& path)
+        : NextDialogs<QFileDialog>([path](QFileDialog* dialog) {
+              dialog->selectFile(path);
+              static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own, protected there
+          }) {}
 };
 
 class PanesInStepTest : public AssemblyTest {
