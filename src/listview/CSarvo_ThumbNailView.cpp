@@ -631,16 +631,6 @@ void CSarvo_ThumbNailView::RemoveItem(int index) {
     Q_EMIT countsChanged();
 }
 
-void CSarvo_ThumbNailView::RemovePathItem(const QString& path) {
-    for (int row = 0; row < model->Count(); ++row) {
-        const FileRecord* record = document->RecordAt(row);
-        if (record && record->path == path) {
-            RemoveItem(row);
-            return;
-        }
-    }
-}
-
 bool CSarvo_ThumbNailView::AddPathItem(const QString& path, bool select) {
     const int row = document->AddPathItem(path);
     if (row < 0)

@@ -79,8 +79,6 @@ public:
     // Takes one item out of the list (its record stays with the document until the next
     // listing).
     void RemoveItem(int index);
-    // Takes out the first item whose record has this path (a file that was replaced).
-    void RemovePathItem(const QString& path);
 
     int ViewStyle() const { return viewStyle; }
     SortKey CurrentSortKey() const { return sortKey; }
