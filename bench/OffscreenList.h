@@ -4,6 +4,7 @@
 // thumbnail style, with settings files of its own.
 
 #include "document/CCorvanaDoc.h"
+#include "document/PaneWiring.h"
 #include "document/ThumbnailJobs.h"
 #include "listview/CSarvo_ThumbNailView.h"
 
@@ -30,7 +31,7 @@ struct BenchScratch {
 
 struct OffscreenList {
     OffscreenList() {
-        doc.SetPanes({&list, nullptr, nullptr, nullptr, nullptr});
+        wiring.Connect(doc, {&list, nullptr, nullptr, nullptr});
         list.resize(1280, 800);
         list.show();
         QCoreApplication::processEvents();
@@ -60,6 +61,8 @@ struct OffscreenList {
     }
 
     CCorvanaDoc doc;
+
+    PaneWiring wiring;
     CSarvo_ThumbNailView list{&doc};
     QTimer wake;
 };

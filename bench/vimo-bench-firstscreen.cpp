@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     QElapsedTimer listing;
     listing.start();
     doc.ListFolder(folder);
+    doc.WaitForListing();
     const qint64 listingMs = listing.elapsed();
     if (doc.ItemCount() == 0) {
         std::fprintf(stderr, "nothing listed in %s\n", qPrintable(folder));

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     heartbeat.Start();
 
     CCorvanaDoc& doc = assembly.Document();
-    if (!WaitFor([&] { return !doc.Thumbnails().IsRunning(); }, 600000)) {
+    if (!WaitFor([&] { return !doc.ListingPending() && !doc.Thumbnails().IsRunning(); }, 600000)) {
         std::fprintf(stderr, "the thumbnails did not finish\n");
         return 1;
     }

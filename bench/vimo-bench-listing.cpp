@@ -3,9 +3,11 @@
 // timer on the UI thread records every gap beyond its period).
 #include "Heartbeat.h"
 #include "document/CCorvanaDoc.h"
+#include "document/DocumentEvents.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -27,7 +29,11 @@ int main(int argc, char** argv) {
         QElapsedTimer t;
         t.start();
         heartbeat.Start();
+        // The folder is read on a worker while this thread's event loop runs on.
+        QEventLoop loop;
+        QObject::connect(&doc.Events(), &DocumentEvents::listingShown, &loop, &QEventLoop::quit);
         doc.ListFolder(folder);
+        loop.exec();
         times.push_back(t.nsecsElapsed() / 1e6);
         heartbeat.Stop();
     }

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     doc.ListFolder(folder);
+    doc.WaitForListing();
     if (doc.ItemCount() == 0) {
         std::fprintf(stderr, "nothing listed in %s\n", qPrintable(folder));
         return 1;

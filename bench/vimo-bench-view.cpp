@@ -7,6 +7,7 @@
 //
 //   vimo-bench-view [PICTURE.jpg]   (without a picture a 6000 x 4000 JPEG is made first)
 #include "document/CCorvanaDoc.h"
+#include "document/PaneWiring.h"
 #include "imaging/ColorConversion.h"
 #include "imaging/TurboJpeg.h"
 #include "viewer/CSarvo_FullPreView.h"
@@ -31,7 +32,6 @@
 namespace {
 
 struct BenchFrame : IFramePane {
-    bool IsListMode() const override { return false; }
     void StartAnimationTimer(int) override {}
     void StopAnimationTimer() override {}
     void SetImageCommandsEnabled(bool) override {}
@@ -112,12 +112,15 @@ int main(int argc, char** argv) {
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : MakePhoto(scratch.filePath("photo-24mp.jpg"));
 
     CCorvanaDoc doc;
+
+    PaneWiring wiring;
     BenchFrame frame;
     QWidget window;
     window.setGeometry(0, 0, 1280, 800);
     auto* view = new CSarvo_FullPreView(&doc, &window);
     view->setGeometry(window.rect());
-    doc.SetPanes({nullptr, nullptr, &frame, nullptr, view});
+    wiring.Connect(doc, {nullptr, &frame, nullptr, view});
+    doc.SetListMode(false);
     view->EnsureNavigator(&window);
     window.show();
     QApplication::processEvents(); // the window is exposed: repaints reach its backing store
@@ -277,6 +280,6 @@ int main(int argc, char** argv) {
         conversion.push_back(TimeMs([&] { ColorConversion::ToSrgb(copy, p3); }));
     }
     std::printf("icc ms: %.0f (conversion alone: %.1f ms)\n", Median(icc), Median(conversion));
-    doc.SetPanes({});
+    wiring.Disconnect();
     return 0;
 }

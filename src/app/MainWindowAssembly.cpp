@@ -21,8 +21,10 @@ MainWindowAssembly::MainWindowAssembly(std::shared_ptr<ShellNamespace> shell) {
     list = new CSarvo_ThumbNailView(&doc);
     frame = new CMainFrame(&doc, tree, list, list);
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    doc.SetPanes({list, tree, frame, frame->PreviewPane(), frame->ImageViewPane()});
+    wiring.Connect(doc, {list, frame, frame->PreviewPane(), frame->ImageViewPane()});
     frame->ConnectPanes(list, tree);
+    // While the tree selects the start-up folder the view stays blank.
+    frame->ImageViewPane()->SetBlankWhile([tree = tree.data()] { return tree->startupBusy; });
     Prompter::Install(std::make_shared<MessageBoxPrompter>(frame));
 
     startup = std::make_unique<StartupPathHandler>(&doc, frame, tree);
@@ -30,13 +32,13 @@ MainWindowAssembly::MainWindowAssembly(std::shared_ptr<ShellNamespace> shell) {
     QObject::connect(frame, &CMainFrame::openPathRequested, frame,
                      [this](const QString& path) { Open(path); });
     // The document outlives the panes: once the window is gone nothing may reach them.
-    QObject::connect(frame, &QObject::destroyed, frame, [this] { doc.SetPanes({}); });
+    QObject::connect(frame, &QObject::destroyed, frame, [this] { wiring.Disconnect(); });
 }
 
 MainWindowAssembly::~MainWindowAssembly() {
     Prompter::Install(nullptr);
     delete frame.data();
-    doc.SetPanes({});
+    wiring.Disconnect();
 }
 
 void MainWindowAssembly::Start(const QString& startupPath) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/CCorvanaDoc.h"
+#include "document/PaneWiring.h"
 #include "frame/CMainFrame.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "tree/CSarvo_SystemTreeView.h"
@@ -41,6 +42,8 @@ private:
     void EnterFullView();
 
     CCorvanaDoc doc;
+    // After the document: its connections go first.
+    PaneWiring wiring;
     QPointer<CMainFrame> frame;
     QPointer<CSarvo_ThumbNailView> list;
     QPointer<CSarvo_SystemTreeView> tree;

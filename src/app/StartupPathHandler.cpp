@@ -23,8 +23,6 @@ void StartupPathHandler::Run() {
         if (!tree->initialUpdateDone)
             tree->SelectRoot();
     } else {
-        if (doc->listingInProgress)
-            return;
         if (!tree->initialUpdateDone)
             QFileInfo(doc->startupPath).isDir() ? FirstRunOnFolder() : FirstRun();
         else
@@ -41,13 +39,12 @@ void StartupPathHandler::FirstRun() {
     tree->setUpdatesEnabled(false);
     const bool found = tree->SelectPath(folder);
     doc->currentName = entry;
-    doc->ListFolder(folder);
+    doc->SetParentlessFolders(tree->tree()->ParentlessFolders());
+    doc->ListFolder(folder, {CCorvanaDoc::ListingTarget::Name, entry});
     // Make the selected node the current one, so later tree commands act on this folder.
     if (found)
         tree->AcceptCaretNode();
     tree->startupBusy = false;
-
-    doc->SelectByName(entry);
     if (Settings::ClkMax())
         frame->SwitchMode();
     else
@@ -60,11 +57,11 @@ void StartupPathHandler::FirstRunOnFolder() {
     const QString folder = doc->startupPath;
     tree->startupBusy = true;
     const bool found = tree->SelectPath(folder);
-    doc->ListFolder(folder);
+    doc->SetParentlessFolders(tree->tree()->ParentlessFolders());
+    doc->ListFolder(folder, {CCorvanaDoc::ListingTarget::FirstImage, {}});
     if (found)
         tree->AcceptCaretNode();
     tree->startupBusy = false;
-    doc->SelectFirstImage();
 }
 
 void StartupPathHandler::LaterRun() {
@@ -73,9 +70,9 @@ void StartupPathHandler::LaterRun() {
         // A folder from the recent files: list it as at start-up.
         if (!frame->IsListMode())
             frame->SwitchMode();
-        if (!tree->SelectPath(path) || doc->folderPath != path)
-            doc->ListFolder(path);
-        doc->SelectFirstImage();
+        // The tree lists the folder it selects; this listing, asked for later, decides.
+        tree->SelectPath(path);
+        doc->ListFolder(path, {CCorvanaDoc::ListingTarget::FirstImage, {}});
         return;
     }
     if (!CCorvanaDoc::ProbeImage(path)) {
@@ -85,9 +82,12 @@ void StartupPathHandler::LaterRun() {
     }
     // The listed folder decides: the placeholder's own path must not count as a folder. File
     // names differ by letter case here, so the folders are compared exactly.
-    if (FolderPart(path) == doc->folderPath)
-        doc->SelectByName(EntryName(path));
-    else
+    if (FolderPart(path) == doc->ListingFolder()) {
+        if (doc->ListingPending())
+            doc->ListFolder(FolderPart(path), {CCorvanaDoc::ListingTarget::Name, EntryName(path)});
+        else
+            doc->SelectByName(EntryName(path));
+    } else
         doc->ShowPath(path);
     if (frame->IsListMode())
         frame->SwitchMode();

@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <algorithm>
 
 #include <unistd.h>
@@ -41,17 +42,18 @@ QString NormaliseFolder(const QString& given) {
 } // namespace
 
 CCorvanaDoc::CCorvanaDoc()
-    : cells(std::make_unique<CellStore>()), model(std::make_unique<FolderModel>(*cells)),
+    : scanPool(std::make_unique<QThreadPool>()), cells(std::make_unique<CellStore>()),
+      model(std::make_unique<FolderModel>(*cells)),
       selection(std::make_unique<RowSelectionModel>(model.get())),
       events(std::make_unique<DocumentEvents>()),
       thumbnailJobs(std::make_unique<ThumbnailJobs>(*this)) {
+    // One folder is read at a time; a scan overtaken by another stops at its next chunk.
+    scanPool->setMaxThreadCount(1);
     QObject::connect(selection.get(), &QItemSelectionModel::selectionChanged, events.get(),
                      [this] { OnSelectionChanged(); });
 }
 
 void CCorvanaDoc::OnSelectionChanged() {
-    if (listingInProgress || modelFilling)
-        return;
     const int count = SelectedCount(3);
     if (count >= 3) {
         multiSelected = true;
@@ -73,6 +75,9 @@ void CCorvanaDoc::OnSelectionChanged() {
 }
 
 CCorvanaDoc::~CCorvanaDoc() {
+    if (scanCancel)
+        *scanCancel = true;
+    scanPool->waitForDone();
     FreeFileList();
 }
 
@@ -81,7 +86,7 @@ int CCorvanaDoc::ItemCount() const {
 }
 
 FileRecord* CCorvanaDoc::RecordAt(int row) const {
-    if (row < 0 || row >= model->Count() || (listingInProgress && !fillingList))
+    if (row < 0 || row >= model->Count())
         return nullptr;
     return model->Item(row).record;
 }
@@ -174,85 +179,146 @@ PayloadCheck CCorvanaDoc::TakeFileCopyPayload(const QByteArray& payload) {
 }
 
 void CCorvanaDoc::NotifyImageArea() {
-    const bool listMode = panes.frame && panes.frame->IsListMode();
-    const bool fullView = panes.view && panes.view->IsFullView();
-    IImageArea* target =
-        (listMode && !fullView) ? panes.preview : static_cast<IImageArea*>(panes.view);
-    if (target)
-        target->RequestLayout();
+    Q_EMIT events->layoutRequested(listMode && !fullView ? DocumentEvents::ImageArea::Preview
+                                                         : DocumentEvents::ImageArea::View);
 }
 
-void CCorvanaDoc::ListFolder(const QString& path) {
+// A folder read in by the worker, records made, waiting for the UI thread.
+struct CCorvanaDoc::ScanResult {
+    quint64 generation = 0;
+    QString folder;
+    std::unique_ptr<FileList> records;
+    bool hasParentEntry = false;
+};
+
+void CCorvanaDoc::ListFolder(const QString& path, const ListingTarget& target) {
     const QString folder = NormaliseFolder(path);
+    ScanRules rules;
     // The root of the file system, like a drive root, has no parent entry.
-    const bool hideParent =
-        folder == QLatin1String("/") || (panes.tree && panes.tree->HidesParentEntry(folder));
+    rules.hideParent = folder == QLatin1String("/") || parentlessFolders.contains(folder);
+    rules.listHidden = Settings::HideFile();
+    rules.imagesOnly = Settings::ImageFileView();
 
-    currentRecordId = 0;
-    if (panes.frame)
-        panes.frame->StopAnimationTimer();
-    if (listingInProgress)
+    if (scanCancel)
+        *scanCancel = true;
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    scanCancel = cancel;
+    const quint64 generation = ++scanGeneration;
+    pendingFolder = folder;
+    pendingTarget = target;
+
+    DocumentEvents* receiver = events.get(); // outlives the scans: the destructor waits for them
+    scanPool->start([this, receiver, folder, rules, generation, cancel] {
+        auto scan = std::make_shared<ScanResult>();
+        scan->generation = generation;
+        scan->folder = folder;
+        const std::vector<ScannedEntry> entries =
+            ScanFolder(folder, rules, [&](int examined, int total) {
+                if (*cancel)
+                    return false;
+                // Tell how far it got; the document may be gone by the time it arrives.
+                QMetaObject::invokeMethod(
+                    receiver,
+                    [this, generation, examined, total] {
+                        if (generation == scanGeneration && examined < total)
+                            Q_EMIT events->listingProgress(examined, total);
+                    },
+                    Qt::QueuedConnection);
+                return true;
+            });
+        if (*cancel)
+            return;
+        scan->records = std::make_unique<FileList>();
+        scan->records->reserve(entries.size());
+        for (const ScannedEntry& entry : entries) {
+            if (!entry.listed)
+                continue;
+            const FileAttributes& info = entry.info;
+            const RecordKind kind = info.isFolder ? RecordKind::Folder
+                                    : entry.image ? RecordKind::Image
+                                                  : RecordKind::Other;
+            scan->records->push_back(
+                MakeRecord(JoinPath(folder, entry.name), entry.name, info, kind));
+            scan->hasParentEntry = scan->hasParentEntry || entry.dotDot;
+        }
+        {
+            std::lock_guard lock(scanMutex);
+            arrivedScan = scan;
+        }
+        QMetaObject::invokeMethod(
+            receiver,
+            [this] {
+                std::shared_ptr<ScanResult> taken;
+                {
+                    std::lock_guard lock(scanMutex);
+                    taken.swap(arrivedScan);
+                }
+                if (taken)
+                    TakeScan(taken);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CCorvanaDoc::WaitForListing() {
+    scanPool->waitForDone();
+    std::shared_ptr<ScanResult> taken;
+    {
+        std::lock_guard lock(scanMutex);
+        taken.swap(arrivedScan);
+    }
+    if (taken)
+        TakeScan(taken);
+}
+
+void CCorvanaDoc::TakeScan(const std::shared_ptr<ScanResult>& scan) {
+    if (scan->generation != scanGeneration)
         return;
-    // The new records are not shown yet, whatever their rows.
+    shownScanGeneration = scan->generation;
+    // The progress ends before the listing's first record is named.
+    Q_EMIT events->listingProgress(1, 1);
+    currentRecordId = 0;
     shownRecordId = 0;
-    listingInProgress = true;
-
+    Q_EMIT events->animationStopped();
     thumbnailJobs->Stop();
     NotifyImageArea();
 
     FreeFileList();
-    fileList = std::make_unique<FileList>();
     // Going up a level selects the folder one came from, as file managers do.
-    cameFrom = FolderPart(folderPath) == folder && folderPath != folder ? folderPath : QString();
-    folderPath = folder;
-    hasParentEntry = false;
-
-    ScanRules rules;
-    rules.hideParent = hideParent;
-    rules.listHidden = Settings::HideFile();
-    rules.imagesOnly = Settings::ImageFileView();
-    // Keep the window responsive while a large folder is listed, and tell how far it got.
-    const std::vector<ScannedEntry> entries =
-        ScanFolder(folder, rules, [this](int examined, int total) {
-            if (panes.frame)
-                panes.frame->SetListingProgress(examined, total);
-            QCoreApplication::processEvents();
-        });
-    fileList->reserve(entries.size());
-    for (const ScannedEntry& entry : entries) {
-        if (!entry.listed)
-            continue;
-        const FileAttributes& info = entry.info;
-        const RecordKind kind = info.isFolder ? RecordKind::Folder
-                                : entry.image ? RecordKind::Image
-                                              : RecordKind::Other;
-        auto record = MakeRecord(JoinPath(folder, entry.name), entry.name, info, kind);
-        hasParentEntry = hasParentEntry || entry.dotDot;
-        fileList->push_back(std::move(record));
-    }
-
+    cameFrom = FolderPart(folderPath) == scan->folder && folderPath != scan->folder ? folderPath
+                                                                                    : QString();
+    folderPath = scan->folder;
+    fileList = std::move(scan->records);
+    hasParentEntry = scan->hasParentEntry;
     FillModel();
-    ShowListing();
+    ShowListing(pendingTarget);
 }
 
-void CCorvanaDoc::ShowListing() {
-    if (!panes.list) {
-        listingInProgress = false;
-        return;
-    }
-    fillingList = true;
-    panes.list->ArrangeRecords();
-    // Paint the ordered items before the first picture is asked for.
-    QCoreApplication::processEvents();
+void CCorvanaDoc::ShowListing(const ListingTarget& target) {
+    Q_EMIT events->listingFilled();
     thumbnailJobs->Start();
     if (ItemCount() > 0) {
-        const int first = std::max(RowOfPath(cameFrom), 0);
-        SetItemSelected(first, true);
-        ShowItem(first);
+        int row = -1;
+        if (target.kind == ListingTarget::Name) {
+            for (int i = 0; i < ItemCount() && row < 0; ++i)
+                if (ItemText(i) == target.name)
+                    row = i;
+        } else if (target.kind == ListingTarget::FirstImage) {
+            for (int i = 0; i < ItemCount() && row < 0; ++i)
+                if (const FileRecord* r = RecordAt(i); r && r->IsImage())
+                    row = i;
+            for (int i = 0; i < ItemCount() && row < 0; ++i)
+                if (ItemText(i) == QLatin1String(".."))
+                    row = i;
+        }
+        if (row < 0)
+            row = std::max(RowOfPath(cameFrom), 0);
+        SelectOnlyRow(row);
+        // A picture the program chose keeps the keys in the list.
+        if (target.kind != ListingTarget::Start)
+            Q_EMIT events->listFocusRequested();
     }
-    fillingList = false;
-    listingInProgress = false;
-    panes.list->RecordsShown();
+    Q_EMIT events->listingShown();
 }
 
 ListItem CCorvanaDoc::MakeItem(FileRecord& record, int slot, bool added) {
@@ -388,8 +454,7 @@ void CCorvanaDoc::Announce(const FileChanges& changes) {
         if (const FileRecord* record = RecordAt(row); record && record->path == currentPath)
             shownRecordId = record->id;
         ReloadCurrent();
-        if (panes.frame)
-            panes.frame->UpdateImageStatus(RecordAt(row));
+        Q_EMIT events->imageStatusChanged(RecordAt(row));
     }
     Q_EMIT events->filesChanged(changes);
 }
@@ -410,19 +475,17 @@ void CCorvanaDoc::FillModel() {
     std::vector<ListItem> items;
     items.reserve(count);
     int longest = 0;
-    modelFilling = true;
     for (size_t i = 0; i < count; ++i) {
         FileRecord& record = *(*fileList)[i];
         items.push_back(MakeItem(record, int(i)));
         longest = std::max(longest, CodePageLength(record.name));
     }
     model->SetItems(std::move(items));
-    modelFilling = false;
     longestNameLength = longest;
 }
 
 int CCorvanaDoc::TransferFile(const QString& source, const QString& target) {
-    const bool move = cutSelection || (panes.tree && panes.tree->IsCutPending());
+    const bool move = cutSelection || TreeCutPending();
     const int result = ShellFileOps::Transfer(source, target, move);
     if (move && result == 0)
         ForgetThumbnails(source);

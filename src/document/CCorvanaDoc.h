@@ -12,7 +12,9 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CellStore;
@@ -21,11 +23,22 @@ class CxImage;
 class FolderModel;
 struct ListItem;
 class PictureLoader;
+class QThreadPool;
 class RowSelectionModel;
 class ThumbnailJobs;
 struct LoadedPicture;
 
 using FileList = std::vector<std::unique_ptr<FileRecord>>;
+
+// Which item a new listing selects and shows.
+struct ListingTarget {
+    enum Kind {
+        Start,      // the folder the listing came up from, else the first item
+        Name,       // the item of that name, else as Start
+        FirstImage, // the first picture, else "..", else the first item
+    } kind = Start;
+    QString name;
+};
 
 // The folder document: the records of the listed folder and the shown picture.
 class CCorvanaDoc {
@@ -35,8 +48,18 @@ public:
     CCorvanaDoc(const CCorvanaDoc&) = delete;
     CCorvanaDoc& operator=(const CCorvanaDoc&) = delete;
 
-    void SetPanes(const DocumentPanes& panes) { this->panes = panes; }
-    const DocumentPanes& Panes() const { return panes; }
+    // What the panes show, as they tell it (the document never asks a pane).
+    // List mode (the preview shows the picture) or the large view.
+    void SetListMode(bool on) { listMode = on; }
+    bool ListMode() const { return listMode; }
+    // The image view is the full view.
+    void SetFullView(bool on) { fullView = on; }
+    bool FullView() const { return fullView; }
+    // The size the view's pictures are decoded to cover (its screen's), or an invalid size when
+    // the view needs whole pictures (actual size).
+    void SetDecodeBox(QSize box) { decodeBox = box; }
+    // Folders whose listing has no "..": the tree's top and the mounts it shows as drives.
+    void SetParentlessFolders(const QStringList& folders) { parentlessFolders = folders; }
 
     // The listed folder's items in display order, their one selection and their finished cells:
     // the list fills them and its views show them. They live as long as the document.
@@ -85,9 +108,18 @@ public:
     // Leaves exactly this row selected, in one change of the selection, and shows it.
     void SelectOnlyRow(int row);
 
-    // Lists a folder (a missing path lists its parent; a file lists its folder): fills the model,
-    // lets the list order it, starts the cells and shows the first item.
-    void ListFolder(const QString& path);
+    using ListingTarget = ::ListingTarget;
+    // Lists a folder (a missing path lists its parent; a file lists its folder). The folder is
+    // read on a worker; when it arrives, and no later listing was asked for meanwhile, the model
+    // is filled, the list orders it, the cells start and the target is selected and shown. The
+    // listing shown before stays meanwhile.
+    void ListFolder(const QString& path, const ListingTarget& target = {});
+    // A listing is on its way.
+    bool ListingPending() const { return scanGeneration != shownScanGeneration; }
+    // The folder listed, or the one on its way.
+    QString ListingFolder() const { return ListingPending() ? pendingFolder : folderPath; }
+    // Blocks until the listing on its way is shown (tests and benchmarks).
+    void WaitForListing();
     // True when the file's content is a decodable picture.
     static bool ProbeImage(const QString& path);
     void FreeFileList();
@@ -183,9 +215,7 @@ public:
     // Listing
     QString folderPath;
     std::unique_ptr<FileList> fileList; // none before the first listing
-    bool listingInProgress = false;
-    bool fillingList = false;    // the new records are being ordered and their first one shown
-    bool hasParentEntry = false; // the listing holds ".."
+    bool hasParentEntry = false;        // the listing holds ".."
 
     // Transfers between panes
     // The "FormatFileCopy" payload of records of this listing.
@@ -204,6 +234,8 @@ public:
                       const QString& clipFolder);
     // The list's cut: a paste moves the kept paths instead of copying them (set by cut and copy).
     bool cutSelection = false;
+    // A cut in the tree waits for its paste.
+    bool TreeCutPending() const { return clipCut && clipOrigin == ClipOrigin::Tree; }
     QStringList transferPaths;
     ClipOrigin clipOrigin = ClipOrigin::List;
     bool clipCut = false; // the last cut or copy, wherever made, was a cut
@@ -243,15 +275,22 @@ private:
     void DecodeStill(const QString& path);
     // Takes an arrived picture in, when it is still the one asked for.
     void InstallPicture(LoadedPicture& loaded);
+
+public:
     // Asks the preview pane (list mode, no full view) or the image view to lay out again.
     void NotifyImageArea();
+
+private:
+    struct ScanResult;
+    // Takes the listing the worker read in, unless a later one was asked for.
+    void TakeScan(const std::shared_ptr<ScanResult>& scan);
     // The one rule of what is shown: a selection of one item shows that item; three or more
     // mark the multiple selection; two change nothing.
     void OnSelectionChanged();
     // Leaves exactly one item selected and shows it unless it is shown already.
     void SelectOnly(int index);
-    // Hands a filled model to the list and shows the listing's first item.
-    void ShowListing();
+    // Hands a filled model to the list and shows the listing's target.
+    void ShowListing(const ListingTarget& target);
 
     // Applies one change to the items: false when the path is not the listed folder's.
     void ApplyRename(const QString& from, const QString& to);
@@ -260,7 +299,19 @@ private:
     // `slot`: the one taken for it, or -1 to take one when an item is made.
     int AddEntryItem(const QString& path, int slot = -1);
 
-    DocumentPanes panes;
+    bool listMode = true;
+    bool fullView = false;
+    QSize decodeBox;
+    QStringList parentlessFolders;
+    // Listings asked for and shown; a scan of another generation is dropped when it arrives.
+    quint64 scanGeneration = 0;
+    quint64 shownScanGeneration = 0;
+    QString pendingFolder;
+    ListingTarget pendingTarget;
+    std::shared_ptr<std::atomic<bool>> scanCancel;
+    std::mutex scanMutex;
+    std::shared_ptr<ScanResult> arrivedScan; // read in, not yet taken (guarded by scanMutex)
+    std::unique_ptr<QThreadPool> scanPool;
     // Records are identified by id, not by row: rows move as items come and go.
     quint64 currentRecordId = 0;
     quint64 shownRecordId = 0; // the record ShowItem showed last; 0 for a path or nothing
@@ -273,9 +324,8 @@ private:
     IconClasses iconClasses;
     FileTypeNames typeNames;
     int longestNameLength = 0;
-    QString cameFrom;          // the folder listed before, when the listing went up from it
-    bool modelFilling = false; // FillModel is at work: nothing is shown meanwhile
-    QString installedPath;     // the file of the picture held now
+    QString cameFrom;      // the folder listed before, when the listing went up from it
+    QString installedPath; // the file of the picture held now
     std::unique_ptr<PictureLoader> loader;
     // Last: its workers end before the loader they give way to.
     std::unique_ptr<ThumbnailJobs> thumbnailJobs;

@@ -1,6 +1,7 @@
 // The document's shown picture: the selected item, an image named by path, or the placeholder.
 #include "document/CCorvanaDoc.h"
 
+#include "document/DocumentEvents.h"
 #include "document/FolderModel.h"
 #include "document/PictureLoader.h"
 #include "document/PlaceholderLocation.h"
@@ -57,10 +58,7 @@ PictureLoader& CCorvanaDoc::Loader() {
             loader.get(), &PictureLoader::ready, loader.get(),
             [this](const std::shared_ptr<LoadedPicture>& loaded) { InstallPicture(*loaded); });
         QObject::connect(loader.get(), &PictureLoader::pendingChanged, loader.get(),
-                         [this](bool pending) {
-                             if (panes.frame)
-                                 panes.frame->SetPictureLoading(pending);
-                         });
+                         [this](bool pending) { Q_EMIT events->pictureLoadingChanged(pending); });
     }
     return *loader;
 }
@@ -78,11 +76,7 @@ void CCorvanaDoc::DecodeStill(const QString& path) {
     // The preview pane is small, and a view mostly shows a picture fitted to the screen: a
     // DCT-scaled decode to that size is several times cheaper than the whole picture, which
     // comes only when actual size or panning needs it.
-    const bool previewOnly =
-        panes.frame && panes.frame->IsListMode() && !(panes.view && panes.view->IsFullView());
-    const QSize box = previewOnly  ? kPreviewDecodeBox
-                      : panes.view ? panes.view->DecodeBox()
-                                   : QSize();
+    const QSize box = listMode && !fullView ? kPreviewDecodeBox : decodeBox;
     fullPictureRequested = !box.isValid();
     Loader().Request(path, PictureLoader::Kind::Still, box);
 }
@@ -99,16 +93,14 @@ void CCorvanaDoc::InstallPicture(LoadedPicture& loaded) {
         ClearViewLayout();
     if (loaded.animation) {
         animation = std::move(loaded.animation);
-        if (panes.frame)
-            panes.frame->StartAnimationTimer(kAnimationPeriodMs);
+        Q_EMIT events->animationStarted(kAnimationPeriodMs);
     } else {
         picture = std::move(loaded.still);
         pictureSize = loaded.naturalSize;
         pictureReduced = loaded.reduced;
     }
     NotifyImageArea();
-    if (panes.frame)
-        panes.frame->UpdateImageStatus(nullptr);
+    Q_EMIT events->imageStatusChanged(nullptr);
 }
 
 int CCorvanaDoc::DisplayBpp() const {
@@ -118,8 +110,7 @@ int CCorvanaDoc::DisplayBpp() const {
 bool CCorvanaDoc::StopAnimation() {
     if (!animation)
         return false;
-    if (panes.frame)
-        panes.frame->StopAnimationTimer();
+    Q_EMIT events->animationStopped();
     animation.reset();
     return true;
 }
@@ -132,8 +123,7 @@ void CCorvanaDoc::ReleasePicture() {
 }
 
 void CCorvanaDoc::ClearViewLayout() {
-    if (panes.view)
-        panes.view->ClearLayoutMemory();
+    Q_EMIT events->layoutMemoryCleared();
 }
 
 void CCorvanaDoc::LoadPicture(const QString& path) {
@@ -152,8 +142,7 @@ void CCorvanaDoc::LoadPicture(const QString& path) {
 }
 
 void CCorvanaDoc::ShowItem(int index) {
-    IListPane* list = panes.list;
-    if (!list || index < 0 || index > ItemCount())
+    if (index < 0 || index > ItemCount())
         return;
     const int selected = SelectedCount(3);
     if (selected >= 3) {
@@ -162,9 +151,6 @@ void CCorvanaDoc::ShowItem(int index) {
     }
     if (selected == 2)
         return;
-    if (modelFilling || (panes.tree && panes.tree->IsStartupBusy()))
-        return;
-
     const FileRecord* record = RecordAt(index);
     if (!record)
         return;
@@ -172,24 +158,20 @@ void CCorvanaDoc::ShowItem(int index) {
         ShowPlaceholder();
         currentRecordId = record->id;
         shownRecordId = record->id;
-        if (panes.frame) {
-            panes.frame->SetImageCommandsEnabled(false);
-            panes.frame->UpdateImageStatus(record);
-        }
+        Q_EMIT events->imageCommandsEnabled(false);
+        Q_EMIT events->imageStatusChanged(record);
         return;
     }
     const QString name = ItemText(index);
     placeholderShown = false;
     currentName = name;
-    if (panes.frame)
-        panes.frame->SetImageCommandsEnabled(true);
+    Q_EMIT events->imageCommandsEnabled(true);
     LoadPicture(JoinPath(folderPath, name));
 
     currentRecordId = record->id;
     shownRecordId = record->id;
     multiSelected = false;
-    if (panes.frame)
-        panes.frame->UpdateImageStatus(record);
+    Q_EMIT events->imageStatusChanged(record);
 }
 
 void CCorvanaDoc::ShowPlaceholder() {
@@ -210,16 +192,14 @@ void CCorvanaDoc::ShowPlaceholder() {
 bool CCorvanaDoc::ShowPath(const QString& path) {
     shownRecordId = 0;
     placeholderShown = false;
-    if (panes.frame)
-        panes.frame->SetImageCommandsEnabled(true);
+    Q_EMIT events->imageCommandsEnabled(true);
     LoadPicture(path);
     return true;
 }
 
 void CCorvanaDoc::ReloadCurrent() {
     // The placeholder keeps the image commands off.
-    if (panes.frame)
-        panes.frame->SetImageCommandsEnabled(!placeholderShown);
+    Q_EMIT events->imageCommandsEnabled(!placeholderShown);
     if (placeholderShown)
         NotifyImageArea();
     else
@@ -227,9 +207,6 @@ void CCorvanaDoc::ReloadCurrent() {
 }
 
 void CCorvanaDoc::SelectByName(const QString& name) {
-    IListPane* list = panes.list;
-    if (!list)
-        return;
     for (int i = 0; i < ItemCount(); ++i) {
         if (ItemText(i) == name) {
             SelectOnly(i);
@@ -239,8 +216,7 @@ void CCorvanaDoc::SelectByName(const QString& name) {
 }
 
 void CCorvanaDoc::SelectFirstImage() {
-    IListPane* list = panes.list;
-    if (!list || ItemCount() == 0)
+    if (ItemCount() == 0)
         return;
     int target = -1;
     for (int i = 0; i < ItemCount() && target < 0; ++i)
@@ -267,10 +243,9 @@ bool CCorvanaDoc::IsShown(int index) const {
 }
 
 void CCorvanaDoc::SelectOnly(int index) {
-    IListPane* list = panes.list;
-    list->FocusList();
+    Q_EMIT events->listFocusRequested();
     SelectOnlyRow(index);
-    list->FocusList();
+    Q_EMIT events->listFocusRequested();
 }
 
 void CCorvanaDoc::StepAnimation() {

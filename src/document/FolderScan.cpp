@@ -33,7 +33,7 @@ void Examine(int folderFd, const QString& folder, const ScanRules& rules, Scanne
 } // namespace
 
 std::vector<ScannedEntry> ScanFolder(const QString& folder, const ScanRules& rules,
-                                     const std::function<void(int examined, int total)>& between) {
+                                     const std::function<bool(int examined, int total)>& between) {
     std::vector<ScannedEntry> entries;
     const QByteArray encoded = QFile::encodeName(folder);
     DIR* dir = opendir(encoded.constData());
@@ -57,8 +57,10 @@ std::vector<ScannedEntry> ScanFolder(const QString& folder, const ScanRules& rul
         const auto last = entries.begin() + qsizetype(std::min(entries.size(), start + kChunk));
         QtConcurrent::blockingMap(
             first, last, [&](ScannedEntry& entry) { Examine(dirfd(dir), folder, rules, entry); });
-        if (between)
-            between(int(last - entries.begin()), int(entries.size()));
+        if (between && !between(int(last - entries.begin()), int(entries.size()))) {
+            entries.resize(size_t(last - entries.begin()));
+            break;
+        }
     }
     closedir(dir);
     return entries;

@@ -23,9 +23,9 @@ struct ScanRules {
 };
 
 // Reads `folder` in directory order and examines its entries (attributes, picture probe) on
-// every core, in chunks; `between` runs on the calling thread after each chunk, so a window
-// stays responsive while a big folder is read. Entries that are not listed are marked, not
-// removed, so the order stays the directory's.
+// every core, in chunks; `between` runs on the calling thread after each chunk, to tell how far
+// it got, and stops the scan (with the entries examined so far) when it returns false. Entries
+// that are not listed are marked, not removed, so the order stays the directory's.
 std::vector<ScannedEntry>
 ScanFolder(const QString& folder, const ScanRules& rules,
-           const std::function<void(int examined, int total)>& between = {});
+           const std::function<bool(int examined, int total)>& between = {});

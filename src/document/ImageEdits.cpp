@@ -32,8 +32,6 @@ RotationResult CCorvanaDoc::RotateFile(const QString& path, int index, bool cloc
 
 CCorvanaDoc::RotationReport CCorvanaDoc::RotateSelection(bool clockwise) {
     RotationReport report;
-    if (!panes.list)
-        return report;
     FileChanges changes;
     const QString shownPath = placeholderShown ? QString() : currentPath;
     for (const int index : SelectedIndexes()) {

@@ -6,7 +6,8 @@
 
 struct FileRecord;
 
-// What the document needs from the panes. The widgets implement these; tests use fakes.
+// What the panes do for the document. The widgets implement these; tests use fakes. The
+// document itself never calls them: PaneWiring connects its events to them.
 
 // The cells of the thumbnail style: their size in logical pixels, made at the density of the
 // screen the list is on (device pixels per logical pixel).
@@ -32,15 +33,10 @@ public:
     virtual void FocusList() = 0;
 };
 
-// The folder tree pane.
+// The folder tree, as the frame steps through it.
 class ITreePane {
 public:
     virtual ~ITreePane() = default;
-    // True when the folder being listed must not show "..": the selected node is the tree's
-    // top-level item, or a mount point shown as a drive.
-    virtual bool HidesParentEntry(const QString& folder) const = 0;
-    virtual bool IsStartupBusy() const = 0;
-    virtual bool IsCutPending() const = 0;
     // True when the current node is the tree's root.
     virtual bool IsRootCurrent() const = 0;
     // Selects the child of the current node with that name (or, with `up`, its parent);
@@ -60,19 +56,14 @@ public:
 // The large/full image view.
 class IImageView : public IImageArea {
 public:
-    virtual bool IsFullView() const = 0;
     // Forgets the per-image layout (actual/fit-width/fit-height laid out) and skips one redraw.
     virtual void ClearLayoutMemory() = 0;
-    // The size a picture is decoded to cover for this view (the screen's), or an invalid size
-    // when the view needs the whole picture (actual size).
-    virtual QSize DecodeBox() const = 0;
 };
 
 // The main frame.
 class IFramePane {
 public:
     virtual ~IFramePane() = default;
-    virtual bool IsListMode() const = 0;
     virtual void StartAnimationTimer(int milliseconds) = 0;
     virtual void StopAnimationTimer() = 0;
     // The five image-command flags, always set together.
@@ -97,10 +88,9 @@ public:
     virtual void RunCommand(int id) = 0;
 };
 
-// The panes the document talks to; any of them may be missing.
+// The panes that follow the document's events; any of them may be missing.
 struct DocumentPanes {
     IListPane* list = nullptr;
-    ITreePane* tree = nullptr;
     IFramePane* frame = nullptr;
     IImageArea* preview = nullptr;
     IImageView* view = nullptr;

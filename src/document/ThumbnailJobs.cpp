@@ -42,10 +42,6 @@ void ThumbnailJobs::SetDecoder(CCorvanaThreadMain::Decoder decoder) {
     pool->SetDecoder(std::move(decoder));
 }
 
-bool ThumbnailJobs::RecordsUsable() const {
-    return !document.listingInProgress || document.fillingList;
-}
-
 void ThumbnailJobs::Start() {
     Stop();
     ++generation;
@@ -58,7 +54,7 @@ void ThumbnailJobs::Start() {
         if (item.record && item.record->IsImage())
             items.push_back({item.record->path, item.slot});
     }
-    const CellGeometry geometry = GeometryOf(document.Panes().list);
+    const CellGeometry geometry = GeometryOf(list);
     pool->Start(generation, std::move(items), geometry.cell, geometry.ratio);
     PrioritiseVisible();
 }
@@ -72,8 +68,7 @@ void ThumbnailJobs::Stop() {
 }
 
 void ThumbnailJobs::PrioritiseVisible() {
-    const IListPane* list = document.Panes().list;
-    if (!list || !RecordsUsable())
+    if (!list)
         return;
     const FolderModel& model = document.Model();
     std::vector<CCorvanaThreadMain::Item> first = urgent;
@@ -98,7 +93,7 @@ void ThumbnailJobs::OnCellReady(quint64 cellGeneration, int slot, const QImage& 
 
 void ThumbnailJobs::Redraw(int row) {
     FolderModel& model = document.Model();
-    if (row < 0 || row >= model.Count() || !RecordsUsable())
+    if (row < 0 || row >= model.Count())
         return;
     const ListItem& item = model.Item(row);
     if (!item.record || !item.record->IsImage()) {
@@ -111,7 +106,7 @@ void ThumbnailJobs::Redraw(int row) {
         return queued.slot == item.slot;
     });
     urgent.insert(urgent.begin(), {item.record->path, item.slot});
-    if (!document.Panes().list)
+    if (!list)
         pool->Prioritise(urgent);
     else
         PrioritiseVisible();

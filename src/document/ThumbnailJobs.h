@@ -9,6 +9,7 @@
 #include <memory>
 
 class CCorvanaDoc;
+class IListPane;
 
 // The making of the listed folder's thumbnail cells: the document hands each listing's image
 // items to the thumbnail workers and keeps the finished cells in its cell store, by slot. The
@@ -39,6 +40,10 @@ public:
     // The finished cell of a slot; null while the slot is drawn from the item's icon.
     QImage Cell(int slot) const;
 
+    // The list whose cell geometry and rows on screen decide what is made first; none: cells
+    // for the thumbnail style on a plain screen, in row order.
+    void SetList(const IListPane* list) { this->list = list; }
+
     // Replaces how cells are made (tests).
     void SetDecoder(CCorvanaThreadMain::Decoder decoder);
 
@@ -48,10 +53,8 @@ Q_SIGNALS:
 
 private:
     void OnCellReady(quint64 cellGeneration, int slot, const QImage& cell);
-    // False while the document is replacing its records (the items' records are gone then).
-    bool RecordsUsable() const;
-
     CCorvanaDoc& document;
+    const IListPane* list = nullptr;
     // Shared with the workers, which are kept across listings.
     WorkerFlags flags;
     std::unique_ptr<CCorvanaThreadMain> pool;

@@ -97,7 +97,7 @@ CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
     if (imageView->IsFullView())
         imageView->ToggleFullView();
-    if (waitCursorShown)
+    if (listingCursorShown)
         QApplication::restoreOverrideCursor();
     if (pictureCursorShown)
         QApplication::restoreOverrideCursor();
@@ -298,14 +298,6 @@ void CMainFrame::UpdateCounts() {
         // Room for the pointer position; the colour swatch and value follow it.
         statusBarWidget->SetPaneWidth(3, 100);
     }
-    const bool busy = doc->listingInProgress;
-    if (busy != waitCursorShown) {
-        waitCursorShown = busy;
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    }
 }
 
 void CMainFrame::SwitchMode() {
@@ -317,6 +309,7 @@ void CMainFrame::SwitchMode() {
     }
     if (listMode) {
         listMode = false;
+        doc->SetListMode(false);
         SwapBars();
         listSplitter->hide();
         imageView->show();
@@ -327,6 +320,7 @@ void CMainFrame::SwitchMode() {
     } else {
         slideshowTimer.stop();
         listMode = true;
+        doc->SetListMode(true);
         imageView->hide();
         listSplitter->show();
         SwapBars();
@@ -612,6 +606,7 @@ void CMainFrame::ShowTreeContextMenu(const QPoint& globalPos) {
 void CMainFrame::ConnectPanes(CSarvo_ThumbNailView* listPane, CSarvo_SystemTreeView* treePane) {
     thumbnailView = listPane;
     treeView = treePane;
+    this->treePane = treePane;
     AddCommandTarget(listPane);
     connect(listPane, &CSarvo_ThumbNailView::countsChanged, this, &CMainFrame::UpdateCounts);
     connect(listPane, &CSarvo_ThumbNailView::countsChanged, this,
@@ -646,7 +641,7 @@ void CMainFrame::OpenCurrentItem() {
     const FileRecord* record = list ? doc->RecordAt(doc->CurrentRow()) : nullptr;
     if (!record)
         return;
-    ITreePane* tree = doc->Panes().tree;
+    ITreePane* tree = treePane;
     if (record->IsFolder()) {
         const bool up = record->name == QLatin1String("..");
         if (up && tree && tree->IsRootCurrent()) {
@@ -714,24 +709,7 @@ void CMainFrame::LaunchUpdater() {
     UpdaterLauncher::Launch();
 }
 
-bool CMainFrame::IsBusy() const {
-    return doc->listingInProgress;
-}
-
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // A close while a listing processes events would destroy the document or the list
-    // underneath it.
-    if (IsBusy()) {
-        event->ignore();
-        if (!closePending) {
-            closePending = true;
-            QTimer::singleShot(50, this, [this] {
-                closePending = false;
-                close();
-            });
-        }
-        return;
-    }
     // The full view is a top-level window of its own: left open it would outlive the frame.
     slideshowTimer.stop();
     if (imageView->IsFullView())
@@ -811,10 +789,6 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Move:
         if (watched == this)
             imageView->FollowFrameMove();
-        break;
-    case QEvent::MouseMove:
-        if (doc->listingInProgress != waitCursorShown)
-            UpdateCounts();
         break;
     default:
         break;

@@ -29,8 +29,11 @@ public:
                QWidget* parent = nullptr);
     ~CMainFrame() override;
 
+    bool IsListMode() const { return listMode; }
+    // The tree the frame steps through when a folder item is opened (ConnectPanes sets it).
+    void SetTreePane(ITreePane* tree) { treePane = tree; }
+
     // IFramePane
-    bool IsListMode() const override { return listMode; }
     void StartAnimationTimer(int milliseconds) override;
     void StopAnimationTimer() override;
     void SetImageCommandsEnabled(bool enabled) override;
@@ -111,7 +114,6 @@ private:
     void MoveSelectionTo(const std::function<int(int current)>& findTarget);
     bool IsImageItem(int index) const;
     void FocusList();
-    bool IsBusy() const;
     CommandContext CurrentCommandContext() const;
 
     CCorvanaDoc* doc;
@@ -139,10 +141,9 @@ private:
     QHash<QMenu*, QList<QAction*>> recentEntries;
 
     bool listMode = true;
+    ITreePane* treePane = nullptr;
     std::array<bool, 5> imageCommandsEnabled{true, true, true, true, true};
     bool stepping = false;
-    bool closePending = false;
-    bool waitCursorShown = false;
     bool pictureCursorShown = false;
     bool listingCursorShown = false;
     QTimer slideshowTimer; // 3000

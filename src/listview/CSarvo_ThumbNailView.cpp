@@ -270,7 +270,7 @@ bool CSarvo_ThumbNailView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CSarvo_ThumbNailView::ImageViewIsFull() const {
-    return document && document->Panes().view && document->Panes().view->IsFullView();
+    return document && document->FullView();
 }
 
 KeyDecision CSarvo_ThumbNailView::DecideListKey(const QKeyEvent* event) const {

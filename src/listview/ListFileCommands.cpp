@@ -258,7 +258,7 @@ void ListFileCommands::CopySelection(bool cut) {
 bool ListFileCommands::PasteFiles() {
     if (!document)
         return false;
-    const bool treeCut = document->Panes().tree && document->Panes().tree->IsCutPending();
+    const bool treeCut = document->TreeCutPending();
     if ((document->cutSelection || treeCut) && document->transferPaths.isEmpty()) {
         document->cutSelection = false;
         return false;

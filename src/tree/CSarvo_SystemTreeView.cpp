@@ -25,7 +25,3 @@ CSarvo_SystemTreeView::CSarvo_SystemTreeView(CCorvanaDoc* document,
 void CSarvo_SystemTreeView::OnInitialUpdate() {
     Q_EMIT initialUpdate();
 }
-
-bool CSarvo_SystemTreeView::HidesParentEntry(const QString& folder) const {
-    return treeCtrl->HidesParentEntry(folder);
-}

@@ -31,11 +31,6 @@ public:
     // document open.
     void OnInitialUpdate();
 
-    // ITreePane
-    bool HidesParentEntry(const QString& folder) const override;
-    bool IsStartupBusy() const override { return startupBusy; }
-    bool IsCutPending() const override { return treeCtrl->cutPending; }
-
     // The tree's operations, for the frame and the other panes.
     bool SelectPath(const QString& path) { return treeCtrl->SelectPath(path); }
     bool SelectRoot() { return treeCtrl->SelectRoot(); }

@@ -10,6 +10,7 @@
 #include "resources/CommandIds.h"
 #include "resources/Texts.h"
 #include "resources/TreeMenuIds.h"
+#include "tree/CSarvo_SystemTreeView.h"
 #include "tree/TreeFileCommands.h"
 #include "tree/TreeIcons.h"
 
@@ -551,14 +552,19 @@ QString CSystemTreeCtrl::GetNodeDisplayPath(const QTreeWidgetItem* node) const {
     return display;
 }
 
-bool CSystemTreeCtrl::HidesParentEntry(const QString& folder) const {
-    const QTreeWidgetItem* caret = currentItem();
-    return (caret && !caret->parent()) || shell->IsShownMountPoint(folder);
+QStringList CSystemTreeCtrl::ParentlessFolders() const {
+    QStringList folders;
+    if (const QTreeWidgetItem* root = rootNode())
+        folders << NodeFileSystemPath(root);
+    for (const MountEntry& mount : shell->ShownMounts())
+        folders << mount.mountPoint;
+    return folders;
 }
 
 void CSystemTreeCtrl::ListCurrent() {
     if (!document)
         return;
+    document->SetParentlessFolders(ParentlessFolders());
     document->ListFolder(nodePath);
     Q_EMIT folderListed(nodePath);
 }
@@ -667,26 +673,8 @@ void CSystemTreeCtrl::dropEvent(QDropEvent* event) {
 void CSystemTreeCtrl::OnCurrentItemChanged(QTreeWidgetItem* current) {
     if (!document)
         return;
-    if (ownerPane && ownerPane->IsStartupBusy())
+    if (ownerPane && ownerPane->startupBusy)
         return;
-    if (snappingBack)
-        return;
-    if (document->listingInProgress) {
-        // Put the selection back once the click that moved it has been handled.
-        if (current != currentNode())
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    QTreeWidgetItem* node = currentNode();
-                    if (!node || currentItem() == node)
-                        return;
-                    snappingBack = true;
-                    setCurrentItem(node);
-                    snappingBack = false;
-                },
-                Qt::QueuedConnection);
-        return;
-    }
     if (refreshing || !current)
         return;
     AcceptCaretNode();

@@ -10,7 +10,7 @@
 
 class CCorvanaDoc;
 struct FileChanges;
-class ITreePane;
+class CSarvo_SystemTreeView;
 class QMimeData;
 class TreeFileCommands;
 
@@ -32,7 +32,7 @@ public:
 
     CCorvanaDoc* document = nullptr;
     // Reads the pane's startupBusy; may be missing.
-    const ITreePane* ownerPane = nullptr;
+    const CSarvo_SystemTreeView* ownerPane = nullptr;
 
     CSystemTreeCtrl(CCorvanaDoc* document, std::shared_ptr<ShellNamespace> shell,
                     QWidget* parent = nullptr);
@@ -90,7 +90,8 @@ public:
 
     // The folder listed must show no parent entry: the root is selected, or the folder is a
     // mount point shown as a drive.
-    bool HidesParentEntry(const QString& folder) const;
+    // Folders listed without "..": the tree's top and the mounts shown as drives.
+    QStringList ParentlessFolders() const;
 
     // The nodes whose folder is `path` (a folder may show at more than one place).
     QList<QTreeWidgetItem*> NodesOfPath(const QString& path) const;
@@ -169,5 +170,4 @@ private:
     QPersistentModelIndex prevDropRef;
     TreeFileCommands* commands = nullptr;
     // Set while the selection is put back on the current node.
-    bool snappingBack = false;
 };

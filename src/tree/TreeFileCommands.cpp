@@ -92,12 +92,6 @@ void TreeFileCommands::ContextMenuAt(const QPoint& point) {
     QTreeWidgetItem* node = tree->itemAt(point);
     if (!node)
         return;
-    // No menu while a folder is being listed; the selection stays where it is.
-    if (document->listingInProgress) {
-        if (node != tree->currentNode())
-            tree->SelectNode(tree->currentNode());
-        return;
-    }
     tree->SelectNode(node);
     if (!tree->CanModifyCurrent())
         return;

@@ -35,22 +35,27 @@ CSarvo_FullPreView::CSarvo_FullPreView(CCorvanaDoc* doc, QWidget* parent)
 
     canvas->setAccessibleName(QStringLiteral("Full Preview Canvas"));
     canvas->SetBackground(Qt::white);
-    // While the folder tree fills itself at start-up the canvas stays white.
-    canvas->SetBlankWhile([this] {
-        return this->doc && this->doc->Panes().tree && this->doc->Panes().tree->IsStartupBusy();
-    });
     canvas->setGeometry(QRect());
 
+    connect(this, &CSarvo_FullPreView::fitModeChanged, this, &CSarvo_FullPreView::TellDocument);
+    connect(this, &CSarvo_FullPreView::fullViewChanged, this, &CSarvo_FullPreView::TellDocument);
     LoadFitMode();
+}
+
+void CSarvo_FullPreView::SetBlankWhile(std::function<bool()> blank) {
+    canvas->SetBlankWhile(std::move(blank));
+}
+
+void CSarvo_FullPreView::TellDocument() {
+    if (!doc)
+        return;
+    doc->SetFullView(fullView);
+    doc->SetDecodeBox(DecodeBox());
 }
 
 CSarvo_FullPreView::~CSarvo_FullPreView() {
     if (Settings::SizeSave())
         Settings::WriteInt(inikeys::SizeState, fitMode);
-}
-
-IFramePane* CSarvo_FullPreView::Frame() const {
-    return doc ? doc->Panes().frame : nullptr;
 }
 
 bool CSarvo_FullPreView::IsPannableMode() const {
@@ -190,7 +195,7 @@ void CSarvo_FullPreView::PrepareSlideshow() {
 
 void CSarvo_FullPreView::CentreOn(int x, int y, int refWidth, int refHeight) {
     Q_UNUSED(refHeight); // the scale follows the widths
-    if (!doc || !Frame() || centreBusy)
+    if (!doc || centreBusy)
         return;
     centreBusy = true;
     Qt::Orientations follow;
@@ -292,6 +297,8 @@ void CSarvo_FullPreView::ResetNavigatorPosition() {
 }
 
 void CSarvo_FullPreView::FollowFrameMove() {
+    // The window may have moved to another screen.
+    TellDocument();
     if (!navigator || fullView || navigator->MovedByUser())
         return;
     PlaceNavigator(false);
@@ -300,8 +307,7 @@ void CSarvo_FullPreView::FollowFrameMove() {
 // ---- Full view ----
 
 void CSarvo_FullPreView::CollapseMultiSelection() {
-    IListPane* list = doc->Panes().list;
-    if (!doc->multiSelected || !list)
+    if (!doc->multiSelected)
         return;
     doc->SelectOnlyRow(doc->CurrentRow());
 }
@@ -324,14 +330,14 @@ QSize CSarvo_FullPreView::DecodeBox() const {
 }
 
 void CSarvo_FullPreView::ToggleFullView() {
-    IFramePane* frame = Frame();
-    if (!doc || !frame)
+    if (!doc)
         return;
     CollapseMultiSelection();
     KeepCentre();
 
     if (!fullView) {
         fullView = true;
+        TellDocument();
         HideNavigator();
         recentrePending = true;
         savedClientRect = geometry();
@@ -361,6 +367,7 @@ void CSarvo_FullPreView::ToggleFullView() {
         LayOut();
     } else {
         fullView = false;
+        TellDocument();
         const QScopedValueRollback<bool> moving(reparenting, true);
         hide();
         setWindowState(windowState() & ~Qt::WindowFullScreen);
@@ -373,14 +380,13 @@ void CSarvo_FullPreView::ToggleFullView() {
             setGeometry(savedClientRect);
         }
         // In list mode the view stays hidden in its slot.
-        const bool listMode = frame->IsListMode();
+        const bool listMode = doc->ListMode();
         setVisible(!listMode);
         if (splitter)
             splitter->setSizes(savedSizes);
         if (listMode) {
             HideNavigator();
-            if (doc->Panes().preview)
-                doc->Panes().preview->RequestLayout();
+            doc->NotifyImageArea();
         } else {
             recentrePending = true;
             LayOut();
@@ -416,13 +422,12 @@ void CSarvo_FullPreView::showEvent(QShowEvent* event) {
 // ---- Keys, wheel, mouse ----
 
 void CSarvo_FullPreView::keyPressEvent(QKeyEvent* event) {
-    IFramePane* frame = Frame();
-    if (!frame) {
+    if (!doc) {
         QWidget::keyPressEvent(event);
         return;
     }
     KeyState state;
-    state.listMode = frame->IsListMode();
+    state.listMode = doc->ListMode();
     state.fullView = fullView;
     state.pictureShown = doc && !doc->placeholderShown;
     const KeyDecision decision = DecideKey(KeyPane::View, state, event->key(), event->modifiers());
@@ -603,7 +608,7 @@ void CSarvo_FullPreView::RunCommand(int id) {
     case ids::CtxImageListView:
         if (fullView)
             ToggleFullView();
-        if (Frame() && !Frame()->IsListMode())
+        if (doc && !doc->ListMode())
             Q_EMIT listModeRequested();
         break;
     case ids::CtxImageSlideshow:
@@ -620,7 +625,7 @@ void CSarvo_FullPreView::RunCommand(int id) {
 // ---- Delete ----
 
 void CSarvo_FullPreView::DeleteShownFile() {
-    if (!doc || !Frame())
+    if (!doc)
         return;
     const CCorvanaDoc::ShownDeletion deletion = doc->DeleteShownFile();
     if (!deletion.gone)

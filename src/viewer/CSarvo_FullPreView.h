@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class CCorvanaDoc;
 class CSarvo_SmallView;
@@ -26,9 +27,13 @@ public:
 
     // IImageView
     void RequestLayout() override;
-    bool IsFullView() const override { return fullView; }
     void ClearLayoutMemory() override;
-    QSize DecodeBox() const override;
+    bool IsFullView() const { return fullView; }
+    // The size a picture is decoded to cover for this view (the screen's), or an invalid size
+    // when the view needs the whole picture (actual size).
+    QSize DecodeBox() const;
+    // While this holds, the canvas shows nothing (the tree filling itself at start-up).
+    void SetBlankWhile(std::function<bool()> blank);
 
     // Lays the picture out now. After leaving the full view with Esc, a pending first placement
     // of the navigation window takes the view's top-right instead.
@@ -112,7 +117,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    IFramePane* Frame() const;
+    // Tells the document what the view shows in: full view or not, and the decode size.
+    void TellDocument();
     bool IsPannableMode() const;
     ViewMetrics Metrics() const;
     void ClearLaidOut();

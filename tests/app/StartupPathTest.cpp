@@ -31,14 +31,14 @@ protected:
             desktop, desktop, [=] { return MountTable::FromMountInfo(mounts, none, none); });
         tree = new CSarvo_SystemTreeView(&world.doc, shell);
         frame = new CMainFrame(&world.doc, tree, &world.list, new QWidget);
-        world.doc.SetPanes(
-            {&world.list, tree, frame, frame->PreviewPane(), frame->ImageViewPane()});
+        world.wiring.Connect(world.doc,
+                             {&world.list, frame, frame->PreviewPane(), frame->ImageViewPane()});
         handler = std::make_unique<StartupPathHandler>(&world.doc, frame, tree);
         savedSettingsApplied = 0;
         handler->applySavedSettings = [this] { ++savedSettingsApplied; };
     }
     void TearDown() override {
-        world.doc.SetPanes({});
+        world.wiring.Disconnect();
         delete frame;
     }
 
@@ -46,6 +46,7 @@ protected:
         ScopedIni settings(ini);
         world.doc.startupPath = path;
         handler->Run();
+        world.doc.WaitForListing();
         world.doc.WaitForPicture();
     }
 

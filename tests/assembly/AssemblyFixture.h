@@ -183,11 +183,11 @@ protected:
         Settle();
     }
 
-    // Lets what the last action queued run: the picture decoded off the UI thread arrives and
-    // is laid out.
+    // Lets what the last action queued run: the folder read and the picture decoded off the UI
+    // thread arrive and are laid out.
     void Settle() {
         QTest::qWait(1);
-        EXPECT_TRUE(WaitFor([this] { return !Doc().PictureLoading(); }));
+        EXPECT_TRUE(WaitFor([this] { return !Doc().ListingPending() && !Doc().PictureLoading(); }));
         QTest::qWait(1);
     }
 

@@ -1,4 +1,5 @@
 #include "assembly/AssemblyFixture.h"
+#include "document/DocumentEvents.h"
 
 #include "app/CCorvanaApp.h"
 #include "frame/CommandTable.h"
@@ -270,13 +271,12 @@ TEST_F(AssemblyTest, AStartUpPictureThatIsTheFirstItemOfAListingWithoutParentEnt
 TEST_F(AssemblyTest, ABigStartUpFolderIsListedWhileTheWindowShowsItsProgress) {
     for (int i = 0; i < 1500; ++i)
         ASSERT_TRUE(fixtures::WriteBytes(photos + QString("/note%1.txt").arg(i), "x"));
-    // What a person sees while the folder is read, looked at between the chunks of the listing.
+    // What a person sees while the folder is read, looked at after each chunk of the listing
+    // (the folder is read on a worker; the window takes each step as it comes).
     bool shownWhileListing = false;
     QStringList progress;
-    QTimer look;
-    look.setInterval(0);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        if (!assembly->Frame() || !Doc().listingInProgress)
+    auto look = [&] {
+        if (!assembly->Frame() || !Doc().ListingPending())
             return;
         shownWhileListing = shownWhileListing || Frame()->isVisible();
         if (!Status(0).startsWith("폴더를 읽는 중... "))
@@ -286,10 +286,10 @@ TEST_F(AssemblyTest, ABigStartUpFolderIsListedWhileTheWindowShowsItsProgress) {
         if (QApplication::overrideCursor() == nullptr ||
             QApplication::overrideCursor()->shape() != Qt::WaitCursor)
             progress << "no wait cursor";
+    };
+    Start(photos, "[MainOption]\nImageFileView=FALSE\n", [&] {
+        QObject::connect(&Doc().Events(), &DocumentEvents::listingProgress, Frame(), look);
     });
-    look.start();
-    Start(photos, "[MainOption]\nImageFileView=FALSE\n");
-    look.stop();
     EXPECT_TRUE(shownWhileListing);
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_FALSE(progress.contains("no wait cursor")) << progress.join(", ").toStdString();

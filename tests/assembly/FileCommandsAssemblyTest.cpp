@@ -640,6 +640,7 @@ TEST_F(FileCommandsTest, CopyCutAndPasteWithTheLeftControlKeys) {
         for (const QString& key : c.keys) {
             if (key == "sub" || key == "photos") {
                 Doc().ListFolder(key == "sub" ? photos + "/sub" : photos);
+                Doc().WaitForListing();
                 Settle();
                 continue;
             }
@@ -733,6 +734,7 @@ TEST_F(FileCommandsTest, ContextMenusOfTheListRunTheirCommands) {
 
     // The parent entry has no menu.
     Doc().ListFolder(photos + "/sub");
+    Doc().WaitForListing();
     Settle();
     SelectOnly("..");
     QAbstractItemView* subView = List()->ActiveView();

@@ -145,6 +145,7 @@ TEST_F(AssemblyTest, ToolsOptionsOpensOnTheFirstPageAndItsSettingsTakeEffectAtOn
         PressOk(dialog);
     });
     options->trigger();
+    Settle();
     EXPECT_EQ(person.seen, 1);
     EXPECT_EQ(person.tab, 0);
     EXPECT_FALSE(Settings::ImageFileView());

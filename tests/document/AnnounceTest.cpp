@@ -22,6 +22,7 @@ protected:
         for (const auto& [name, width] : {std::pair{"a.jpg", 40}, {"b.jpg", 50}, {"c.jpg", 60}})
             ASSERT_TRUE(WriteImage(root + "/" + name, width, 30));
         world.doc.ListFolder(root);
+        world.doc.WaitForListing();
         world.doc.WaitForPicture();
     }
     QString P(const QString& name) const { return root + "/" + name; }
@@ -158,10 +159,13 @@ TEST_F(AnnounceTest, TheSelectionAloneDecidesWhatIsShown) {
 
 TEST_F(AnnounceTest, GoingUpSelectsTheFolderOneCameFrom) {
     world.doc.ListFolder(root + "/sub");
+    world.doc.WaitForListing();
     world.doc.ListFolder(root);
+    world.doc.WaitForListing();
     ASSERT_GE(world.doc.CurrentRow(), 0);
     EXPECT_EQ(world.doc.ItemText(world.doc.CurrentRow()), "sub");
     // Going down starts at the first item as before.
     world.doc.ListFolder(root + "/sub");
+    world.doc.WaitForListing();
     EXPECT_EQ(world.doc.CurrentRow(), 0);
 }

@@ -49,6 +49,7 @@ protected:
         ASSERT_TRUE(WriteAnimatedGif(root + "/still.gif.jpg", 2));
         ini = std::make_unique<ScopedIni>("[MainOption]\nImageFileView=FALSE\n");
         world.doc.ListFolder(root);
+        world.doc.WaitForListing();
         world.list.ClearSelection();
     }
 
@@ -110,11 +111,25 @@ TEST_F(CurrentImageTest, FoldersAndOtherFilesShowThePlaceholder) {
     }
 }
 
-TEST_F(CurrentImageTest, ShowsNothingWhileStartUpIsBusy) {
-    world.tree.startupBusy = true;
-    world.list.ClearSelection();
-    Select("a.jpg");
-    EXPECT_TRUE(world.doc.currentName.isEmpty());
+TEST_F(CurrentImageTest, AListingShowsTheItemItWasAskedFor) {
+    // Opened on a file, the listing shows that file and no other on the way.
+    struct Case {
+        const char* what;
+        ListingTarget target;
+        QString shown;
+    } cases[] = {
+        {"a name", {ListingTarget::Name, "b.png"}, "b.png"},
+        {"a missing name: the first item", {ListingTarget::Name, "gone.png"}, ".."},
+        {"the first picture", {ListingTarget::FirstImage, {}}, "a.jpg"},
+    };
+    for (const Case& c : cases) {
+        world.frame.statusUpdates = 0;
+        world.doc.ListFolder(root, c.target);
+        world.doc.WaitForListing();
+        EXPECT_EQ(world.doc.ItemText(world.doc.CurrentRow()), c.shown) << c.what;
+        EXPECT_EQ(world.frame.statusUpdates, 1) << c.what;
+        EXPECT_EQ(world.doc.SelectedIndexes(), std::vector<int>{world.doc.CurrentRow()}) << c.what;
+    }
 }
 
 TEST_F(CurrentImageTest, OutOfRangeIndexesChangeNothing) {
@@ -178,7 +193,7 @@ TEST_F(CurrentImageTest, NotificationGoesToThePreviewInListModeOnly) {
     const int before = world.preview.layouts;
     Select("a.jpg");
     EXPECT_EQ(world.preview.layouts, before + 1);
-    world.frame.listMode = false;
+    world.doc.SetListMode(false);
     world.list.ClearSelection();
     Select("b.png");
     EXPECT_EQ(world.view.layouts, 1);
@@ -200,6 +215,7 @@ TEST_F(CurrentImageTest, BrokenPicturesDrawNothing) {
 TEST_F(CurrentImageTest, LargePhotosAreDecodedReducedForThePreviewOnly) {
     ASSERT_TRUE(WriteImage(root + "/big.jpg", 3000, 2000));
     world.doc.ListFolder(root);
+    world.doc.WaitForListing();
     world.list.ClearSelection();
     Select("big.jpg");
     EXPECT_LT(world.doc.DisplayImage().width(), 3000);
@@ -214,9 +230,9 @@ TEST_F(CurrentImageTest, LargePhotosAreDecodedReducedForThePreviewOnly) {
 
     // Shown while the view is the target, it is decoded to cover the view's box (in full when
     // the view shows every pixel).
-    world.frame.listMode = false;
+    world.doc.SetListMode(false);
     for (const QSize box : {QSize(1280, 800), QSize()}) {
-        world.view.decodeBox = box;
+        world.doc.SetDecodeBox(box);
         world.list.ClearSelection();
         Select("a.jpg");
         world.list.ClearSelection();
@@ -275,6 +291,7 @@ TEST_F(CurrentImageTest, TheCurrentItemFollowsItsRecordWhenRowsMove) {
     };
     for (const Case& c : cases) {
         world.doc.ListFolder(root);
+        world.doc.WaitForListing();
         world.list.ClearSelection();
         Select("b.png");
         c.change(world);
@@ -288,6 +305,7 @@ TEST_F(CurrentImageTest, TheCurrentItemFollowsItsRecordWhenRowsMove) {
     }
     // A new listing has no current item until one is shown.
     world.doc.ListFolder(root);
+    world.doc.WaitForListing();
     world.list.ClearSelection();
     world.doc.SetCurrentRow(-1);
     EXPECT_EQ(world.doc.CurrentRow(), -1);

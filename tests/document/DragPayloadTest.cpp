@@ -81,6 +81,7 @@ TEST(DragPayload, TheDocumentResolvesOnlyRecordsOfItsCurrentListing) {
     ASSERT_TRUE(fixtures::WriteImage(tmp.filePath("pics/a.jpg"), 10, 10));
     FakeWorld world;
     world.doc.ListFolder(tmp.filePath("pics"));
+    world.doc.WaitForListing();
     std::vector<FileRecord*> records;
     for (auto& record : *world.doc.fileList)
         if (record->name != "..")
@@ -100,6 +101,7 @@ TEST(DragPayload, TheDocumentResolvesOnlyRecordsOfItsCurrentListing) {
 
     // After the folder is listed again the old payload names records that are gone.
     world.doc.ListFolder(tmp.filePath("pics"));
+    world.doc.WaitForListing();
     EXPECT_EQ(world.doc.TakeFileCopyPayload(payload), PayloadCheck::StaleListing);
     EXPECT_TRUE(world.doc.transferList.empty());
 }

@@ -70,6 +70,7 @@ TEST(ForgetThumbnails, FileChangesDropTheCachedThumbnailsOfTheOldFile) {
         fixtures::ScopedIni ini("[MainOption]\nImageBackUp=FALSE\n");
         FakeWorld world;
         world.doc.ListFolder(d);
+        world.doc.WaitForListing();
         int item = -1;
         for (int i = 0; i < world.list.ItemCount(); ++i)
             if (world.list.items[size_t(i)]->name == "a.jpg")

@@ -334,6 +334,7 @@ TEST(ImageRotation, TurningTwiceKeepsTheFirstBackupAndNoBackupWhenSwitchedOff) {
     {
         ScopedIni ini("[MainOption]\nImageBackUp=FALSE\n");
         world.doc.ListFolder(d);
+        world.doc.WaitForListing();
         for (int i = 0; i < world.list.ItemCount(); ++i)
             world.list.AddToSelection(i);
         const auto report = world.doc.RotateSelection(true);
@@ -344,6 +345,7 @@ TEST(ImageRotation, TurningTwiceKeepsTheFirstBackupAndNoBackupWhenSwitchedOff) {
     }
     ScopedIni ini; // ImageBackUp is on by default
     world.doc.ListFolder(d);
+    world.doc.WaitForListing();
     const QByteArray turnedOnce = ReadAll(d + "/a.jpg");
     for (int i = 0; i < world.list.ItemCount(); ++i)
         if (world.list.items[i]->name == "a.jpg")
@@ -365,6 +367,7 @@ TEST(ImageRotation, TurningTwiceKeepsTheFirstBackupAndNoBackupWhenSwitchedOff) {
     ASSERT_TRUE(WriteBytes(other.filePath("테살리 원본"), "in the way"));
     const QByteArray c = ReadAll(other.filePath("c.jpg"));
     world.doc.ListFolder(other.path());
+    world.doc.WaitForListing();
     world.list.ClearSelection();
     for (int i = 0; i < world.list.ItemCount(); ++i)
         if (world.list.items[i]->name == "c.jpg")

@@ -5,6 +5,7 @@
 #include "platform/FileAttributes.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -72,17 +73,19 @@ TEST_F(ListFolderTest, FiltersFollowTheSettings) {
     };
     for (const auto& c : cases) {
         ScopedIni ini(c.ini);
-        world.tree.hideParent = c.treeHidesParent;
+        world.doc.SetParentlessFolders(c.treeHidesParent ? QStringList{root} : QStringList{});
         world.doc.ListFolder(root);
+        world.doc.WaitForListing();
         EXPECT_EQ(world.list.Names(), c.names) << c.ini;
         EXPECT_EQ(world.doc.folderPath, root);
-        EXPECT_FALSE(world.doc.listingInProgress);
+        EXPECT_FALSE(world.doc.ListingPending());
     }
 }
 
 TEST_F(ListFolderTest, KindsAreDecidedByContent) {
     ScopedIni ini("[MainOption]\nImageFileView=FALSE\n");
     world.doc.ListFolder(root);
+    world.doc.WaitForListing();
     EXPECT_EQ(KindOf("a.jpg"), RecordKind::Image);
     EXPECT_EQ(KindOf("photo.txt"), RecordKind::Image);
     EXPECT_EQ(KindOf("fake.jpg"), RecordKind::Other);
@@ -102,15 +105,18 @@ TEST_F(ListFolderTest, KindsAreDecidedByContent) {
 TEST_F(ListFolderTest, MissingFolderListsItsParentAndAFileListsItsFolder) {
     ScopedIni ini;
     world.doc.ListFolder(root + "/gone");
+    world.doc.WaitForListing();
     EXPECT_EQ(world.doc.folderPath, root);
     EXPECT_TRUE(world.list.Names().contains("a.jpg"));
 
     world.doc.ListFolder(root + "/a.jpg");
+    world.doc.WaitForListing();
     EXPECT_EQ(world.doc.folderPath, root);
     EXPECT_TRUE(world.list.Names().contains("a.jpg"));
 
     // One level only: the parent is not tested again.
     world.doc.ListFolder(root + "/gone/deeper");
+    world.doc.WaitForListing();
     EXPECT_EQ(world.doc.folderPath, root + "/gone");
     EXPECT_TRUE(world.list.items.empty());
     ASSERT_TRUE(world.doc.fileList);
@@ -119,6 +125,7 @@ TEST_F(ListFolderTest, MissingFolderListsItsParentAndAFileListsItsFolder) {
 TEST_F(ListFolderTest, FileSystemRootHasNoParentEntry) {
     ScopedIni ini;
     world.doc.ListFolder("/");
+    world.doc.WaitForListing();
     EXPECT_FALSE(world.list.Names().contains(".."));
     EXPECT_EQ(world.doc.folderPath, "/");
     for (auto* r : world.list.items)
@@ -138,6 +145,7 @@ TEST_F(ListFolderTest, ANewListingDropsTheCellsOfTheLastOneAndNotifiesTheRightPa
         return image;
     });
     world.doc.ListFolder(root);
+    world.doc.WaitForListing();
     EXPECT_TRUE(jobs.IsRunning());
     world.frame.timerPeriod = 100;
     world.doc.SetCurrentRow(2);
@@ -145,6 +153,7 @@ TEST_F(ListFolderTest, ANewListingDropsTheCellsOfTheLastOneAndNotifiesTheRightPa
     colour = qRgb(0, 0, 255);
     const int previewLayouts = world.preview.layouts;
     world.doc.ListFolder(root);
+    world.doc.WaitForListing();
     EXPECT_EQ(world.frame.timerPeriod, 0);
     EXPECT_EQ(world.doc.CurrentRow(), 0); // the new listing's first item, not the old row
     EXPECT_GT(world.preview.layouts, previewLayouts);
@@ -165,26 +174,38 @@ TEST_F(ListFolderTest, ANewListingDropsTheCellsOfTheLastOneAndNotifiesTheRightPa
     }
     EXPECT_GE(images, 2);
 
-    world.frame.listMode = false;
+    world.doc.SetListMode(false);
     const int previewLayoutsBefore = world.preview.layouts;
     world.doc.ListFolder(root);
+    world.doc.WaitForListing();
     EXPECT_GT(world.view.layouts, 0);
     EXPECT_EQ(world.preview.layouts, previewLayoutsBefore);
 }
 
-TEST_F(ListFolderTest, ANestedRequestDuringAListingHasNoEffect) {
+TEST_F(ListFolderTest, TheLastListingAskedForIsTheOneShown) {
     ScopedIni ini;
+    world.doc.ListFolder(root);
+    world.doc.WaitForListing();
+    const int shownBefore = world.list.shownListings;
     const QString other = tmp.filePath("other");
     QDir().mkpath(other);
-    bool fired = false;
-    QTimer::singleShot(0, [&] {
-        fired = true;
-        world.doc.ListFolder(other);
-    });
+    ASSERT_TRUE(WriteImage(other + "/o.png", 4, 4, "PNG"));
+    // Asked for one after the other, as quick clicks in the tree do: the folder read meanwhile
+    // keeps its items until the last one arrives, and the first is never shown.
     world.doc.ListFolder(root);
-    EXPECT_TRUE(fired);
+    world.doc.ListFolder(other);
+    EXPECT_TRUE(world.doc.ListingPending());
+    EXPECT_EQ(world.doc.ListingFolder(), other);
     EXPECT_EQ(world.doc.folderPath, root);
-    EXPECT_EQ(world.list.shownListings, 1);
+    EXPECT_NE(world.doc.RowOfPath(root + "/a.jpg"), -1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !world.doc.ListingPending(); }, 10000));
+    EXPECT_EQ(world.doc.folderPath, other);
+    EXPECT_EQ(world.list.Names(), QStringList({"..", "o.png"}));
+    EXPECT_EQ(world.list.shownListings, shownBefore + 1);
+    // Nothing of the overtaken listing arrives later.
+    QTest::qWait(50);
+    EXPECT_EQ(world.doc.folderPath, other);
+    EXPECT_EQ(world.list.shownListings, shownBefore + 1);
 }
 
 TEST_F(ListFolderTest, SizesAreSixtyFourBit) {
@@ -196,6 +217,7 @@ TEST_F(ListFolderTest, SizesAreSixtyFourBit) {
         GTEST_SKIP() << "no sparse files here";
     big.close();
     world.doc.ListFolder(root);
+    world.doc.WaitForListing();
     bool seen = false;
     for (auto* r : world.list.items)
         if (r->name == "big.bin") {
@@ -233,8 +255,9 @@ TEST(TransferFileTest, MovesOnlyWhenACutIsPending) {
     for (const auto& c : cases) {
         QTemporaryDir tmp;
         FakeWorld world;
+        if (c.treeCut)
+            world.doc.SetClipboard({}, true, CCorvanaDoc::ClipOrigin::Tree, {});
         world.doc.cutSelection = c.listCut;
-        world.tree.cutPending = c.treeCut;
         const QString source = tmp.filePath("a/x.txt");
         ASSERT_TRUE(WriteBytes(source, "payload"));
         const QString target = tmp.filePath("b/new/x.txt");

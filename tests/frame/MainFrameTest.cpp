@@ -37,13 +37,15 @@ protected:
         ini = std::make_unique<ScopedIni>("[MainOption]\nImageFileView=FALSE\n");
 
         frame = new CMainFrame(&world.doc, treeWidget, &world.list, listWidget);
-        world.doc.SetPanes(
-            {&world.list, &world.tree, frame, frame->PreviewPane(), frame->ImageViewPane()});
+        world.wiring.Connect(world.doc,
+                             {&world.list, frame, frame->PreviewPane(), frame->ImageViewPane()});
+        frame->SetTreePane(&world.tree);
         world.doc.ListFolder(root);
+        world.doc.WaitForListing();
         frame->show();
     }
     void TearDown() override {
-        world.doc.SetPanes({});
+        world.wiring.Disconnect();
         delete frame;
     }
 
@@ -126,9 +128,11 @@ TEST_F(MainFrameTest, F5RelistsOnlyInListMode) {
     SelectOnly("img01.png");
     const int before = world.list.shownListings;
     QTest::keyClick(frame, Qt::Key_F5);
+    world.doc.WaitForListing();
     EXPECT_EQ(world.list.shownListings, before + 1);
     frame->SwitchMode();
     QTest::keyClick(frame->ImageViewPane(), Qt::Key_F5);
+    world.doc.WaitForListing();
     EXPECT_EQ(world.list.shownListings, before + 1);
 }
 
@@ -162,10 +166,12 @@ TEST_F(MainFrameTest, PlaceholderDisablesTheModeCommands) {
 TEST_F(MainFrameTest, ViewTogglesFlipTheSettingAndRelist) {
     const int before = world.list.shownListings;
     frame->RunCommand(ids::ToggleImageFileView); // FALSE -> TRUE
+    world.doc.WaitForListing();
     EXPECT_EQ(world.list.shownListings, before + 1);
     EXPECT_EQ(IndexOf("notes.txt"), -1);
     EXPECT_TRUE(Action(ids::ToggleImageFileView)->isChecked());
     frame->RunCommand(ids::ToggleImageFileView);
+    world.doc.WaitForListing();
     EXPECT_NE(IndexOf("notes.txt"), -1);
     EXPECT_FALSE(Action(ids::ToggleImageFileView)->isChecked());
 }
@@ -175,20 +181,25 @@ TEST_F(MainFrameTest, OpeningTheCurrentItem) {
     world.tree.rootCurrent = true;
     SelectOnly("..");
     frame->OpenCurrentItem();
+    world.doc.WaitForListing();
     EXPECT_EQ(world.doc.folderPath, QFileInfo(root).absolutePath());
     EXPECT_TRUE(world.tree.treeMoves.isEmpty());
 
     // Elsewhere the tree moves; when it finds nothing the folder is listed directly.
     world.tree.rootCurrent = false;
     world.doc.ListFolder(root);
+    world.doc.WaitForListing();
     SelectOnly("..");
     frame->OpenCurrentItem();
+    world.doc.WaitForListing();
     EXPECT_EQ(world.tree.treeMoves, QStringList{"up:.."});
     EXPECT_EQ(world.doc.folderPath, QFileInfo(root).absolutePath());
 
     world.doc.ListFolder(root);
+    world.doc.WaitForListing();
     SelectOnly("sub");
     frame->OpenCurrentItem();
+    world.doc.WaitForListing();
     EXPECT_EQ(world.tree.treeMoves.last(), "down:sub");
     EXPECT_EQ(world.doc.folderPath, root + "/sub");
 }
@@ -209,14 +220,13 @@ TEST_F(MainFrameTest, OpeningAnImageUsesTheLargeViewOrTheFullView) {
     EXPECT_FALSE(frame->ImageViewPane()->IsFullView());
 }
 
-TEST_F(MainFrameTest, ACloseDuringAListingWaitsUntilItEnds) {
-    world.doc.listingInProgress = true;
-    EXPECT_FALSE(frame->close());
-    EXPECT_TRUE(frame->isVisible());
-    QTest::qWait(120);
-    EXPECT_TRUE(frame->isVisible());
-    world.doc.listingInProgress = false;
-    QTRY_VERIFY_WITH_TIMEOUT(!frame->isVisible(), 2000);
+TEST_F(MainFrameTest, ACloseDuringAListingClosesAtOnce) {
+    world.doc.ListFolder(root + "/sub");
+    EXPECT_TRUE(frame->close());
+    EXPECT_FALSE(frame->isVisible());
+    // The folder read meanwhile still arrives, and is listed.
+    world.doc.WaitForListing();
+    EXPECT_EQ(world.doc.folderPath, root + "/sub");
 }
 
 TEST_F(MainFrameTest, ExitWhileTheWorkersAreBusyClosesAtOnceAndTheirCellsAreDropped) {
@@ -226,6 +236,7 @@ TEST_F(MainFrameTest, ExitWhileTheWorkersAreBusyClosesAtOnceAndTheirCellsAreDrop
         return QImage(cell, QImage::Format_RGB888);
     });
     world.doc.ListFolder(root);
+    world.doc.WaitForListing();
     ASSERT_TRUE(world.doc.Thumbnails().IsRunning());
     frame->RunCommand(ids::Exit);
     EXPECT_FALSE(frame->isVisible());

@@ -1,4 +1,5 @@
 // Runs at the screen's device pixel ratio: ctest runs this program at 1 and at 2.
+#include "document/PaneWiring.h"
 #include "support/Fixtures.h"
 
 #include "document/CCorvanaDoc.h"
@@ -52,9 +53,7 @@ int GreyPixels(const QImage& image, int y, int left, int right) {
 
 struct NoImageView : IImageView {
     void RequestLayout() override {}
-    bool IsFullView() const override { return false; }
     void ClearLayoutMemory() override {}
-    QSize DecodeBox() const override { return {}; }
 };
 
 TEST(HiDpiTest, ThumbnailCellsAreMadeAndDrawnAtDevicePixels) {
@@ -68,12 +67,15 @@ TEST(HiDpiTest, ThumbnailCellsAreMadeAndDrawnAtDevicePixels) {
     ASSERT_TRUE(Stripes({side, side}, 1).save(root + "/stripes.png"));
 
     CCorvanaDoc doc;
+
+    PaneWiring wiring;
     NoImageView imageView;
     CSarvo_ThumbNailView view(&doc);
-    doc.SetPanes({&view, nullptr, nullptr, nullptr, &imageView});
+    wiring.Connect(doc, {&view, nullptr, nullptr, &imageView});
     view.resize(640, 480);
     view.show();
     doc.ListFolder(root);
+    doc.WaitForListing();
     while (doc.Thumbnails().IsRunning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();

@@ -34,7 +34,11 @@ TEST(AssemblyProcess, AHostileFolderIsListedThumbnailedAndSteppedThrough) {
         fixtures::ScopedDesktop::MakeAllTypesOurs(dir.filePath("reg.reg"));
         MainWindowAssembly app;
         app.Start(folder + "/0-good.jpg");
-        ASSERT_TRUE(WaitFor([&] { return !app.Document().Thumbnails().IsRunning(); }, 300000))
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return !app.Document().ListingPending() && !app.Document().Thumbnails().IsRunning();
+            },
+            300000))
             << "the thumbnails never finished";
 
         CCorvanaDoc& doc = app.Document();

@@ -1,3 +1,4 @@
+#include "document/PaneWiring.h"
 #include "support/Fixtures.h"
 
 #include "document/CCorvanaDoc.h"
@@ -37,10 +38,11 @@ protected:
         ASSERT_TRUE(WriteImage(outside + "/b.jpg", 60, 20));
         ASSERT_TRUE(WriteBytes(outside + "/album/c.txt", "c"));
         view = std::make_unique<CSarvo_ThumbNailView>(&doc);
-        doc.SetPanes({view.get(), nullptr, nullptr, nullptr, nullptr});
+        wiring.Connect(doc, {view.get(), nullptr, nullptr, nullptr});
         view->resize(640, 480);
         view->show();
         doc.ListFolder(shown);
+        doc.WaitForListing();
         while (doc.Thumbnails().IsRunning())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         prompter->seen.clear();
@@ -77,6 +79,7 @@ protected:
     int runs = 0;
     QString base, shown, outside;
     CCorvanaDoc doc;
+    PaneWiring wiring;
     std::unique_ptr<CSarvo_ThumbNailView> view;
     ListDragDrop* drops = nullptr;
     std::shared_ptr<ScriptedPrompter> prompter = std::make_shared<ScriptedPrompter>();
@@ -287,6 +290,7 @@ TEST_F(ListDragDropTest, NoDragStartsWhileThumbnailsAreBeingMade) {
     for (int i = 0; i < 80; ++i)
         ASSERT_TRUE(WriteImage(many + QString("/p%1.jpg").arg(i), 800, 600));
     doc.ListFolder(many);
+    doc.WaitForListing();
     ASSERT_TRUE(doc.Thumbnails().IsRunning());
     doc.transferList.clear();
     SelectOnly({"p1.jpg"});
@@ -339,6 +343,7 @@ TEST_F(ListDragDropTest, ItemsAnotherProgramMovesAfterTheDragLeaveTheList) {
         EXPECT_TRUE(Names().contains("a.jpg")) << "the file was still there";
         if (c.relist)
             doc.ListFolder(shown);
+        doc.WaitForListing();
         ASSERT_TRUE(QFile::rename(shown + "/a.jpg", outside + "/a.jpg"));
         for (int waited = 0; waited < 1500 && Names().contains("a.jpg"); waited += 20)
             QTest::qWait(20);

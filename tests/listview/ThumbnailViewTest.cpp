@@ -1,3 +1,4 @@
+#include "document/PaneWiring.h"
 #include "support/Fixtures.h"
 
 #include "document/CCorvanaDoc.h"
@@ -44,11 +45,8 @@ bool Near(QRgb pixel, QColor colour) {
 }
 
 struct FakeImageView : IImageView {
-    bool fullView = false;
     void RequestLayout() override {}
-    bool IsFullView() const override { return fullView; }
     void ClearLayoutMemory() override {}
-    QSize DecodeBox() const override { return {}; }
 };
 
 class RecordingPrompter : public Prompter {
@@ -72,13 +70,14 @@ protected:
         ASSERT_TRUE(WriteSizedJpeg(root + "/c.jpg", 2048, Qt::blue));
         colours = {{"A.jpg", Qt::red}, {"b.jpg", Qt::green}, {"c.jpg", Qt::blue}};
         view = std::make_unique<CSarvo_ThumbNailView>(&doc);
-        doc.SetPanes({view.get(), nullptr, nullptr, nullptr, &imageView});
+        wiring.Connect(doc, {view.get(), nullptr, nullptr, &imageView});
         view->resize(640, 480);
         view->show();
     }
 
     void List(const QString& folder) {
         doc.ListFolder(folder);
+        doc.WaitForListing();
         WaitForWorker();
     }
     void WaitForWorker() {
@@ -129,6 +128,7 @@ protected:
     QString root;
     std::map<QString, QColor> colours;
     CCorvanaDoc doc;
+    PaneWiring wiring;
     FakeImageView imageView;
     std::unique_ptr<CSarvo_ThumbNailView> view;
 };
@@ -140,7 +140,7 @@ TEST_F(ThumbnailViewTest, FillShowsEveryRecordWithItsTextsAndSelectsTheFirst) {
     List(root);
     // The list starts sorted by name, descending.
     EXPECT_EQ(Names(), QStringList({"..", "c.jpg", "b.jpg", "A.jpg", "x"}));
-    EXPECT_FALSE(doc.listingInProgress);
+    EXPECT_FALSE(doc.ListingPending());
     EXPECT_EQ(shown.count(), 1);
     EXPECT_EQ(doc.Thumbnails().SlotCount(), 5);
     EXPECT_EQ(SelectedRows(), std::vector<int>{0});
@@ -387,7 +387,7 @@ TEST_F(ThumbnailViewTest, KeysLeftAndRightWrapAroundAndCopyKeepsOffTheClipboard)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
 
     // In the full view the keys belong to the image view: the list does nothing with them.
-    imageView.fullView = true;
+    doc.SetFullView(true);
     SelectOnly(1);
     doc.SetCurrentRow(1);
     QTest::keyClick(view->ActiveView(), Qt::Key_Right);
@@ -437,9 +437,11 @@ protected:
 TEST_F(StaleCellsTest, AQuickSeriesOfFolderChangesStopsEachWorkerInTime) {
     for (int round = 0; round < 12; ++round) {
         doc.ListFolder(round % 2 ? blue : red);
+        doc.WaitForListing();
         QTest::qWait(round % 4);
     }
     doc.ListFolder(blue);
+    doc.WaitForListing();
     WaitForWorker();
     ExpectOnlyBlueCells();
 }
@@ -448,26 +450,25 @@ TEST_F(StaleCellsTest, CellsStillQueuedFromTheLastListingAreDropped) {
     // The next folder's records, made beforehand (a listing dispatches events).
     CCorvanaDoc other;
     other.ListFolder(blue);
+    other.WaitForListing();
     doc.ListFolder(red);
+    doc.WaitForListing();
     // The worker finishes while this thread is busy: all its cells wait in the queue.
     while (doc.Thumbnails().IsRunning())
         QThread::msleep(1);
-    doc.listingInProgress = true;
     doc.FreeFileList();
     doc.fileList = std::move(other.fileList);
     doc.folderPath = other.folderPath;
     doc.FillModel();
-    doc.fillingList = true;
     view->ArrangeRecords();
     doc.Thumbnails().Start();
-    doc.fillingList = false;
-    doc.listingInProgress = false;
     WaitForWorker();
     ExpectOnlyBlueCells();
 }
 
 TEST_F(StaleCellsTest, APickedPictureIsDrawnByTheWorkersAndSelectingAllDecodesNothing) {
     doc.ListFolder(red);
+    doc.WaitForListing();
     // No events are processed until the wait below, so no cell of the worker can land meanwhile,
     // and none is made on this thread.
     const int last = doc.ItemCount() - 1;
@@ -491,6 +492,7 @@ TEST_F(StaleCellsTest, CellsPastTheBudgetAreLetGoAndMadeAgainOnScreen) {
     doc.Cells().SetBudget(4 * cellBytes);
     view->resize(160, 300); // one column, two or three items on screen
     doc.ListFolder(red);
+    doc.WaitForListing();
     WaitForWorker();
     EXPECT_LE(doc.Cells().Count(), 4);
     EXPECT_LE(doc.Cells().Bytes(), 4 * cellBytes);

@@ -2,6 +2,7 @@
 
 #include "document/CCorvanaDoc.h"
 #include "document/FolderModel.h"
+#include "document/PaneWiring.h"
 #include "document/RowSelectionModel.h"
 
 #include <QStringList>
@@ -70,12 +71,6 @@ struct FakeList : IListPane {
 };
 
 struct FakeTree : ITreePane {
-    bool hideParent = false;
-    bool startupBusy = false;
-    bool cutPending = false;
-    bool HidesParentEntry(const QString&) const override { return hideParent; }
-    bool IsStartupBusy() const override { return startupBusy; }
-    bool IsCutPending() const override { return cutPending; }
     bool rootCurrent = false;
     QStringList treeMoves; // "up:NAME" or "down:NAME"
     bool IsRootCurrent() const override { return rootCurrent; }
@@ -93,22 +88,16 @@ struct FakeArea : IImageArea {
 struct FakeView : IImageView {
     int layouts = 0;
     int memoryClears = 0;
-    bool fullView = false;
     void RequestLayout() override { ++layouts; }
-    bool IsFullView() const override { return fullView; }
     void ClearLayoutMemory() override { ++memoryClears; }
-    QSize decodeBox; // invalid: the whole picture
-    QSize DecodeBox() const override { return decodeBox; }
 };
 
 struct FakeFrame : IFramePane {
-    bool listMode = true;
     int timerPeriod = 0; // 0: stopped
     int timerStops = 0;
     bool imageCommands = false;
     int statusUpdates = 0;
     const FileRecord* lastStatus = nullptr;
-    bool IsListMode() const override { return listMode; }
     void StartAnimationTimer(int ms) override { timerPeriod = ms; }
     void StopAnimationTimer() override {
         timerPeriod = 0;
@@ -133,8 +122,9 @@ struct FakeWorld {
     FakeView view;
     FakeFrame frame;
     CCorvanaDoc doc;
+    PaneWiring wiring;
     FakeWorld() {
         list.doc = &doc;
-        doc.SetPanes({&list, &tree, &frame, &preview, &view});
+        wiring.Connect(doc, {&list, &frame, &preview, &view});
     }
 };

@@ -1,3 +1,4 @@
+#include "document/PaneWiring.h"
 #include "support/FakePanes.h"
 #include "support/Fixtures.h"
 
@@ -36,7 +37,7 @@ protected:
         });
         list.doc = &doc;
         pane = std::make_unique<CSarvo_SystemTreeView>(&doc, shell);
-        doc.SetPanes({&list, pane.get(), nullptr, nullptr, nullptr});
+        wiring.Connect(doc, {&list, nullptr, nullptr, nullptr});
         tree = pane->tree();
         root = tree->rootNode();
     }
@@ -67,6 +68,7 @@ protected:
     ScopedIni ini;
     QString home, desktop, documents;
     CCorvanaDoc doc;
+    PaneWiring wiring;
     FakeList list;
     std::unique_ptr<CSarvo_SystemTreeView> pane;
     CSystemTreeCtrl* tree = nullptr;
@@ -155,8 +157,10 @@ TEST_F(FolderTreeTest, SelectingANodeListsItsFolderAndNodesOutsideTheFileSystemL
         }
         ASSERT_NE(node, nullptr);
         tree->setCurrentItem(node);
+        doc.WaitForListing();
         const std::string name = c.node.join('/').toStdString();
         EXPECT_EQ(list.shownListings, ++calls) << name;
+        doc.WaitForListing();
         EXPECT_EQ(doc.folderPath, c.folder) << name;
         EXPECT_EQ(tree->nodePath, c.folder) << name;
         EXPECT_EQ(tree->currentNode(), node) << name;
@@ -186,6 +190,7 @@ TEST_F(FolderTreeTest, TheRootAndTheSpecialFoldersUnderItCannotBeModified) {
     for (const Case& c : cases) {
         ASSERT_NE(c.node, nullptr);
         tree->setCurrentItem(c.node);
+        doc.WaitForListing();
         ASSERT_EQ(tree->currentNode(), c.node);
         EXPECT_EQ(tree->CanModifyCurrent(), c.modifiable)
             << tree->GetNodeDisplayPath(c.node).toStdString();
@@ -234,31 +239,24 @@ TEST_F(FolderTreeTest, SelectPathEnumeratesFoldersExpandedBeforeAfresh) {
     EXPECT_EQ(tree->currentItem()->text(0), "2010");
 }
 
-TEST_F(FolderTreeTest, AClickWhileAFolderIsListedSnapsBackToTheCurrentNode) {
+TEST_F(FolderTreeTest, AClickWhileAFolderIsListedListsTheFolderClicked) {
     pane->resize(300, 400);
     pane->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
     QTreeWidgetItem* photos = Node({"Photos"});
     QTreeWidgetItem* empty = Node({"empty"});
-    tree->setCurrentItem(photos);
     const int listed = list.shownListings;
-    ASSERT_EQ(doc.folderPath, desktop + "/Photos");
-
-    doc.listingInProgress = true;
+    // Photos is still being read when the next click comes: only the folder clicked last is
+    // listed, and the tree and the list agree on it.
+    tree->setCurrentItem(photos);
     const QRect target = tree->visualItemRect(empty);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, target.center());
-    EXPECT_EQ(tree->currentNode(), photos);
-    // the listing ends before the selection is put back: that lists nothing again
-    doc.listingInProgress = false;
+    doc.WaitForListing();
     QCoreApplication::processEvents();
-    EXPECT_EQ(tree->currentItem(), photos);
-    EXPECT_TRUE(photos->isSelected());
-    EXPECT_FALSE(empty->isSelected());
-    EXPECT_EQ(tree->currentNode(), photos);
-    EXPECT_EQ(list.shownListings, listed);
-
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, target.center());
     EXPECT_EQ(tree->currentNode(), empty);
+    EXPECT_TRUE(empty->isSelected());
+    doc.WaitForListing();
+    EXPECT_EQ(doc.folderPath, desktop + "/empty");
     EXPECT_EQ(list.shownListings, listed + 1);
 }
 
@@ -266,10 +264,12 @@ TEST_F(FolderTreeTest, RefreshingAndStartupBusyHoldTheSelectionHandlerOff) {
     QTreeWidgetItem* photos = Node({"Photos"});
     for (int guard = 0; guard < 2; ++guard) {
         tree->setCurrentItem(root);
+        doc.WaitForListing();
         tree->refreshing = guard == 0;
         pane->startupBusy = guard == 1;
         const int before = list.shownListings;
         tree->setCurrentItem(photos);
+        doc.WaitForListing();
         EXPECT_EQ(list.shownListings, before) << guard;
         EXPECT_NE(tree->currentNode(), photos) << guard;
         tree->refreshing = false;
@@ -279,12 +279,15 @@ TEST_F(FolderTreeTest, RefreshingAndStartupBusyHoldTheSelectionHandlerOff) {
 
 TEST_F(FolderTreeTest, SelectChildOrParentStepsAsTheListAsks) {
     tree->setCurrentItem(Node({"Photos"}));
+    doc.WaitForListing();
     EXPECT_TRUE(tree->SelectChildOrParent("2008", false));
     EXPECT_EQ(tree->currentNode()->text(0), "2008");
+    doc.WaitForListing();
     EXPECT_EQ(doc.folderPath, desktop + "/Photos/2008");
 
     EXPECT_TRUE(tree->SelectChildOrParent("..", true));
     EXPECT_EQ(tree->currentNode()->text(0), "Photos");
+    doc.WaitForListing();
     EXPECT_EQ(doc.folderPath, desktop + "/Photos");
 
     // the label must match exactly, letter case included
@@ -294,10 +297,13 @@ TEST_F(FolderTreeTest, SelectChildOrParentStepsAsTheListAsks) {
     EXPECT_EQ(tree->currentNode(), root);
     // an unfilled node is filled on the way
     tree->setCurrentItem(Node({"Case"}));
+    doc.WaitForListing();
     QTreeWidgetItem* x = Node({"Case", "x"});
     tree->setCurrentItem(x);
+    doc.WaitForListing();
     EXPECT_EQ(x->childCount(), 0);
     EXPECT_TRUE(tree->SelectChildOrParent("deep", false));
+    doc.WaitForListing();
     EXPECT_EQ(doc.folderPath, desktop + "/Case/x/deep");
 }
 
@@ -330,6 +336,7 @@ TEST_F(FolderTreeTest, FindsChildrenByLabelOrDriveAndSpellsDisplayPaths) {
 TEST_F(FolderTreeTest, RefreshesShowFoldersMadeMeanwhileWithoutListing) {
     QTreeWidgetItem* photos = Node({"Photos"});
     tree->setCurrentItem(photos);
+    doc.WaitForListing();
     const int listed = list.shownListings;
     ASSERT_TRUE(QDir().mkdir(desktop + "/Photos/2010"));
     tree->ExpandNode(photos);
@@ -340,6 +347,7 @@ TEST_F(FolderTreeTest, RefreshesShowFoldersMadeMeanwhileWithoutListing) {
 
     QTreeWidgetItem* empty = Node({"empty"});
     tree->setCurrentItem(empty);
+    doc.WaitForListing();
     ASSERT_TRUE(QDir().mkdir(desktop + "/empty/made"));
     tree->RefreshAndExpandCurrent();
     EXPECT_EQ(Labels(empty), QStringList{"made"});
@@ -360,6 +368,7 @@ TEST_F(FolderTreeTest, RefreshesShowFoldersMadeMeanwhileWithoutListing) {
     tree->RebuildTree();
     root = tree->rootNode();
     EXPECT_EQ(tree->currentNode(), root);
+    doc.WaitForListing();
     EXPECT_EQ(doc.folderPath, desktop);
     EXPECT_EQ(Labels(root).size(), 9);
     EXPECT_EQ(Node({"Photos"})->childCount(), 0); // expansion state is lost
@@ -368,14 +377,16 @@ TEST_F(FolderTreeTest, RefreshesShowFoldersMadeMeanwhileWithoutListing) {
 TEST_F(FolderTreeTest, TheRootAndTheDrivesListNoParentEntry) {
     auto hasParentEntry = [&] { return list.Names().contains(".."); };
     tree->setCurrentItem(Node({"Photos"}));
+    doc.WaitForListing();
     EXPECT_TRUE(hasParentEntry());
-    EXPECT_FALSE(pane->HidesParentEntry(desktop + "/Photos"));
     tree->setCurrentItem(root);
+    doc.WaitForListing();
     EXPECT_FALSE(hasParentEntry());
-    EXPECT_TRUE(pane->HidesParentEntry(desktop));
-    tree->setCurrentItem(Node({"Photos"}));
-    EXPECT_TRUE(pane->HidesParentEntry("/media/u/usb"));
-    EXPECT_FALSE(pane->HidesParentEntry("/media/u"));
+    const QStringList parentless = tree->ParentlessFolders();
+    EXPECT_TRUE(parentless.contains(desktop));
+    EXPECT_TRUE(parentless.contains("/media/u/usb"));
+    EXPECT_FALSE(parentless.contains("/media/u"));
+    EXPECT_FALSE(parentless.contains(desktop + "/Photos"));
 }
 
 TEST_F(FolderTreeTest, LinksBackUpTheBranchAreNeverEnteredAndStarOpensOneLevel) {
@@ -413,6 +424,7 @@ TEST_F(FolderTreeTest, LinksBackUpTheBranchAreNeverEnteredAndStarOpensOneLevel) 
     QTreeWidgetItem* loopNode = inner->parent();
     tree->CollapseReset(loopNode);
     tree->setCurrentItem(loopNode);
+    doc.WaitForListing();
     QTest::keyClick(tree, Qt::Key_Asterisk);
     EXPECT_TRUE(loopNode->isExpanded());
     ASSERT_EQ(Labels(loopNode), QStringList{"inner"});

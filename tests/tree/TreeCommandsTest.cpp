@@ -1,3 +1,4 @@
+#include "document/PaneWiring.h"
 #include "support/FakePanes.h"
 #include "support/Fixtures.h"
 
@@ -47,7 +48,7 @@ public: // the cases of a table reach the fixture through a reference
         });
         list.doc = &doc;
         pane = std::make_unique<CSarvo_SystemTreeView>(&doc, shell);
-        doc.SetPanes({&list, pane.get(), nullptr, nullptr, nullptr});
+        wiring.Connect(doc, {&list, nullptr, nullptr, nullptr});
         tree = pane->tree();
         commands = tree->Commands();
         prompter->seen.clear();
@@ -69,6 +70,7 @@ public: // the cases of a table reach the fixture through a reference
             node = next;
         }
         tree->setCurrentItem(node);
+        doc.WaitForListing();
         return node;
     }
     // A copy or cut in the list of entries of the listed folder.
@@ -87,6 +89,7 @@ public: // the cases of a table reach the fixture through a reference
     ScopedIni ini{"[MainOption]\nImageFileView=FALSE\n"};
     QString home, desktop;
     CCorvanaDoc doc;
+    PaneWiring wiring;
     FakeList list;
     std::unique_ptr<CSarvo_SystemTreeView> pane;
     CSystemTreeCtrl* tree = nullptr;
@@ -322,6 +325,7 @@ TEST_F(TreeCommandsTest, RenameStartsFromF2AndTheEditorsEnter) {
     EXPECT_FALSE(QFileInfo::exists(D("photos")));
     // The desktop root is protected: F2 opens no editor there.
     tree->setCurrentItem(tree->rootNode());
+    doc.WaitForListing();
     QTest::keyClick(tree, Qt::Key_F2);
     EXPECT_EQ(tree->findChild<QLineEdit*>(), nullptr);
 }
@@ -351,6 +355,7 @@ TEST_F(TreeCommandsTest, DeleteSendsTheFolderToTheTrashAfterTheQuestion) {
     // Protected nodes are never deleted.
     prompter->seen.clear();
     tree->setCurrentItem(tree->rootNode());
+    doc.WaitForListing();
     QTest::keyClick(tree, Qt::Key_Delete);
     EXPECT_TRUE(prompter->seen.isEmpty());
 }
@@ -360,6 +365,7 @@ TEST_F(TreeCommandsTest, TheMenuOpensOnlyOnFoldersThatMayChange) {
     pane->show();
     QTreeWidgetItem* photos = Select("photos");
     tree->setCurrentItem(tree->rootNode());
+    doc.WaitForListing();
     QSignalSpy asked(commands, &TreeFileCommands::contextMenuRequested);
     // A right click on the protected root selects it and asks for nothing; on a folder it asks
     // for the menu after selecting (and listing) it.
@@ -370,6 +376,7 @@ TEST_F(TreeCommandsTest, TheMenuOpensOnlyOnFoldersThatMayChange) {
     ASSERT_EQ(asked.count(), 1);
     EXPECT_EQ(asked[0][0].toPoint(), tree->viewport()->mapToGlobal(onPhotos));
     EXPECT_EQ(tree->currentNode(), photos);
+    doc.WaitForListing();
     EXPECT_EQ(doc.folderPath, D("photos"));
 }
 
@@ -390,6 +397,7 @@ TEST_F(TreeCommandsTest, KeysRunTheCommandsBeforeAnyShortcut) {
     EXPECT_EQ(newFolder.count(), 1);
     // On the protected root the copy key is taken and does nothing.
     tree->setCurrentItem(tree->rootNode());
+    doc.WaitForListing();
     doc.transferPaths.clear();
     QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(doc.transferPaths.isEmpty());
@@ -516,6 +524,7 @@ TEST_F(TreeDropTest, DropsOntoFolderNodes) {
             }
         }
         EXPECT_EQ(ReadBytes(D("other/a.jpg")), "other a");
+        doc.WaitForListing();
         EXPECT_EQ(doc.folderPath, D(c.listedAfter));
         EXPECT_EQ(tree->dropHighlight(), nullptr);
     }
@@ -563,6 +572,7 @@ TEST_F(TreeDropTest, OnlyThisProgramsCurrentRecordsAreTaken) {
     other.setData("FormatFileCopy", foreign);
     EXPECT_FALSE(DropOn(&other, Node("other")));
     doc.ListFolder(D("photos"));
+    doc.WaitForListing();
     EXPECT_FALSE(DropOn(data.get(), Node("other")));
     EXPECT_TRUE(QFileInfo::exists(D("photos/a.jpg")));
     EXPECT_EQ(ReadBytes(D("other/a.jpg")), "other a");

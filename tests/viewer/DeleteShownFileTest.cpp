@@ -25,6 +25,7 @@ protected:
         for (const char* name : {"a.png", "b.png", "c.png"})
             ASSERT_TRUE(fixtures::WriteImage(Pics() + "/" + name, 4, 4, "PNG"));
         world.doc.ListFolder(Pics());
+        world.doc.WaitForListing();
         shown = IndexOf("b.png");
         ASSERT_GE(shown, 0);
         world.doc.SetCurrentRow(shown);

@@ -1,3 +1,4 @@
+#include "document/PaneWiring.h"
 #include "frame/CMainFrame.h"
 #include "frame/CommandTable.h"
 #include "resources/CommandIds.h"
@@ -31,8 +32,10 @@ protected:
         listWidget = new QWidget;
         frame = new CMainFrame(&doc, new QWidget, &list, listWidget);
         view = frame->ImageViewPane();
-        doc.SetPanes({&list, &tree, frame, frame->PreviewPane(), view});
+        wiring.Connect(doc, {&list, frame, frame->PreviewPane(), view});
+        frame->SetTreePane(&tree);
         doc.ListFolder(dir.path());
+        doc.WaitForListing();
         // Items in name order: "..", "sub", then 1.png ... 5.png at 2 ... 6.
         list.Sort([](FileRecord* a, FileRecord* b) {
             return (a->IsFolder() ? "0" : "1") + a->name < (b->IsFolder() ? "0" : "1") + b->name;
@@ -51,7 +54,7 @@ protected:
         frame->show();
     }
     void TearDown() override {
-        doc.SetPanes({});
+        wiring.Disconnect();
         delete frame;
     }
 
@@ -69,6 +72,7 @@ protected:
     fixtures::ScopedIni ini{"[AutoViewOption]\r\nTimeSet=3\r\n"};
     QTemporaryDir dir;
     CCorvanaDoc doc;
+    PaneWiring wiring;
     FakeList list;
     FakeTree tree;
     QWidget* listWidget = nullptr;

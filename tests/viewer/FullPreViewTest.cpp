@@ -63,10 +63,11 @@ TEST_F(ViewerTest, ActualSizeDrawsTheVisiblePartUnscaled) {
 }
 
 TEST_F(ViewerTest, CanvasStaysWhileTheTreeIsBusyAtStartUp) {
-    world.tree.startupBusy = true;
+    bool busy = true;
+    view->SetBlankWhile([&busy] { return busy; });
     Show(HalfAndHalf(100, 50));
     EXPECT_EQ(PixelOnScreen(view, {50, 200}), QColor(Qt::white));
-    world.tree.startupBusy = false;
+    busy = false;
     view->LayOut();
     EXPECT_EQ(PixelOnScreen(view, {50, 200}), QColor(255, 0, 0));
 }
@@ -277,7 +278,7 @@ TEST_F(ViewerTest, FullViewCoversTheScreenAndReturnsToItsSlot) {
     EXPECT_EQ(changes.size(), 2);
 
     // From list mode it goes back hidden, and the preview lays out instead.
-    world.frame.listMode = true;
+    world.doc.SetListMode(true);
     view->ToggleFullView();
     const int previewLayouts = world.preview.layouts;
     view->ToggleFullView();
@@ -307,6 +308,7 @@ TEST_F(ViewerTest, FullViewReducesAMultipleSelectionToTheCurrentItem) {
     for (const char* name : {"a.png", "b.png", "c.png"})
         ASSERT_TRUE(fixtures::WriteImage(dir.filePath(name), 4, 4, "PNG"));
     world.doc.ListFolder(dir.path());
+    world.doc.WaitForListing();
     for (int i : {0, 1, 2})
         world.list.SetItemSelected(i, true);
     world.doc.multiSelected = true;

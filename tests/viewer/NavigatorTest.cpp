@@ -148,11 +148,11 @@ TEST(NavigatorWithoutWindow, ToggleOnlyClearsTheFlag) {
     fixtures::ScopedIni ini;
     FakeWorld world;
     CSarvo_FullPreView view(&world.doc);
-    world.doc.SetPanes({&world.list, &world.tree, &world.frame, &world.preview, &view});
+    world.wiring.Connect(world.doc, {&world.list, &world.frame, &world.preview, &view});
     view.ToggleNavigator();
     EXPECT_FALSE(world.doc.navigatorEnabled);
     EXPECT_FALSE(view.Navigator());
     view.ToggleNavigator();
     EXPECT_TRUE(world.doc.navigatorEnabled);
-    world.doc.SetPanes({});
+    world.wiring.Disconnect();
 }

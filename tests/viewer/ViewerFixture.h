@@ -75,14 +75,14 @@ protected:
         host->addWidget(view);
         other->hide();
         host->setGeometry(60, 40, 400, 400);
-        world.frame.listMode = false;
+        world.doc.SetListMode(false);
         world.list.doc = &world.doc;
-        world.doc.SetPanes({&world.list, &world.tree, &world.frame, &world.preview, view});
+        world.wiring.Connect(world.doc, {&world.list, &world.frame, &world.preview, view});
         host->show();
         ASSERT_EQ(view->size(), QSize(400, 400));
     }
     void TearDown() override {
-        world.doc.SetPanes({});
+        world.wiring.Disconnect();
         host.reset();
         Prompter::Install(nullptr);
     }
