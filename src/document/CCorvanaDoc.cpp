@@ -39,6 +39,23 @@ QString NormaliseFolder(const QString& given) {
     return FolderPart(path);
 }
 
+// An item with its texts, all but its icon class; any thread may make it, with a type-name table
+// of its own.
+ListItem ItemTexts(FileRecord& record, int slot, bool added, FileTypeNames& typeNames) {
+    record.listIndex = slot;
+    ListItem item;
+    item.record = &record;
+    item.name = record.name;
+    item.slot = slot;
+    item.typeName = typeNames.TypeName(record.name, record.IsFolder());
+    if (!item.typeName.isEmpty() && item.typeName != texts::FolderTypeName)
+        item.sizeText = SizeText(record.size);
+    const qint64 shownTime = added ? record.accessed : record.modified;
+    if (!item.typeName.isEmpty() && (!added || shownTime != 0))
+        item.dateText = DateText(shownTime);
+    return item;
+}
+
 } // namespace
 
 CCorvanaDoc::CCorvanaDoc()
@@ -188,6 +205,9 @@ struct CCorvanaDoc::ScanResult {
     quint64 generation = 0;
     QString folder;
     std::unique_ptr<FileList> records;
+    std::vector<ListItem> items; // one per record, in the same order, but for the icon keys
+    std::vector<IconClasses::Class> iconClasses; // one per item
+    int longestNameLength = 0;
     bool hasParentEntry = false;
 };
 
@@ -241,6 +261,16 @@ void CCorvanaDoc::ListFolder(const QString& path, const ListingTarget& target) {
                 MakeRecord(JoinPath(folder, entry.name), entry.name, info, kind));
             scan->hasParentEntry = scan->hasParentEntry || entry.dotDot;
         }
+        // The items' texts are made here too: for a big folder they are most of the work.
+        FileTypeNames names;
+        scan->items.reserve(scan->records->size());
+        for (size_t i = 0; i < scan->records->size(); ++i) {
+            FileRecord& record = *(*scan->records)[i];
+            scan->items.push_back(ItemTexts(record, int(i), false, names));
+            scan->iconClasses.push_back(IconClasses::ClassOfName(record.name, record.kind));
+            scan->longestNameLength =
+                std::max(scan->longestNameLength, CodePageLength(record.name));
+        }
         {
             std::lock_guard lock(scanMutex);
             arrivedScan = scan;
@@ -283,14 +313,26 @@ void CCorvanaDoc::TakeScan(const std::shared_ptr<ScanResult>& scan) {
     thumbnailJobs->Stop();
     NotifyImageArea();
 
-    FreeFileList();
+    // The old records and items go on the worker: a big folder's take long to free.
+    transferList.clear();
+    auto oldRecords = std::make_shared<std::unique_ptr<FileList>>(std::move(fileList));
+    ++listingGeneration;
     // Going up a level selects the folder one came from, as file managers do.
     cameFrom = FolderPart(folderPath) == scan->folder && folderPath != scan->folder ? folderPath
                                                                                     : QString();
     folderPath = scan->folder;
     fileList = std::move(scan->records);
     hasParentEntry = scan->hasParentEntry;
-    FillModel();
+    for (size_t i = 0; i < scan->items.size(); ++i)
+        scan->items[i].iconKey = iconClasses.KeyFor(scan->iconClasses[i]);
+    cells->Clear();
+    auto oldItems =
+        std::make_shared<std::vector<ListItem>>(model->SetItems(std::move(scan->items)));
+    longestNameLength = scan->longestNameLength;
+    scanPool->start([oldRecords, oldItems] {
+        oldItems->clear();
+        oldRecords->reset();
+    });
     ShowListing(pendingTarget);
 }
 
@@ -322,18 +364,8 @@ void CCorvanaDoc::ShowListing(const ListingTarget& target) {
 }
 
 ListItem CCorvanaDoc::MakeItem(FileRecord& record, int slot, bool added) {
-    record.listIndex = slot;
-    ListItem item;
-    item.record = &record;
-    item.name = record.name;
-    item.slot = slot;
+    ListItem item = ItemTexts(record, slot, added, typeNames);
     item.iconKey = iconClasses.KeyFor(record.name, record.kind);
-    item.typeName = typeNames.TypeName(record.name, record.IsFolder());
-    if (!item.typeName.isEmpty() && item.typeName != texts::FolderTypeName)
-        item.sizeText = SizeText(record.size);
-    const qint64 shownTime = added ? record.accessed : record.modified;
-    if (!item.typeName.isEmpty() && (!added || shownTime != 0))
-        item.dateText = DateText(shownTime);
     return item;
 }
 
@@ -471,15 +503,18 @@ void CCorvanaDoc::SetClipboard(const QStringList& paths, bool cut, ClipOrigin or
 
 void CCorvanaDoc::FillModel() {
     const size_t count = fileList ? fileList->size() : 0;
-    cells->Clear();
     std::vector<ListItem> items;
     items.reserve(count);
     int longest = 0;
     for (size_t i = 0; i < count; ++i) {
         FileRecord& record = *(*fileList)[i];
-        items.push_back(MakeItem(record, int(i)));
+        items.push_back(ItemTexts(record, int(i), false, typeNames));
         longest = std::max(longest, CodePageLength(record.name));
     }
+    cells->Clear();
+    // The icon classes are the document's own: their keys last as long as it does.
+    for (ListItem& item : items)
+        item.iconKey = iconClasses.KeyFor(item.record->name, item.record->kind);
     model->SetItems(std::move(items));
     longestNameLength = longest;
 }

@@ -79,11 +79,12 @@ Qt::ItemFlags FolderModel::flags(const QModelIndex& index) const {
            Qt::ItemNeverHasChildren;
 }
 
-void FolderModel::SetItems(std::vector<ListItem> newItems) {
+std::vector<ListItem> FolderModel::SetItems(std::vector<ListItem> newItems) {
     beginResetModel();
-    items = std::move(newItems);
+    std::swap(items, newItems);
     IndexSlots();
     endResetModel();
+    return newItems;
 }
 
 void FolderModel::AppendItem(ListItem item) {

@@ -39,7 +39,8 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    void SetItems(std::vector<ListItem> items);
+    // Replaces the items; the old ones are handed back (to be freed where it costs nothing).
+    std::vector<ListItem> SetItems(std::vector<ListItem> items);
     void AppendItem(ListItem item);
     // A renamed entry: the item shows its new name.
     void SetName(int row, const QString& name);

@@ -2,22 +2,21 @@
 
 #include "document/FileTypeNames.h"
 
-int IconClasses::KeyFor(const QString& name, RecordKind kind) {
-    Type type;
-    QString suffix;
-    if (name == QLatin1String("..")) {
-        type = Type::Parent;
-    } else if (kind == RecordKind::Folder) {
-        type = Type::Folder;
-    } else {
-        type = kind == RecordKind::Image ? Type::Image : Type::Other;
-        suffix = FileTypeNames::Suffix(name).toLower();
-    }
-    const QString id = QString::number(int(type)) + QLatin1Char(':') + suffix;
-    if (const auto found = ids.constFind(id); found != ids.constEnd())
+IconClasses::Class IconClasses::ClassOfName(const QString& name, RecordKind kind) {
+    if (name == QLatin1String(".."))
+        return {Type::Parent, {}};
+    if (kind == RecordKind::Folder)
+        return {Type::Folder, {}};
+    return {kind == RecordKind::Image ? Type::Image : Type::Other,
+            FileTypeNames::Suffix(name).toLower()};
+}
+
+int IconClasses::KeyFor(const Class& c) {
+    QHash<QString, int>& byType = ids[int(c.type)];
+    if (const auto found = byType.constFind(c.suffix); found != byType.constEnd())
         return *found;
     const int key = int(classes.size());
-    classes.push_back({type, suffix});
-    ids.insert(id, key);
+    classes.push_back(c);
+    byType.insert(c.suffix, key);
     return key;
 }

@@ -18,12 +18,15 @@ public:
     };
 
     // The key of the class of an item with this name and record kind.
-    int KeyFor(const QString& name, RecordKind kind);
+    int KeyFor(const QString& name, RecordKind kind) { return KeyFor(ClassOfName(name, kind)); }
+    // The class of an item with this name and record kind; any thread may ask.
+    static Class ClassOfName(const QString& name, RecordKind kind);
+    int KeyFor(const Class& c);
     // The class of a key KeyFor gave.
     const Class& ClassOf(int key) const { return classes.at(size_t(key)); }
     int Count() const { return int(classes.size()); }
 
 private:
-    QHash<QString, int> ids;
+    QHash<QString, int> ids[4]; // by type, then suffix
     std::vector<Class> classes;
 };
