@@ -144,6 +144,11 @@ inline constexpr QStringView ViewFitWindow = u"화면비율에 맞추기";
 inline constexpr QStringView ViewFitHeight = u"높이에 맞추기";
 inline constexpr QStringView ViewFitWidth = u"넓이에 맞추기";
 inline constexpr QStringView SaveLastSetting = u"마지막 설정 저장";
+inline constexpr QStringView ViewNoEnlarge = u"작은 이미지 확대하지 않기";
+inline constexpr QStringView ViewBackgroundGroup = u"배경색";
+inline constexpr QStringView ViewBackgroundWhite = u"흰색";
+inline constexpr QStringView ViewBackgroundGrey = u"회색";
+inline constexpr QStringView ViewBackgroundBlack = u"검은색";
 
 inline constexpr QStringView GeneralStyleGroup = u"목록보기 설정";
 inline constexpr QStringView GeneralThumbnails = u"이미지 보기";
