@@ -518,6 +518,20 @@ void CSarvo_ThumbNailView::ColumnClicked(int column) {
     ActiveView()->viewport()->update();
 }
 
+QList<int> CSarvo_ThumbNailView::ColumnWidths() const {
+    QList<int> widths;
+    for (int column = 0; column < detailView->header()->count(); ++column)
+        widths << detailView->header()->sectionSize(column);
+    return widths;
+}
+
+void CSarvo_ThumbNailView::SetColumnWidths(const QList<int>& widths) {
+    QHeaderView* header = detailView->header();
+    for (int column = 0; column < std::min(int(widths.size()), header->count()); ++column)
+        if (widths[column] >= header->minimumSectionSize() && widths[column] <= 4000)
+            header->resizeSection(column, widths[column]);
+}
+
 void CSarvo_ThumbNailView::SetNameColumnWidth(int width) {
     nameColumnWidth = width;
     detailView->header()->resizeSection(FolderModel::ColumnName, width);

@@ -60,7 +60,11 @@ inline constexpr QStringView StatusPosition = u"%1/%2";
 inline constexpr QStringView StatusPointer = u"X:%1, Y:%2";
 inline constexpr QStringView StatusColour = u"%1, %2, %3";
 inline constexpr QStringView AboutTitle = u"테살리 Vimo 정보";
-inline constexpr QStringView AboutText = u"테살리 Vimo 1.00\n이미지 탐색기";
+inline constexpr QStringView AboutName = u"테살리 Vimo %1";
+inline constexpr QStringView AboutKind = u"이미지 탐색기";
+inline constexpr QStringView AboutLicence =
+    u"© 2026 Tessaly. 모든 권리 보유.\n복사, 변경, 배포 조건은 아직 공개되지 않았습니다.";
+inline constexpr QStringView AboutLibraries = u"사용 중인 라이브러리:";
 } // namespace texts
 
 // Image view: full view, context menu 141, navigation window
@@ -82,8 +86,10 @@ inline constexpr QStringView FolderIntoItself =
 inline constexpr QStringView CopyNamePrefix = u"사본 - ";
 inline constexpr QStringView FolderExistsOnPaste =
     u"대상 폴더에 원본 폴더와 같은 이름의 폴더가 존재 합니다.";
-inline constexpr QStringView ReplaceOnPaste = u"이 폴더에 이미 '%1' 파일이 있습니다.\n파일을 바꾸시겠습니까?";
-inline constexpr QStringView ReplaceOnDrop = u"폴더에 이미 '%1' 파일이 있습니다.\n파일을 바꾸시겠습니까?";
+inline constexpr QStringView ReplaceOnPaste =
+    u"이 폴더에 이미 '%1' 파일이 있습니다.\n파일을 바꾸시겠습니까?";
+inline constexpr QStringView ReplaceOnDrop =
+    u"폴더에 이미 '%1' 파일이 있습니다.\n파일을 바꾸시겠습니까?";
 inline constexpr QStringView ReplaceCaption = u"파일 바꾸기 확인";
 inline constexpr QStringView CopyFailed = u"'%1' 파일을 복사하는데 실패하였습니다.";
 inline constexpr QStringView CopyCaption = u"파일 복사";
