@@ -1,13 +1,17 @@
 #include "assembly/AssemblyFixture.h"
 
+#include "document/FolderModel.h"
 #include "frame/CommandTable.h"
 #include "listview/CSarvo_ThumbNailView.h"
+#include "listview/FixedSizeItemDelegate.h"
 #include "resources/CommandIds.h"
 #include "settings/Settings.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QScreen>
 #include <QSplitter>
+#include <QTreeView>
 
 using namespace assembly;
 
@@ -159,4 +163,47 @@ TEST_F(WindowTest, TheAboutBoxTellsTheVersionLicenceAndLibraries) {
         EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
     // The project's address only when the build names one.
     EXPECT_EQ(text.contains("<a href"), !QString(VIMO_WEBSITE_URL).isEmpty());
+}
+
+// In the detail table the right-aligned size and the type beside it stay apart, in the rows and
+// in the header.
+TEST_F(WindowTest, TheDetailTableKeepsTheSizeOffTheType) {
+    ASSERT_TRUE(fixtures::WriteBytes(photos + "/notes.txt", QByteArray(245760, 'x')));
+    Start(photos, "[MainOption]\nImageFileView=FALSE\n");
+    List()->SetListStyle(StyleDetails);
+    Settle();
+    auto* table = qobject_cast<QTreeView*>(List()->ActiveView());
+    ASSERT_NE(table, nullptr);
+    int row = -1;
+    for (int i = 0; i < Doc().ItemCount(); ++i)
+        if (Doc().ItemText(i) == "notes.txt")
+            row = i;
+    ASSERT_GE(row, 0);
+    Frame()->RunCommand(ids::SelectAll); // no row stands out with a lone highlight
+    Settle();
+    const QModelIndex size = table->model()->index(row, FolderModel::ColumnSize);
+    ASSERT_EQ(size.data().toString(), "240KB");
+    const QRect cell = table->visualRect(size);
+    const QImage rows = table->viewport()->grab().toImage();
+    const QColor background = rows.pixelColor(cell.left() + 1, cell.center().y());
+    // Everything within the padding either side of the border between the columns.
+    const int border = cell.right() + 1;
+    const int gap = FixedSizeItemDelegate::columnPadding - 1;
+    for (int x = border - gap; x < border + gap; ++x)
+        for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+            ASSERT_EQ(rows.pixelColor(x, y), background) << x - border << "," << y;
+
+    // The header: beside the line between the sections, nothing but what the empty left part of
+    // the size section shows on that line.
+    QHeaderView* header = table->header();
+    const QImage titles = header->grab().toImage();
+    const int empty = header->sectionViewportPosition(FolderModel::ColumnSize) + 2 * gap;
+    int inked = 0;
+    for (int x = border - gap; x < border + gap; ++x) {
+        bool ink = false;
+        for (int y = 2; y < titles.height() - 2; ++y)
+            ink |= titles.pixelColor(x, y) != titles.pixelColor(empty, y);
+        inked += ink;
+    }
+    EXPECT_LE(inked, 2) << "only the line between the sections";
 }
