@@ -108,6 +108,22 @@ TEST_F(WindowTest, TheWindowAndTheFolderComeBackAsTheyWereLeft) {
     EXPECT_EQ(Doc().folderPath, desktop);
 }
 
+TEST_F(WindowTest, AMaximisedWindowComesBackMaximisedWithItsNormalSize) {
+    Start(photos);
+    Frame()->resize(Frame()->minimumWidth(), Frame()->minimumHeight() + 20);
+    const QSize normal = Frame()->size();
+    Frame()->showMaximized();
+    Settle();
+    ASSERT_TRUE(Frame()->isMaximized());
+    Quit();
+
+    Restart({});
+    EXPECT_TRUE(Frame()->isMaximized());
+    Frame()->showNormal();
+    Settle();
+    EXPECT_EQ(Frame()->size(), normal);
+}
+
 // Stored on another screen arrangement: the window comes up whole on the screen there is.
 TEST_F(WindowTest, AWindowStoredOffTheScreenComesBackOnIt) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
