@@ -10,10 +10,12 @@
 #include "platform/RecentFileList.h"
 #include "settings/DesktopDefaults.h"
 #include "settings/FileAssociation.h"
+#include "settings/Settings.h"
 #include "tree/CSarvo_SystemTreeView.h"
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_PreView.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 MainWindowAssembly::MainWindowAssembly(std::shared_ptr<ShellNamespace> shell) {
@@ -45,6 +47,9 @@ void MainWindowAssembly::Start(const QString& startupPath) {
     doc.startupPath = CCorvanaApp::LongPath(startupPath);
     if (!doc.startupPath.isEmpty())
         RecentFileList::Add(doc.startupPath);
+    else
+        doc.startupPath = StartFolder();
+    frame->RestoreWindowState();
     // The window comes first, so a big folder is listed while it shows (wait cursor, progress in
     // the status bar). No event reaches the tree before the start-up path has selected its
     // node: a tree without a selection would select its first item when it gains the focus.
@@ -59,6 +64,13 @@ void MainWindowAssembly::Start(const QString& startupPath) {
         if (fullView && frame)
             EnterFullView();
     });
+}
+
+QString MainWindowAssembly::StartFolder() {
+    // Where the person left off, as if that folder had been given; a folder gone since is
+    // forgotten and the desktop is shown.
+    const QString last = Settings::LastFolder();
+    return !last.isEmpty() && QFileInfo(last).isDir() ? CCorvanaApp::LongPath(last) : QString();
 }
 
 void MainWindowAssembly::CheckJpgAssociation() {

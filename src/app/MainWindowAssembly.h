@@ -23,7 +23,8 @@ public:
     MainWindowAssembly(const MainWindowAssembly&) = delete;
     MainWindowAssembly& operator=(const MainWindowAssembly&) = delete;
 
-    // Acts on the start-up path (empty: the desktop), shows the main window; once it is shown,
+    // Acts on the start-up path (empty: the folder listed at the last exit, else the desktop),
+    // shows the main window as it was left; once it is shown,
     // runs the association check, then enters the full view when the settings ask for it.
     void Start(const QString& startupPath);
     // The start-up association check: while .jpg is not this program's, in the registry and on
@@ -39,6 +40,8 @@ public:
     CSarvo_SystemTreeView* Tree() const { return tree; }
 
 private:
+    // The folder to start in without a path: the one listed at exit, while it exists.
+    static QString StartFolder();
     void EnterFullView();
 
     CCorvanaDoc doc;

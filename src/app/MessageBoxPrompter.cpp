@@ -1,5 +1,6 @@
 #include "app/MessageBoxPrompter.h"
 
+#include "resources/DialogFlags.h"
 #include "resources/Texts.h"
 
 #include <QApplication>
@@ -63,7 +64,7 @@ Prompter::Answer MessageBoxPrompter::Ask(const QString& text, const QString& cap
     if (!owner)
         owner = mainWindow;
     const QString title = caption.isEmpty() ? texts::AppTitle.toString() : caption;
-    QMessageBox box(BoxIcon(icon), title, text, StandardButtons(buttons), owner);
+    QMessageBox box(BoxIcon(icon), title, text, StandardButtons(buttons), owner, kDialogFlags);
     box.setObjectName(QStringLiteral("messageBox"));
     if (buttons == Buttons::YesNoCancel)
         box.setEscapeButton(QMessageBox::Cancel);

@@ -2,14 +2,17 @@
 
 #include "document/CCorvanaDoc.h"
 #include "document/ThumbnailJobs.h"
+#include "frame/AboutText.h"
 #include "frame/CColorStatusBar.h"
 #include "frame/CommandStates.h"
 #include "frame/CommandTable.h"
 #include "frame/ImageStepping.h"
 #include "frame/RecentFileText.h"
+#include "frame/RestoredWindowRect.h"
 #include "frame/RotationCommand.h"
 #include "frame/SaveAsCommand.h"
 #include "frame/StatusTexts.h"
+#include "imaging/LibraryVersions.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "listview/ListDragDrop.h"
 #include "listview/ListFileCommands.h"
@@ -17,6 +20,7 @@
 #include "platform/RecentFileList.h"
 #include "platform/UpdaterLauncher.h"
 #include "resources/CommandIds.h"
+#include "resources/DialogFlags.h"
 #include "resources/KeyTable.h"
 #include "resources/Texts.h"
 #include "resources/TreeMenuIds.h"
@@ -702,7 +706,67 @@ void CMainFrame::FillRecentFiles(QMenu* fileMenu) {
 }
 
 void CMainFrame::ShowAbout() {
-    QMessageBox::about(this, texts::AboutTitle.toString(), texts::AboutText.toString());
+    QMessageBox box(
+        QMessageBox::Information, texts::AboutTitle.toString(),
+        AboutText(QStringLiteral(VIMO_VERSION),
+                  QStringList{QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion()))} +
+                      LibraryVersions(),
+                  QStringLiteral(VIMO_WEBSITE_URL)),
+        QMessageBox::Ok, this, kDialogFlags);
+    box.setObjectName(QStringLiteral("aboutBox"));
+    box.setTextFormat(Qt::RichText);
+    box.setTextInteractionFlags(Qt::TextBrowserInteraction);
+    box.exec();
+}
+
+void CMainFrame::RestoreWindowState() {
+    QList<QRect> screens;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        screens << primary->availableGeometry();
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            screens << screen->availableGeometry();
+    const QRect saved(
+        Settings::ReadInt(inikeys::WindowLeft, 0), Settings::ReadInt(inikeys::WindowTop, 0),
+        Settings::ReadInt(inikeys::WindowWidth, 0), Settings::ReadInt(inikeys::WindowHeight, 0));
+    const QRect placed = RestoredWindowRect(saved, screens, minimumSize());
+    if (placed.isValid()) {
+        // The position is the frame's, the size the client's, as Qt's move() and resize() take.
+        move(placed.topLeft());
+        resize(placed.size());
+    }
+    if (Settings::ReadBool(inikeys::WindowMaximized, false))
+        setWindowState(windowState() | Qt::WindowMaximized);
+
+    const QList<int> splitters = Settings::ReadNumbers(inikeys::WindowSplitters);
+    auto usable = [](const QList<int>& sizes) {
+        return std::all_of(sizes.begin(), sizes.end(), [](int size) { return size > 0; });
+    };
+    if (splitters.size() == 4 && usable(splitters)) {
+        listSplitter->setSizes(splitters.mid(0, 2));
+        leftSplitter->setSizes(splitters.mid(2, 2));
+    }
+    if (thumbnailView)
+        thumbnailView->SetColumnWidths(Settings::ReadNumbers(inikeys::WindowColumns));
+}
+
+void CMainFrame::SaveWindowState() {
+    const bool maximized = isMaximized();
+    // Kept as move() and resize() take them back: the frame's position, the client's size.
+    QRect normal(pos(), size());
+    if (maximized)
+        normal = QRect(normalGeometry().topLeft() - (geometry().topLeft() - pos()),
+                       normalGeometry().size());
+    Settings::WriteInt(inikeys::WindowLeft, normal.left());
+    Settings::WriteInt(inikeys::WindowTop, normal.top());
+    Settings::WriteInt(inikeys::WindowWidth, normal.width());
+    Settings::WriteInt(inikeys::WindowHeight, normal.height());
+    Settings::WriteBool(inikeys::WindowMaximized, maximized);
+    // The list mode's sizes: the splitters hold them while the large view is shown too.
+    Settings::WriteNumbers(inikeys::WindowSplitters, listSplitter->sizes() + leftSplitter->sizes());
+    if (thumbnailView)
+        Settings::WriteNumbers(inikeys::WindowColumns, thumbnailView->ColumnWidths());
+    Settings::WriteText(inikeys::LastFolder, doc->folderPath);
 }
 
 void CMainFrame::LaunchUpdater() {
@@ -714,6 +778,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     slideshowTimer.stop();
     if (imageView->IsFullView())
         imageView->ToggleFullView();
+    SaveWindowState();
     QMainWindow::closeEvent(event);
 }
 

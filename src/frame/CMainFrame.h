@@ -78,11 +78,19 @@ public:
     // view re-reads its fit mode. associationPageFirst: the start-up association check's way.
     void OpenOptions(bool associationPageFirst);
 
+    // The window as it was at the last exit: place, size, maximised state, the splitters and
+    // the detail table's columns. Before the window is shown.
+    void RestoreWindowState();
+    // Stores them, and the folder listed, for the next start.
+    void SaveWindowState();
+
     CColorStatusBar* StatusBar() const { return statusBarWidget; }
     CSarvo_PreView* PreviewPane() const { return previewView; }
     CSarvo_FullPreView* ImageViewPane() const { return imageView; }
     CommandTable* Commands() const { return commands; }
     QSplitter* OuterSplitter() const { return outerSplitter; }
+    QSplitter* ListSplitter() const { return listSplitter; }
+    QSplitter* LeftSplitter() const { return leftSplitter; }
     QToolBar* ListToolBar() const { return listToolBar; }
     QToolBar* ViewToolBar() const { return viewToolBar; }
 

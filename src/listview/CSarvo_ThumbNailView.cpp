@@ -11,6 +11,8 @@
 #include "listview/LeftControlFilter.h"
 #include "listview/ListDragDrop.h"
 #include "listview/ListFileCommands.h"
+#include "listview/PaddedHeaderStyle.h"
+#include "listview/SlowClickRename.h"
 #include "listview/ThumbnailCellDelegate.h"
 #include "platform/CodePageLength.h"
 #include "platform/FileAttributes.h"
@@ -82,6 +84,8 @@ CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* paren
     header->setSectionsMovable(false);
     header->setHighlightSections(false);
     header->setAttribute(Qt::WA_Hover); // hot tracking
+    // The style outlives the header: it is this pane's.
+    header->setStyle(new PaddedHeaderStyle(FixedSizeItemDelegate::columnPadding, this));
     header->resizeSection(FolderModel::ColumnName, nameColumnWidth);
     header->resizeSection(FolderModel::ColumnSize, 82);
     header->resizeSection(FolderModel::ColumnType, 110);
@@ -107,6 +111,7 @@ CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* paren
         view->viewport()->installEventFilter(dragDrop);
         connect(view, &QAbstractItemView::doubleClicked, this,
                 &CSarvo_ThumbNailView::openCurrentItemRequested);
+        new SlowClickRename(view, [this] { fileCommands->RenameCurrentItem(); });
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
             // A right click beside every item deselects them all, as a left click does (Qt's
@@ -516,6 +521,20 @@ void CSarvo_ThumbNailView::ColumnClicked(int column) {
     sortKey = SortKey(column);
     SortItems(column);
     ActiveView()->viewport()->update();
+}
+
+QList<int> CSarvo_ThumbNailView::ColumnWidths() const {
+    QList<int> widths;
+    for (int column = 0; column < detailView->header()->count(); ++column)
+        widths << detailView->header()->sectionSize(column);
+    return widths;
+}
+
+void CSarvo_ThumbNailView::SetColumnWidths(const QList<int>& widths) {
+    QHeaderView* header = detailView->header();
+    for (int column = 0; column < std::min(int(widths.size()), header->count()); ++column)
+        if (widths[column] >= header->minimumSectionSize() && widths[column] <= 4000)
+            header->resizeSection(column, widths[column]);
 }
 
 void CSarvo_ThumbNailView::SetNameColumnWidth(int width) {

@@ -92,6 +92,9 @@ public:
     // Where an item's cell lies in the thumbnail style, in the view's viewport; empty otherwise.
     QRect CellRect(int row) const;
     int NameColumnWidth() const { return nameColumnWidth; }
+    // The detail table's column widths, left to right; widths out of reason are left alone.
+    QList<int> ColumnWidths() const;
+    void SetColumnWidths(const QList<int>& widths);
     ListFileCommands* FileCommands() const { return fileCommands; }
     ListDragDrop* DragDrop() const { return dragDrop; }
     // Puts the selection mark and focus on an item (none: -1) without changing the selection.

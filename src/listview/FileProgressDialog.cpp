@@ -1,5 +1,6 @@
 #include "listview/FileProgressDialog.h"
 
+#include "resources/DialogFlags.h"
 #include "resources/Texts.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ QString TitleOf(FileProgressDialog::Work work) {
 
 } // namespace
 
-FileProgressDialog::FileProgressDialog(Work work, QWidget* parent) : QDialog(parent) {
+FileProgressDialog::FileProgressDialog(Work work, QWidget* parent) : QDialog(parent, kDialogFlags) {
     setObjectName(QStringLiteral("fileProgressDialog"));
     setWindowTitle(TitleOf(work));
     setWindowModality(Qt::ApplicationModal);

@@ -1,5 +1,7 @@
 #include "listview/NameDialog.h"
 
+#include "resources/DialogFlags.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +10,7 @@
 
 NameDialog::NameDialog(const QString& caption, const QString& prompt, const QString& okText,
                        const QString& cancelText, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent, kDialogFlags) {
     setObjectName(QStringLiteral("nameDialog"));
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);

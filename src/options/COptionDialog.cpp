@@ -6,13 +6,15 @@
 #include "options/CViewOptionPage.h"
 #include "options/DialogUnits.h"
 #include "platform/Prompter.h"
+#include "resources/DialogFlags.h"
 #include "resources/Texts.h"
 #include "settings/Settings.h"
 
 #include <QPushButton>
 #include <QTabWidget>
 
-COptionDialog::COptionDialog(QWidget* parent, bool associationPageFirst) : QDialog(parent) {
+COptionDialog::COptionDialog(QWidget* parent, bool associationPageFirst)
+    : QDialog(parent, kDialogFlags) {
     setObjectName(QStringLiteral("id142"));
     setWindowTitle(texts::OptionsCaption.toString());
     QFont dialogFont = font();

@@ -60,7 +60,11 @@ inline constexpr QStringView StatusPosition = u"%1/%2";
 inline constexpr QStringView StatusPointer = u"X:%1, Y:%2";
 inline constexpr QStringView StatusColour = u"%1, %2, %3";
 inline constexpr QStringView AboutTitle = u"테살리 Vimo 정보";
-inline constexpr QStringView AboutText = u"테살리 Vimo 1.00\n이미지 탐색기";
+inline constexpr QStringView AboutName = u"테살리 Vimo %1";
+inline constexpr QStringView AboutKind = u"이미지 탐색기";
+inline constexpr QStringView AboutLicence =
+    u"© 2026 Tessaly. 모든 권리 보유.\n복사, 변경, 배포 조건은 아직 공개되지 않았습니다.";
+inline constexpr QStringView AboutLibraries = u"사용 중인 라이브러리:";
 } // namespace texts
 
 // Image view: full view, context menu 141, navigation window
@@ -82,8 +86,10 @@ inline constexpr QStringView FolderIntoItself =
 inline constexpr QStringView CopyNamePrefix = u"사본 - ";
 inline constexpr QStringView FolderExistsOnPaste =
     u"대상 폴더에 원본 폴더와 같은 이름의 폴더가 존재 합니다.";
-inline constexpr QStringView ReplaceOnPaste = u"이 폴더에 이미 '%1' 파일이 있습니다.\n파일을 바꾸시겠습니까?";
-inline constexpr QStringView ReplaceOnDrop = u"폴더에 이미 '%1' 파일이 있습니다.\n파일을 바꾸시겠습니까?";
+inline constexpr QStringView ReplaceOnPaste =
+    u"이 폴더에 이미 '%1' 파일이 있습니다.\n파일을 바꾸시겠습니까?";
+inline constexpr QStringView ReplaceOnDrop =
+    u"폴더에 이미 '%1' 파일이 있습니다.\n파일을 바꾸시겠습니까?";
 inline constexpr QStringView ReplaceCaption = u"파일 바꾸기 확인";
 inline constexpr QStringView CopyFailed = u"'%1' 파일을 복사하는데 실패하였습니다.";
 inline constexpr QStringView CopyCaption = u"파일 복사";
@@ -144,6 +150,11 @@ inline constexpr QStringView ViewFitWindow = u"화면비율에 맞추기";
 inline constexpr QStringView ViewFitHeight = u"높이에 맞추기";
 inline constexpr QStringView ViewFitWidth = u"넓이에 맞추기";
 inline constexpr QStringView SaveLastSetting = u"마지막 설정 저장";
+inline constexpr QStringView ViewNoEnlarge = u"작은 이미지 확대하지 않기";
+inline constexpr QStringView ViewBackgroundGroup = u"배경색";
+inline constexpr QStringView ViewBackgroundWhite = u"흰색";
+inline constexpr QStringView ViewBackgroundGrey = u"회색";
+inline constexpr QStringView ViewBackgroundBlack = u"검은색";
 
 inline constexpr QStringView GeneralStyleGroup = u"목록보기 설정";
 inline constexpr QStringView GeneralThumbnails = u"이미지 보기";

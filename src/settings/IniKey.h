@@ -25,4 +25,16 @@ inline constexpr IniKey SortSave{u"GeneralOption", u"SortSave"};
 inline constexpr IniKey TimeSet{u"AutoViewOption", u"TimeSet"};
 inline constexpr IniKey SizeState{u"AutoViewOption", u"SizeState"};
 inline constexpr IniKey SizeSave{u"AutoViewOption", u"SizeSave"};
+// The full view's background and whether fit modes enlarge small pictures.
+inline constexpr IniKey BackColor{u"AutoViewOption", u"BackColor"};
+inline constexpr IniKey NoEnlarge{u"AutoViewOption", u"NoEnlarge"};
+// The main window as it was at exit, and the folder it listed.
+inline constexpr IniKey WindowLeft{u"WindowState", u"Left"};
+inline constexpr IniKey WindowTop{u"WindowState", u"Top"};
+inline constexpr IniKey WindowWidth{u"WindowState", u"Width"};
+inline constexpr IniKey WindowHeight{u"WindowState", u"Height"};
+inline constexpr IniKey WindowMaximized{u"WindowState", u"Maximized"};
+inline constexpr IniKey WindowSplitters{u"WindowState", u"Splitters"};
+inline constexpr IniKey WindowColumns{u"WindowState", u"Columns"};
+inline constexpr IniKey LastFolder{u"WindowState", u"LastFolder"};
 } // namespace inikeys

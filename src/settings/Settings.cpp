@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <limits>
 
@@ -77,6 +78,23 @@ int ReadInt(IniKey key, int fallback) {
 
 bool WriteInt(IniKey key, int value) {
     return WriteText(key, QString::number(value));
+}
+
+QList<int> ReadNumbers(IniKey key) {
+    QList<int> numbers;
+    const QString text = ReadText(key, {});
+    if (text.trimmed().isEmpty())
+        return numbers;
+    for (QStringView part : QStringView(text).split(QLatin1Char(',')))
+        numbers << Atoi(part);
+    return numbers;
+}
+
+bool WriteNumbers(IniKey key, const QList<int>& numbers) {
+    QStringList parts;
+    for (int number : numbers)
+        parts << QString::number(number);
+    return WriteText(key, parts.join(QLatin1Char(',')));
 }
 
 void Toggle(IniKey key) {

@@ -2,6 +2,7 @@
 
 #include "settings/IniKey.h"
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -24,10 +25,12 @@ bool WriteInt(IniKey key, int value);
 // C's atoi: leading blanks, an optional sign, the leading digits; 0 without digits. Out-of-range
 // numbers saturate.
 int Atoi(QStringView text);
-// The View-menu toggle: anything but "TRUE" (default "TRUE") becomes "TRUE", "TRUE" becomes "FALSE".
+// The View-menu toggle: anything but "TRUE" (default "TRUE") becomes "TRUE", "TRUE" becomes
+// "FALSE".
 void Toggle(IniKey key);
 
-// Readers with their defaults.
+// Readers with their defaults, one a line.
+// clang-format off
 inline bool ClkMax() { return ReadBool(inikeys::ClkMax, true); }
 inline bool ShellView() { return ReadBool(inikeys::ShellView, true); }
 inline bool ImageFileView() { return ReadBool(inikeys::ImageFileView, true); }
@@ -41,9 +44,19 @@ inline int SortState() { return ReadInt(inikeys::SortState, 0); }
 inline int SortState2() { return ReadInt(inikeys::SortState2, 1); }
 inline bool SortSave() { return ReadBool(inikeys::SortSave, true); }
 inline int TimeSet() { return ReadInt(inikeys::TimeSet, 2); }
-// The image view and the options page read SizeState with different defaults.
-inline int SizeStateForView() { return ReadInt(inikeys::SizeState, 1); }
-inline int SizeStateForPage() { return ReadInt(inikeys::SizeState, 0); }
+// The view opens pictures fitted when the key is missing; the options page shows the same, so
+// its OK writes back what was in effect.
+inline int SizeState() { return ReadInt(inikeys::SizeState, 1); }
 inline bool SizeSave() { return ReadBool(inikeys::SizeSave, true); }
+// The full view's background: 0 white, 1 grey, 2 black; other numbers act as white.
+inline int BackColor() { return ReadInt(inikeys::BackColor, 0); }
+inline bool NoEnlarge() { return ReadBool(inikeys::NoEnlarge, false); }
+// The folder listed at exit; empty when none was stored.
+inline QString LastFolder() { return ReadText(inikeys::LastFolder, {}); }
+// clang-format on
+
+// A list of numbers stored as "1,2,3"; an entry without digits reads as 0.
+QList<int> ReadNumbers(IniKey key);
+bool WriteNumbers(IniKey key, const QList<int>& numbers);
 
 } // namespace Settings

@@ -5,6 +5,7 @@
 #include "document/DragPayload.h"
 #include "document/FileChanges.h"
 #include "listview/LeftControlFilter.h"
+#include "listview/SlowClickRename.h"
 #include "platform/MountRules.h"
 #include "platform/PathNames.h"
 #include "resources/CommandIds.h"
@@ -41,6 +42,9 @@ CSystemTreeCtrl::CSystemTreeCtrl(CCorvanaDoc* document, std::shared_ptr<ShellNam
     header()->setStretchLastSection(false);
 
     commands = new TreeFileCommands(this, document);
+    new SlowClickRename(
+        this, [this] { commands->BeginRename(); },
+        [this] { return state() != EditingState && CanModifyCurrent(); });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, commands, &TreeFileCommands::ContextMenuAt);
     setAcceptDrops(true);

@@ -6,15 +6,18 @@
 #include "resources/Texts.h"
 #include "settings/Settings.h"
 #include "viewer/CSarvo_SmallView.h"
+#include "viewer/FullViewBackground.h"
 #include "viewer/HandCursors.h"
 #include "viewer/ImageCanvas.h"
 #include "viewer/NavigatorGeometry.h"
 #include "viewer/ViewGeometry.h"
 #include "viewer/WindowPlacement.h"
+#include "viewer/WithoutEnlarging.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
@@ -28,10 +31,8 @@ CSarvo_FullPreView::CSarvo_FullPreView(CCorvanaDoc* doc, QWidget* parent)
     setObjectName(QStringLiteral("imageView"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    // The background is painted here: the full view's colour is a setting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     canvas->setAccessibleName(QStringLiteral("Full Preview Canvas"));
     canvas->SetBackground(Qt::white);
@@ -118,7 +119,9 @@ void CSarvo_FullPreView::LayOut(bool alternativeNavigatorPlace) {
         display = {};
         MoveCanvas();
     } else {
-        const int mode = EffectiveFitMode(fitMode, animated);
+        int mode = EffectiveFitMode(fitMode, animated);
+        if (Settings::NoEnlarge())
+            mode = WithoutEnlarging(mode, natural, size());
         bool* laidOut = mode == FitActualSize ? &actualLaidOut
                         : mode == FitHeight   ? &fitHeightLaidOut
                         : mode == FitWidth    ? &fitWidthLaidOut
@@ -161,6 +164,14 @@ void CSarvo_FullPreView::LayOut(bool alternativeNavigatorPlace) {
     UpdateCursor();
 }
 
+void CSarvo_FullPreView::paintEvent(QPaintEvent* event) {
+    // Read at each paint, so a colour chosen in the options shows on the next full view.
+    const QColor background =
+        fullView ? FullViewBackground(Settings::BackColor()) : QColor(Qt::white);
+    canvas->SetBackground(background);
+    QPainter(this).fillRect(event->rect(), background);
+}
+
 void CSarvo_FullPreView::MoveCanvas() {
     canvas->setGeometry(canvasRect.ToRect());
 }
@@ -177,7 +188,7 @@ void CSarvo_FullPreView::SetFitMode(int mode) {
 }
 
 void CSarvo_FullPreView::LoadFitMode() {
-    const int mode = FitModeFromNumber(Settings::SizeStateForView());
+    const int mode = FitModeFromNumber(Settings::SizeState());
     if (mode != fitMode || mode == FitWindow) {
         fitMode = mode;
         ClearLaidOut();

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QThread>
 
 using namespace assembly;
@@ -325,6 +326,68 @@ TEST_F(FileCommandsTest, TheNameEditorSelectsTheNameWithoutItsExtension) {
     EXPECT_GE(editor->width(), editor->fontMetrics().horizontalAdvance("sub"));
     QTest::keyClick(editor, Qt::Key_Escape);
     Settle();
+}
+
+// A second, slow click on the name of the one selected item renames it, as in file managers;
+// the first click, a double click, a click on the picture and a click among several selected
+// items do not.
+TEST_F(FileCommandsTest, ASlowSecondClickOnTheSelectedNameRenamesIt) {
+    Start(photos);
+    struct Case {
+        const char* name;
+        int style;
+        const char* item;
+        bool onName;
+        bool doubleClick;
+        bool selectAllFirst;
+        bool opens;
+    } cases[] = {
+        // The start selects the first picture, a.jpg.
+        {"first click", StyleThumbnails, "b.jpg", true, false, false, false},
+        {"second click on the name", StyleThumbnails, "b.jpg", true, false, false, true},
+        {"second click on the picture", StyleThumbnails, "b.jpg", false, false, false, false},
+        {"several selected", StyleThumbnails, "b.jpg", true, false, true, false},
+        {"detail table, first click", StyleDetails, "c.jpg", true, false, false, false},
+        {"detail table, second click", StyleDetails, "c.jpg", true, false, false, true},
+        {"double click", StyleDetails, "c.jpg", true, true, false, false},
+    };
+    const int doubleClickTime = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!Frame()->IsListMode())
+            Frame()->SwitchMode();
+        if (List()->ViewStyle() != c.style)
+            List()->SetListStyle(c.style);
+        if (c.selectAllFirst)
+            Frame()->RunCommand(ids::SelectAll);
+        Settle();
+        QAbstractItemView* view = List()->ActiveView();
+        view->setFocus();
+        const QModelIndex index = view->model()->index(RowNamed(Doc(), c.item), 0);
+        view->scrollTo(index);
+        const QRect item = view->visualRect(index);
+        // The name is written under the picture, or beside the small icon.
+        const QPoint target = !c.onName ? item.center() - QPoint(0, item.height() / 6)
+                              : c.style == StyleThumbnails
+                                  ? QPoint(item.center().x(), item.bottom() - 5)
+                                  : QPoint(item.left() + 30, item.center().y());
+        if (c.doubleClick)
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, target);
+        else
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, target);
+        auto editor = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
+        if (c.opens) {
+            ASSERT_TRUE(WaitFor([&] { return editor() != nullptr; }));
+            EXPECT_EQ(editor()->text(), c.item);
+            QTest::keyClick(editor(), Qt::Key_Escape);
+        } else {
+            QTest::qWait(doubleClickTime + 300);
+            EXPECT_EQ(editor(), nullptr);
+        }
+        Settle();
+    }
+    EXPECT_TRUE(QFileInfo::exists(photos + "/a.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(photos + "/c.jpg"));
 }
 
 TEST_F(FileCommandsTest, AnOpenNameEditorGetsTheKeysFirst) {

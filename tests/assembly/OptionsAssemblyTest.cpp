@@ -166,6 +166,70 @@ TEST_F(AssemblyTest, ToolsOptionsOpensOnTheFirstPageAndItsSettingsTakeEffectAtOn
     });
     Frame()->RunCommand(ids::Options);
     EXPECT_EQ(viewer.seen, 1);
-    EXPECT_EQ(Settings::SizeStateForView(), 3);
+    EXPECT_EQ(Settings::SizeState(), 3);
     EXPECT_EQ(View()->FitMode(), 3);
+}
+
+// A new user's first start: the association question is the options dialog, and its OK must
+// not change how pictures open.
+TEST_F(AssemblyTest, OkOnTheStartUpQuestionKeepsPicturesOpeningFitted) {
+    typesOurs = false;
+    OptionsAnswerer person(PressOk);
+    Start(photos + "/a.jpg");
+    ASSERT_TRUE(WaitFor([&] { return person.seen == 1; }));
+    Settle();
+    auto fitted = [&] {
+        const QSize shown = View()->DisplaySize();
+        return shown.width() == View()->width() || shown.height() == View()->height();
+    };
+    Press(Qt::Key_Right);
+    EXPECT_EQ(ShownWidth(), 50);
+    EXPECT_EQ(View()->FitMode(), 1);
+    EXPECT_TRUE(fitted()) << View()->DisplaySize().width() << "x" << View()->DisplaySize().height();
+
+    Restart(photos + "/c.jpg");
+    EXPECT_EQ(ShownWidth(), 60);
+    EXPECT_TRUE(fitted()) << View()->DisplaySize().width() << "x" << View()->DisplaySize().height();
+}
+
+// The view page's newer choices: small pictures at their own size in the fit modes, and the full
+// view's background. Until chosen, pictures fill the view and the background is white.
+TEST_F(AssemblyTest, TheViewPageKeepsSmallPicturesSmallAndColoursTheFullView) {
+    Start(photos + "/b.jpg");
+    ASSERT_FALSE(Frame()->IsListMode());
+    ASSERT_EQ(View()->FitMode(), 1);
+    auto corner = [&] { return View()->grab().toImage().pixelColor(2, 2); };
+    auto fullViewCorner = [&] {
+        View()->ToggleFullView();
+        Settle();
+        const QColor colour = corner();
+        View()->ToggleFullView();
+        Settle();
+        return colour;
+    };
+    EXPECT_GT(View()->DisplaySize().width(), 50);
+    EXPECT_EQ(fullViewCorner(), QColor(Qt::white));
+
+    OptionsAnswerer person([](COptionDialog* dialog) {
+        dialog->Tabs()->setCurrentIndex(2);
+        QWidget* page = dialog->Tabs()->widget(2);
+        EXPECT_FALSE(page->findChild<QAbstractButton*>("id1031")->isChecked());
+        EXPECT_TRUE(page->findChild<QAbstractButton*>("id1033")->isChecked());
+        ClickButton(page, "id1031"); // 작은 이미지 확대하지 않기
+        ClickButton(page, "id1035"); // 검은색
+        PressOk(dialog);
+    });
+    Frame()->RunCommand(ids::Options);
+    ASSERT_EQ(person.seen, 1);
+    EXPECT_EQ(View()->DisplaySize(), QSize(50, 30));
+    EXPECT_EQ(fullViewCorner(), QColor(Qt::black));
+    EXPECT_EQ(corner(), QColor(Qt::white)) << "the large view stays white";
+    // The next picture too, and a picture larger than the view is still fitted.
+    Press(Qt::Key_Right);
+    EXPECT_EQ(View()->DisplaySize(), QSize(60, 30));
+    ASSERT_TRUE(fixtures::WriteImage(photos + "/d.jpg", 3000, 2000));
+    assembly->Open(photos + "/d.jpg");
+    Settle();
+    EXPECT_LE(View()->DisplaySize().width(), View()->width());
+    EXPECT_GT(View()->DisplaySize().width(), 0);
 }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyleHints>
 
 using namespace assembly;
 
@@ -226,4 +227,39 @@ TEST_F(TreeAssemblyTest, ListItemsDroppedOnAFolderNodeMoveThereAndLeaveTheList) 
     EXPECT_EQ(Names().contains("a.jpg") || Names().contains("b.jpg"), false)
         << Names().join(',').toStdString();
     EXPECT_TRUE(Names().contains("c.jpg"));
+}
+
+// The selected folder's name clicked once more, slowly, opens its editor; a first click on
+// another folder only goes there.
+TEST_F(TreeAssemblyTest, ASlowSecondClickOnTheSelectedFolderRenamesIt) {
+    Start();
+    Frame()->activateWindow();
+    Tree()->setFocus();
+    auto editor = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
+    auto clickName = [&](QTreeWidgetItem* node) {
+        Tree()->scrollToItem(node);
+        const QRect rect = Tree()->visualItemRect(node);
+        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {},
+                          QPoint(rect.left() + Tree()->iconSize().width() + 12, rect.center().y()));
+    };
+    QTreeWidgetItem* photosNode = Current();
+    photosNode->setExpanded(true);
+    Settle();
+    QTreeWidgetItem* subNode = nullptr;
+    for (int i = 0; i < photosNode->childCount(); ++i)
+        if (photosNode->child(i)->text(0) == "sub")
+            subNode = photosNode->child(i);
+    ASSERT_NE(subNode, nullptr);
+    clickName(subNode);
+    Settle();
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 300);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(Doc().folderPath, photos + "/sub");
+
+    clickName(Current());
+    ASSERT_TRUE(WaitFor([&] { return editor() != nullptr; }));
+    EXPECT_EQ(editor()->text(), "sub");
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    Settle();
+    EXPECT_TRUE(QFileInfo(photos + "/sub").isDir());
 }

@@ -14,6 +14,14 @@ xdotool mousemove --window "$main" 189 8 click 1
 # The program takes its events in order: the key goes to the menu the click opened.
 xdotool key o
 options=$(window "테살리 VIMO 환경 설정") || fail "Tools > Options opened no dialog"
+# A dialog's frame offers a title and a close button, nothing to minimise or maximise: the Motif
+# hints Qt gives the window manager name no such function or decoration.
+hints=$(xprop -id "$options" _MOTIF_WM_HINTS | sed 's/.*= //')
+IFS=', ' read -r _ functions decorations _ <<<"$hints"
+(( (functions & 1) == 0 && (functions & (8 | 16)) == 0 && (functions & 32) != 0 )) ||
+    fail "the dialog's functions are $hints"
+(( (decorations & 1) == 0 && (decorations & (32 | 64)) == 0 && (decorations & 8) != 0 )) ||
+    fail "the dialog's decorations are $hints"
 # On the first page: the check box "숨김파일 보이기", then the dialog's OK button.
 xdotool mousemove --window "$options" 44 222 click 1
 xdotool mousemove --window "$options" 288 445 click 1

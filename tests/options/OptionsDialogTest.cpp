@@ -222,7 +222,8 @@ TEST_F(OptionsDialog, WithoutASettingsFileThePagesShowTheDefaults) {
         EXPECT_TRUE(Control(MainPage, id)->isChecked()) << id;
     for (int id : {1005, 1008, 1011, 1014})
         EXPECT_FALSE(Control(MainPage, id)->isChecked()) << id;
-    EXPECT_TRUE(Control(ViewPage, 1027)->isChecked());
+    // The fit mode pictures open in without the key, so OK leaves them opening that way.
+    EXPECT_TRUE(Control(ViewPage, 1026)->isChecked());
     EXPECT_EQ(Control<QLineEdit>(ViewPage, 1021)->text(), "2");
     EXPECT_TRUE(Control(ViewPage, 1030)->isChecked());
     EXPECT_TRUE(Control(GeneralPage, 1036)->isChecked());
@@ -240,7 +241,7 @@ TEST_F(OptionsDialog, OkWritesInPageOrderOnlyWhatChangedAndTheNumbersAlways) {
     } cases[] = {
         {"untouched",
          {},
-         "[AutoViewOption]\nTimeSet=2\nSizeState=0\n\n"
+         "[AutoViewOption]\nTimeSet=2\nSizeState=1\n\n"
          "[GeneralOption]\nStyleState=0\nSortState=0\nSortState_2=1\n"},
         {"boxes and pairs back where they started",
          {{MainPage, 1005},
@@ -251,11 +252,11 @@ TEST_F(OptionsDialog, OkWritesInPageOrderOnlyWhatChangedAndTheNumbersAlways) {
           {ViewPage, 1030},
           {GeneralPage, 1040},
           {GeneralPage, 1040}},
-         "[AutoViewOption]\nTimeSet=2\nSizeState=0\n\n"
+         "[AutoViewOption]\nTimeSet=2\nSizeState=1\n\n"
          "[GeneralOption]\nStyleState=0\nSortState=0\nSortState_2=1\n"},
         {"full view clicked twice",
          {{MainPage, 1005}, {MainPage, 1005}},
-         "[MainOption]\nClkMax=FALSE\n\n[AutoViewOption]\nTimeSet=2\nSizeState=0\n\n"
+         "[MainOption]\nClkMax=FALSE\n\n[AutoViewOption]\nTimeSet=2\nSizeState=1\n\n"
          "[GeneralOption]\nStyleState=0\nSortState=0\nSortState_2=1\n"},
         {"one of everything",
          {{GeneralPage, 1035},

@@ -43,8 +43,11 @@ TEST_F(SettingsFile, DefaultsWithoutAFile) {
     EXPECT_FALSE(Settings::DeleteFile());
     EXPECT_FALSE(Settings::ThumbDBClk());
     EXPECT_TRUE(Settings::ClkMax());
-    EXPECT_EQ(Settings::SizeStateForView(), 1);
-    EXPECT_EQ(Settings::SizeStateForPage(), 0);
+    EXPECT_EQ(Settings::SizeState(), 1);
+    EXPECT_EQ(Settings::BackColor(), 0);
+    EXPECT_FALSE(Settings::NoEnlarge());
+    EXPECT_TRUE(Settings::ReadNumbers(inikeys::WindowSplitters).isEmpty());
+    EXPECT_EQ(Settings::LastFolder(), QString());
     EXPECT_EQ(Settings::TimeSet(), 2);
     EXPECT_EQ(Settings::SortState2(), 1);
     EXPECT_FALSE(QFile::exists(path)); // reading creates nothing
@@ -119,6 +122,20 @@ TEST_F(SettingsFile, WritesLandInTheirSectionsAndAreSeenAtOnce) {
     Store("[MainOption]\nHideFile=TRUE\n");
     EXPECT_TRUE(Settings::HideFile());
     EXPECT_EQ(Settings::SortState(), 0);
+}
+
+TEST_F(SettingsFile, ListsOfNumbersReadAsTheyWereWritten) {
+    Settings::WriteNumbers(inikeys::WindowColumns, {318, 82, 110, 140});
+    EXPECT_EQ(Stored(), "[WindowState]\nColumns=318,82,110,140\n");
+    EXPECT_EQ(Settings::ReadNumbers(inikeys::WindowColumns), (QList<int>{318, 82, 110, 140}));
+    struct Case {
+        const char* stored;
+        QList<int> read;
+    } cases[] = {{"", {}}, {" 5 , -3,x", {5, -3, 0}}, {"7", {7}}, {"1,,2", {1, 0, 2}}};
+    for (const Case& c : cases) {
+        Store(QByteArray("[WindowState]\nSplitters=") + c.stored + "\n");
+        EXPECT_EQ(Settings::ReadNumbers(inikeys::WindowSplitters), c.read) << c.stored;
+    }
 }
 
 TEST_F(SettingsFile, PathIsRecomputedAtEveryCall) {
