@@ -4,6 +4,7 @@
 #include "app/MessageBoxPrompter.h"
 #include "app/StartupPathHandler.h"
 #include "app/StartupTiming.h"
+#include "document/ListingWatch.h"
 #include "frame/CMainFrame.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "platform/CTVMyReg.h"
@@ -17,6 +18,11 @@
 #include <QTimer>
 
 MainWindowAssembly::MainWindowAssembly(std::shared_ptr<ShellNamespace> shell) {
+    // The namespace tells which folders lie on network and FUSE mounts.
+    doc.Watch().Folders().SetFileSystemOf([shell](const QString& folder) {
+        const MountEntry* mount = shell->Mounts().Holding(folder);
+        return mount ? mount->fsType : QString();
+    });
     tree = new CSarvo_SystemTreeView(&doc, std::move(shell));
     list = new CSarvo_ThumbNailView(&doc);
     frame = new CMainFrame(&doc, tree, list, list);

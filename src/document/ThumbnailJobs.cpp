@@ -50,6 +50,7 @@ void ThumbnailJobs::Start() {
     Stop();
     ++generation;
     urgent.clear();
+    added.clear();
     const FolderModel& model = document.Model();
     slotCount = document.fileList ? int(document.fileList->size()) : 0;
     std::vector<CCorvanaThreadMain::Item> items;
@@ -69,6 +70,7 @@ void ThumbnailJobs::Stop() {
         pool->RequestStop();
     ++generation;
     urgent.clear();
+    added.clear();
 }
 
 void ThumbnailJobs::PrioritiseVisible() {
@@ -84,14 +86,16 @@ void ThumbnailJobs::PrioritiseVisible() {
         if (item.record && item.record->IsImage() && Cell(item.slot).isNull())
             first.push_back({item.record->path, item.slot});
     }
+    first.insert(first.end(), added.begin(), added.end());
     pool->Prioritise(first);
 }
 
 void ThumbnailJobs::OnCellReady(quint64 cellGeneration, int slot, const QImage& cell) {
     if (cellGeneration != generation || slot < 0 || slot >= slotCount)
         return;
-    std::erase_if(urgent,
-                  [slot](const CCorvanaThreadMain::Item& item) { return item.slot == slot; });
+    const auto ofSlot = [slot](const CCorvanaThreadMain::Item& item) { return item.slot == slot; };
+    std::erase_if(urgent, ofSlot);
+    std::erase_if(added, ofSlot);
     document.Cells().Put(slot, cell);
     document.Model().CellChanged(slot);
 }
@@ -113,6 +117,27 @@ void ThumbnailJobs::Redraw(int row) {
     urgent.insert(urgent.begin(), {item.record->path, item.slot});
     if (!document.Panes().list)
         pool->Prioritise(urgent);
+    else
+        PrioritiseVisible();
+}
+
+void ThumbnailJobs::DrawAdded(const std::vector<int>& rows) {
+    FolderModel& model = document.Model();
+    if (!RecordsUsable())
+        return;
+    for (const int row : rows) {
+        if (row < 0 || row >= model.Count())
+            continue;
+        const ListItem& item = model.Item(row);
+        if (item.record && item.record->IsImage()) {
+            added.push_back({item.record->path, item.slot});
+        } else {
+            document.Cells().Put(item.slot, QImage());
+            model.CellChanged(item.slot);
+        }
+    }
+    if (!document.Panes().list)
+        pool->Prioritise(added);
     else
         PrioritiseVisible();
 }

@@ -33,6 +33,9 @@ public:
     // picked before the workers reached it), on the workers; the old cell shows meanwhile. A row
     // that is no image drops its cell and shows its icon.
     void Redraw(int row);
+    // Makes the cells of rows added after the listing: those on screen first, then the others
+    // in row order, before what the listing still has to make.
+    void DrawAdded(const std::vector<int>& rows);
     // The slot of an item added after the listing.
     int NewSlot() { return slotCount++; }
     int SlotCount() const { return slotCount; }
@@ -60,4 +63,6 @@ private:
     int slotCount = 0;
     // Cells asked for by Redraw, kept at the front of the queue until they arrive.
     std::vector<CCorvanaThreadMain::Item> urgent;
+    // Cells of added rows, made after those on screen.
+    std::vector<CCorvanaThreadMain::Item> added;
 };
