@@ -12,18 +12,20 @@
 #include "settings/DesktopDefaults.h"
 #include "settings/FileAssociation.h"
 #include "tree/CSarvo_SystemTreeView.h"
+#include "tree/CSystemTreeCtrl.h"
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_PreView.h"
 
 #include <QTimer>
 
 MainWindowAssembly::MainWindowAssembly(std::shared_ptr<ShellNamespace> shell) {
-    // The namespace tells which folders lie on network and FUSE mounts.
-    doc.Watch().Folders().SetFileSystemOf([shell](const QString& folder) {
-        const MountEntry* mount = shell->Mounts().Holding(folder);
-        return mount ? mount->fsType : QString();
-    });
     tree = new CSarvo_SystemTreeView(&doc, std::move(shell));
+    // The tree's namespace tells which folders lie on network and FUSE mounts.
+    doc.Watch().Folders().SetFileSystemOf(
+        [ctrl = QPointer<CSystemTreeCtrl>(tree->tree())](const QString& folder) {
+            const MountEntry* mount = ctrl ? ctrl->Shell().Mounts().Holding(folder) : nullptr;
+            return mount ? mount->fsType : QString();
+        });
     list = new CSarvo_ThumbNailView(&doc);
     frame = new CMainFrame(&doc, tree, list, list);
     frame->setAttribute(Qt::WA_DeleteOnClose);
