@@ -10,6 +10,7 @@
 #include "app/MainWindowAssembly.h"
 #include "document/FolderModel.h"
 #include "document/ListingWatch.h"
+#include "document/ThumbnailJobs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,6 +75,11 @@ int main(int argc, char** argv) {
     CCorvanaDoc& doc = assembly.Document();
     if (!WaitFor([&] { return doc.Watch().Folders().Watched().contains(folder); }, 600000)) {
         std::fprintf(stderr, "the folder is not followed\n");
+        return 1;
+    }
+    // The listing's own cells are made first: the stall measured is the burst's.
+    if (!WaitFor([&] { return !doc.Thumbnails().IsRunning() && !doc.PictureLoading(); }, 600000)) {
+        std::fprintf(stderr, "the thumbnails did not finish\n");
         return 1;
     }
     const int before = doc.ItemCount();
