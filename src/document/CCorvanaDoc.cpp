@@ -349,6 +349,7 @@ bool CCorvanaDoc::ApplyRename(const QString& from, const QString& to) {
         if (const int replaced = RowOfPath(to); replaced >= 0) {
             if (CurrentRow() == replaced)
                 SetCurrentRow(row);
+            thumbnailJobs->Forget(model->Item(replaced).slot);
             model->RemoveRow(replaced);
         }
         const int renamedRow = RowOfPath(from);
@@ -425,6 +426,9 @@ void CCorvanaDoc::Announce(const FileChanges& changes) {
         told.removed << path;
     }
     if (!removedRows.empty()) {
+        // Their cells are let go: no row shows those slots again.
+        for (const int row : removedRows)
+            thumbnailJobs->Forget(model->Item(row).slot);
         model->RemoveRows(std::move(removedRows));
         rows = RowsByPath();
     }

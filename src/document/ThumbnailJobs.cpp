@@ -142,6 +142,13 @@ void ThumbnailJobs::DrawAdded(const std::vector<int>& rows) {
         PrioritiseVisible();
 }
 
+void ThumbnailJobs::Forget(int slot) {
+    const auto ofSlot = [slot](const CCorvanaThreadMain::Item& item) { return item.slot == slot; };
+    std::erase_if(urgent, ofSlot);
+    std::erase_if(added, ofSlot);
+    document.Cells().Put(slot, QImage());
+}
+
 QImage ThumbnailJobs::Cell(int slot) const {
     return document.Cells().Get(slot);
 }

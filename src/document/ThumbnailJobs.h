@@ -36,6 +36,8 @@ public:
     // Makes the cells of rows added after the listing: those on screen first, then the others
     // in row order, before what the listing still has to make.
     void DrawAdded(const std::vector<int>& rows);
+    // The item of a slot has gone: its cell is dropped and not made any more.
+    void Forget(int slot);
     // The slot of an item added after the listing.
     int NewSlot() { return slotCount++; }
     int SlotCount() const { return slotCount; }

@@ -2,12 +2,14 @@
 // window follows by itself, and what the program did itself is not done twice.
 #include "assembly/AssemblyFixture.h"
 
+#include "document/CellStore.h"
 #include "document/DocumentEvents.h"
 #include "document/FolderModel.h"
 #include "document/FolderWatch.h"
 #include "document/ListingWatch.h"
 #include "document/PictureLoader.h"
 #include "document/RowSelectionModel.h"
+#include "frame/StatusTexts.h"
 #include "tree/CSystemTreeCtrl.h"
 
 #include <QSignalSpy>
@@ -69,6 +71,8 @@ TEST_F(FolderWatchTest, WhatAnotherProgramDoesInTheListedFolderShowsAndTheSelect
     Settle();
     ASSERT_EQ(ShownWidth(), 50);
     const QString totalBefore = Status(3);
+    const int cSlot = Doc().Model().Item(Row("c.jpg")).slot;
+    ASSERT_TRUE(WaitFor([&] { return !Doc().Cells().Get(cSlot).isNull(); }, kPatience));
 
     // A new picture, one deleted, one renamed, one replaced by a rename over it.
     ASSERT_TRUE(fixtures::WriteImage(photos + "/d.jpg", 70, 30));
@@ -98,12 +102,19 @@ TEST_F(FolderWatchTest, WhatAnotherProgramDoesInTheListedFolderShowsAndTheSelect
     EXPECT_EQ(ShownWidth(), 50);
     EXPECT_EQ(totalBefore, "총 4 개체");
     EXPECT_EQ(Status(3), "총 4 개체");
+    EXPECT_TRUE(Doc().Cells().Get(cSlot).isNull()) << "a removed file's cell is let go";
     // A new picture gets its cell.
     EXPECT_TRUE(WaitFor(
         [this] {
             return !Doc().Model().index(Row("d.jpg"), 0).data(FolderModel::CellRole).isNull();
         },
         kPatience));
+
+    // The selected picture rewritten larger: the selection's size follows.
+    ASSERT_TRUE(fixtures::WriteImage(photos + "/b.jpg", 400, 300));
+    const qint64 size = QFileInfo(photos + "/b.jpg").size();
+    EXPECT_TRUE(WaitFor([&] { return Status(2) == SelectionText(1, size); }, kPatience))
+        << Status(2).toStdString();
 }
 
 TEST_F(FolderWatchTest, WhatTheProgramDidItselfIsNotDoneAgain) {
