@@ -75,11 +75,11 @@ void ThumbnailJobs::Stop() {
 
 void ThumbnailJobs::PrioritiseVisible() {
     const IListPane* list = document.Panes().list;
-    if (!list || !RecordsUsable())
+    if (!RecordsUsable())
         return;
     const FolderModel& model = document.Model();
     std::vector<CCorvanaThreadMain::Item> first = urgent;
-    for (int row : list->VisibleRows()) {
+    for (int row : list ? list->VisibleRows() : std::vector<int>()) {
         if (row < 0 || row >= model.Count())
             continue;
         const ListItem& item = model.Item(row);
@@ -136,10 +136,7 @@ void ThumbnailJobs::DrawAdded(const std::vector<int>& rows) {
             model.CellChanged(item.slot);
         }
     }
-    if (!document.Panes().list)
-        pool->Prioritise(added);
-    else
-        PrioritiseVisible();
+    PrioritiseVisible();
 }
 
 void ThumbnailJobs::Forget(int slot) {

@@ -27,7 +27,8 @@ public:
     // hand are dropped when they arrive. IsRunning turns false once those are done.
     void Stop();
     bool IsRunning() const { return flags.workerRunning; }
-    // Moves the cells of the rows on screen that are not made yet to the front of the queue.
+    // Moves the cells of the rows on screen that are not made yet to the front of the queue,
+    // after those asked for and before those of added rows.
     void PrioritiseVisible();
     // Makes a row's cell again from its file, before any other (after a rotation, or for an item
     // picked before the workers reached it), on the workers; the old cell shows meanwhile. A row
