@@ -119,9 +119,12 @@ TEST_F(FolderWatchTest, WhatAnotherProgramDoesInTheListedFolderShowsAndTheSelect
 
 TEST_F(FolderWatchTest, WhatTheProgramDidItselfIsNotDoneAgain) {
     Begin(photos);
+    Doc().SelectOnlyRow(Row("b.jpg"));
+    Settle();
     QSignalSpy told(&Doc().Events(), &DocumentEvents::filesChanged);
     QSignalSpy inserted(&Doc().Model(), &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(&Doc().Model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy loads(&Doc().Loader(), &PictureLoader::decodingChanged);
 
     ASSERT_EQ(Doc().RenameItem(Row("a.jpg"), "ay.jpg"), 0);
     ASSERT_EQ(Doc().DeleteEntry(photos + "/c.jpg", false), ShellFileOps::Ok);
@@ -131,17 +134,27 @@ TEST_F(FolderWatchTest, WhatTheProgramDidItselfIsNotDoneAgain) {
     madeFolder.added << made;
     madeFolder.folders << made;
     Doc().Announce(madeFolder);
-    ASSERT_EQ(told.count(), 3);
+    // The shown picture turned (its backup folder made), and read again once.
+    ASSERT_EQ(Doc().RotateSelection(true).turned.size(), 1u);
+    Settle();
+    ASSERT_EQ(ShownWidth(), 30);
+    const qsizetype toldBefore = told.count(), insertedBefore = inserted.count(),
+                    removedBefore = removed.count(), loadsBefore = loads.count();
+    ASSERT_GE(toldBefore, 4);
+    ASSERT_GT(loadsBefore, 0);
 
     // Another program's file after them: once it shows, the watch has seen the program's own
     // changes as well.
     ASSERT_TRUE(fixtures::WriteImage(photos + "/z.jpg", 70, 30));
     ASSERT_TRUE(Listed("z.jpg"));
     Settle();
-    EXPECT_EQ(Names(), QStringList({"..", "sub", "ay.jpg", "b.jpg", "made", "z.jpg"}));
-    EXPECT_EQ(told.count(), 4);
-    EXPECT_EQ(inserted.count(), 2); // made, z.jpg
-    EXPECT_EQ(removed.count(), 1);  // c.jpg
+    QStringList names = Names();
+    names.sort();
+    EXPECT_EQ(names, QStringList({"..", "ay.jpg", "b.jpg", "made", "sub", "z.jpg", "테살리 원본"}));
+    EXPECT_EQ(told.count(), toldBefore + 1);
+    EXPECT_EQ(inserted.count(), insertedBefore + 1);
+    EXPECT_EQ(removed.count(), removedBefore);
+    EXPECT_EQ(loads.count(), loadsBefore) << "the turned picture is not read a second time";
 }
 
 TEST_F(FolderWatchTest, TheShownPictureIsReadAgainOnceItsWriterIsDone) {
