@@ -4,6 +4,7 @@
 #include "app/MessageBoxPrompter.h"
 #include "app/StartupPathHandler.h"
 #include "app/StartupTiming.h"
+#include "document/ListingWatch.h"
 #include "frame/CMainFrame.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "platform/CTVMyReg.h"
@@ -12,6 +13,7 @@
 #include "settings/FileAssociation.h"
 #include "settings/Settings.h"
 #include "tree/CSarvo_SystemTreeView.h"
+#include "tree/CSystemTreeCtrl.h"
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_PreView.h"
 
@@ -20,6 +22,12 @@
 
 MainWindowAssembly::MainWindowAssembly(std::shared_ptr<ShellNamespace> shell) {
     tree = new CSarvo_SystemTreeView(&doc, std::move(shell));
+    // The tree's namespace tells which folders lie on network and FUSE mounts.
+    doc.Watch().Folders().SetFileSystemOf(
+        [ctrl = QPointer<CSystemTreeCtrl>(tree->tree())](const QString& folder) {
+            const MountEntry* mount = ctrl ? ctrl->Shell().Mounts().Holding(folder) : nullptr;
+            return mount ? mount->fsType : QString();
+        });
     list = new CSarvo_ThumbNailView(&doc);
     frame = new CMainFrame(&doc, tree, list, list);
     frame->setAttribute(Qt::WA_DeleteOnClose);

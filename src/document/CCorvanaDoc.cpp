@@ -3,6 +3,7 @@
 #include "document/CellStore.h"
 #include "document/DocumentEvents.h"
 #include "document/FolderModel.h"
+#include "document/ListingWatch.h"
 #include "document/RowSelectionModel.h"
 #include "document/ThumbnailJobs.h"
 
@@ -63,7 +64,8 @@ CCorvanaDoc::CCorvanaDoc()
       model(std::make_unique<FolderModel>(*cells)),
       selection(std::make_unique<RowSelectionModel>(model.get())),
       events(std::make_unique<DocumentEvents>()),
-      thumbnailJobs(std::make_unique<ThumbnailJobs>(*this)) {
+      thumbnailJobs(std::make_unique<ThumbnailJobs>(*this)),
+      listingWatch(std::make_unique<ListingWatch>(*this)) {
     // One folder is read at a time; a scan overtaken by another stops at its next chunk.
     scanPool->setMaxThreadCount(1);
     QObject::connect(selection.get(), &QItemSelectionModel::selectionChanged, events.get(),
@@ -226,6 +228,8 @@ void CCorvanaDoc::ListFolder(const QString& path, const ListingTarget& target) {
     const quint64 generation = ++scanGeneration;
     pendingFolder = folder;
     pendingTarget = target;
+    // Followed from before it is read: what changes meanwhile is applied to the new listing.
+    listingWatch->Follow(folder);
 
     DocumentEvents* receiver = events.get(); // outlives the scans: the destructor waits for them
     scanPool->start([this, receiver, folder, rules, generation, cancel] {
@@ -382,18 +386,9 @@ int CCorvanaDoc::AddPathItem(const QString& path) {
 }
 
 int CCorvanaDoc::AddEntryItem(const QString& path, int slot) {
-    const QString name = EntryName(path);
-    const FileAttributes info = FileAttributes::Read(path);
-    if (!info.exists)
-        return -1;
-    std::unique_ptr<FileRecord> record;
-    if (info.isFolder && name != QLatin1String("."))
-        record = MakeRecord(path, name, info, RecordKind::Folder);
-    else if (!info.isFolder && ProbeImage(path))
-        record = MakeRecord(path, name, info, RecordKind::Image);
+    std::unique_ptr<FileRecord> record = ReadEntry(path, nullptr);
     if (!record)
         return -1;
-
     ListItem item = MakeItem(*record, slot >= 0 ? slot : thumbnailJobs->NewSlot(), true);
     if (!fileList)
         fileList = std::make_unique<FileList>();
@@ -405,6 +400,25 @@ int CCorvanaDoc::AddEntryItem(const QString& path, int slot) {
     return row;
 }
 
+std::unique_ptr<FileRecord> CCorvanaDoc::ReadEntry(const QString& path,
+                                                   const FileChanges::Entry* known) const {
+    const QString name = EntryName(path);
+    if (known) {
+        // Read off the UI thread by the folder watch, which lists what a listing would.
+        if (!known->info.exists || (known->info.isFolder && name == QLatin1String(".")))
+            return nullptr;
+        return MakeRecord(path, name, known->info, known->kind);
+    }
+    const FileAttributes info = FileAttributes::Read(path);
+    if (!info.exists)
+        return nullptr;
+    if (info.isFolder && name != QLatin1String("."))
+        return MakeRecord(path, name, info, RecordKind::Folder);
+    if (!info.isFolder && ProbeImage(path))
+        return MakeRecord(path, name, info, RecordKind::Image);
+    return nullptr;
+}
+
 int CCorvanaDoc::RowOfPath(const QString& path) const {
     for (int row = 0; row < model->Count(); ++row)
         if (const FileRecord* record = RecordAt(row); record && record->path == path)
@@ -412,13 +426,34 @@ int CCorvanaDoc::RowOfPath(const QString& path) const {
     return -1;
 }
 
-void CCorvanaDoc::ApplyRename(const QString& from, const QString& to) {
-    ForgetThumbnails(from);
+QHash<QString, int> CCorvanaDoc::RowsByPath() const {
+    QHash<QString, int> rows;
+    rows.reserve(model->Count());
+    for (int row = 0; row < model->Count(); ++row)
+        if (const FileRecord* record = RecordAt(row))
+            rows.insert(record->path, row);
+    return rows;
+}
+
+bool CCorvanaDoc::ApplyRename(const QString& from, const QString& to) {
     const int row = RowOfPath(from);
-    if (FileRecord* record = RecordAt(row)) {
+    FileRecord* record = RecordAt(row);
+    // Seen again after it was applied: the item has its new name already.
+    if (!record && RowOfPath(to) >= 0)
+        return false;
+    ForgetThumbnails(from);
+    if (record) {
+        // Moved over another listed entry: that entry's item goes, this one takes its name.
+        if (const int replaced = RowOfPath(to); replaced >= 0) {
+            if (CurrentRow() == replaced)
+                SetCurrentRow(row);
+            thumbnailJobs->Forget(model->Item(replaced).slot);
+            model->RemoveRow(replaced);
+        }
+        const int renamedRow = RowOfPath(from);
         record->path = to;
         record->name = EntryName(to);
-        model->SetName(row, record->name);
+        model->SetName(renamedRow, record->name);
     }
     // The shown picture follows its file.
     if (!placeholderShown && currentPath == from) {
@@ -427,18 +462,22 @@ void CCorvanaDoc::ApplyRename(const QString& from, const QString& to) {
     }
     if (installedPath == from)
         installedPath = to;
+    return true;
 }
 
-void CCorvanaDoc::ApplyChanged(const QString& path) {
-    ForgetThumbnails(path);
-    const int row = RowOfPath(path);
+bool CCorvanaDoc::ApplyChanged(const QString& path, int row, const FileChanges::Entry* known) {
     FileRecord* record = RecordAt(row);
-    if (!record)
-        return;
-    const FileAttributes info = FileAttributes::Read(path);
-    if (!info.exists)
-        return;
-    const RecordKind kind = info.isFolder      ? RecordKind::Folder
+    const FileAttributes info = known ? known->info : FileAttributes::Read(path);
+    if (!record || !info.exists) {
+        ForgetThumbnails(path);
+        return true;
+    }
+    // The item shows this content already: the same change seen twice.
+    if (record->version != 0 && record->version == info.version)
+        return false;
+    ForgetThumbnails(path);
+    const RecordKind kind = known              ? known->kind
+                            : info.isFolder    ? RecordKind::Folder
                             : ProbeImage(path) ? RecordKind::Image
                                                : RecordKind::Other;
     const quint64 id = record->id;
@@ -446,6 +485,7 @@ void CCorvanaDoc::ApplyChanged(const QString& path) {
     record->id = id;
     model->ReplaceItem(row, MakeItem(*record, model->Item(row).slot));
     thumbnailJobs->Redraw(row);
+    return true;
 }
 
 void CCorvanaDoc::Announce(const FileChanges& changes) {
@@ -453,32 +493,93 @@ void CCorvanaDoc::Announce(const FileChanges& changes) {
         return;
     const QString shownBefore = placeholderShown ? QString() : currentPath;
     bool reloadShown = false;
+    // What changed nothing here (the change was applied before, by the command that made it or
+    // by an earlier look of the folder watch) is not told again.
+    FileChanges told = changes;
+    told.known.clear();
+    const auto inListing = [this](const QString& path) { return FolderPart(path) == folderPath; };
+    const auto knownOf = [&changes](const QString& path) {
+        const auto found = changes.known.constFind(path);
+        return found == changes.known.constEnd() ? nullptr : &*found;
+    };
+
+    told.renamed.clear();
     for (const auto& [from, to] : changes.renamed) {
-        ApplyRename(from, to);
-        reloadShown = reloadShown || from == shownBefore;
-    }
-    for (const QString& path : changes.removed) {
-        const int row = RowOfPath(path);
-        if (row >= 0)
-            model->RemoveRow(row);
-    }
-    for (const QString& path : changes.changed) {
-        ApplyChanged(path);
-        reloadShown = reloadShown || path == shownBefore;
-    }
-    for (const QString& path : changes.added) {
-        if (FolderPart(path) != folderPath)
+        if (!ApplyRename(from, to) && inListing(from) && inListing(to))
             continue;
-        int row = RowOfPath(path);
+        told.renamed.emplace_back(from, to);
+        reloadShown = reloadShown || from == shownBefore || to == shownBefore;
+    }
+
+    // One look-up of every path: a burst of changes in a big folder is not a search per path.
+    QHash<QString, int> rows = RowsByPath();
+    told.removed.clear();
+    std::vector<int> removedRows;
+    for (const QString& path : changes.removed) {
+        const int row = rows.value(path, -1);
         if (row >= 0)
-            ApplyChanged(path);
-        else
-            row = AddEntryItem(path);
+            removedRows.push_back(row);
+        else if (inListing(path))
+            continue;
+        told.removed << path;
+    }
+    if (!removedRows.empty()) {
+        // Their cells are let go: no row shows those slots again.
+        for (const int row : removedRows)
+            thumbnailJobs->Forget(model->Item(row).slot);
+        model->RemoveRows(std::move(removedRows));
+        rows = RowsByPath();
+    }
+
+    told.changed.clear();
+    for (const QString& path : changes.changed) {
+        if (!ApplyChanged(path, rows.value(path, -1), knownOf(path)))
+            continue;
+        told.changed << path;
         reloadShown = reloadShown || path == shownBefore;
-        if (changes.selectAdded && row >= 0) {
-            SetItemSelected(CurrentRow(), false);
-            SetItemSelected(row, true);
+    }
+
+    told.added.clear();
+    std::vector<ListItem> newItems;
+    std::vector<int> selectRows;
+    for (const QString& path : changes.added) {
+        if (!inListing(path)) {
+            told.added << path;
+            continue;
         }
+        const FileChanges::Entry* known = knownOf(path);
+        int row = rows.value(path, -1);
+        bool tell = true;
+        if (row >= 0) {
+            tell = ApplyChanged(path, row, known);
+            reloadShown = reloadShown || (tell && path == shownBefore);
+        } else if (std::unique_ptr<FileRecord> record = ReadEntry(path, known)) {
+            row = model->Count() + int(newItems.size());
+            newItems.push_back(MakeItem(*record, thumbnailJobs->NewSlot(), true));
+            if (!fileList)
+                fileList = std::make_unique<FileList>();
+            fileList->push_back(std::move(record));
+            rows.insert(path, row);
+        }
+        if (tell)
+            told.added << path;
+        // Listed already by the watch, the paste still selects what it made.
+        if (changes.selectAdded && row >= 0)
+            selectRows.push_back(row);
+    }
+    if (!newItems.empty()) {
+        const int first = model->Count();
+        const int count = int(newItems.size());
+        model->AppendItems(std::move(newItems));
+        std::vector<int> addedRows(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            addedRows[size_t(i)] = first + i;
+        // A folder's cell is its icon; a picture's is made, those on screen first.
+        thumbnailJobs->DrawAdded(addedRows);
+    }
+    for (const int row : selectRows) {
+        SetItemSelected(CurrentRow(), false);
+        SetItemSelected(row, true);
     }
     // What is shown now is the file on disk: its new name, its new content.
     if (reloadShown && !shownBefore.isEmpty()) {
@@ -488,7 +589,10 @@ void CCorvanaDoc::Announce(const FileChanges& changes) {
         ReloadCurrent();
         Q_EMIT events->imageStatusChanged(RecordAt(row));
     }
-    Q_EMIT events->filesChanged(changes);
+    if (told.IsEmpty())
+        return;
+    // Folders that changed nothing here may still show in the tree.
+    Q_EMIT events->filesChanged(told);
 }
 
 void CCorvanaDoc::SetClipboard(const QStringList& paths, bool cut, ClipOrigin origin,

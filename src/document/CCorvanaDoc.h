@@ -21,6 +21,7 @@ class CellStore;
 class DocumentEvents;
 class CxImage;
 class FolderModel;
+class ListingWatch;
 struct ListItem;
 class PictureLoader;
 class QThreadPool;
@@ -70,6 +71,8 @@ public:
     ThumbnailJobs& Thumbnails() const { return *thumbnailJobs; }
     // What the document tells the panes.
     DocumentEvents& Events() const { return *events; }
+    // What follows the listed folder for changes made by other programs.
+    ListingWatch& Watch() const { return *listingWatch; }
     // The icon classes the items' IconKeyRole names.
     const IconClasses& Icons() const { return iconClasses; }
     // The item that shows a record in slot `slot`. An item added after the listing shows when its
@@ -292,9 +295,15 @@ private:
     // Hands a filled model to the list and shows the listing's target.
     void ShowListing(const ListingTarget& target);
 
-    // Applies one change to the items: false when the path is not the listed folder's.
-    void ApplyRename(const QString& from, const QString& to);
-    void ApplyChanged(const QString& path);
+    // Apply one change to the items and the shown picture; false when it was applied before.
+    bool ApplyRename(const QString& from, const QString& to);
+    // `row`: the item of the path, or -1.
+    bool ApplyChanged(const QString& path, int row, const FileChanges::Entry* known);
+    // The record of a new entry: a folder or a picture (or what `known` says); null when none.
+    std::unique_ptr<FileRecord> ReadEntry(const QString& path,
+                                          const FileChanges::Entry* known) const;
+    // The row of each listed path.
+    QHash<QString, int> RowsByPath() const;
     // Appends the item of a new entry of the listed folder, without a message; -1 when none.
     // `slot`: the one taken for it, or -1 to take one when an item is made.
     int AddEntryItem(const QString& path, int slot = -1);
@@ -329,4 +338,6 @@ private:
     std::unique_ptr<PictureLoader> loader;
     // Last: its workers end before the loader they give way to.
     std::unique_ptr<ThumbnailJobs> thumbnailJobs;
+    // After everything it changes: it stops first.
+    std::unique_ptr<ListingWatch> listingWatch;
 };

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "document/FileRecord.h"
+#include "platform/FileAttributes.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -19,6 +23,14 @@ struct FileChanges {
     // A paste or a new folder: each new item of the listed folder is selected in turn, in place
     // of the current one, and the last one stays selected and shown.
     bool selectAdded = false;
+    // What was read of added and changed entries off the UI thread (the folder watch): the
+    // document takes it instead of reading the files again. An entry named here as Other is
+    // listed like a picture; one not named is read when it is applied.
+    struct Entry {
+        FileAttributes info;
+        RecordKind kind = RecordKind::Other;
+    };
+    QHash<QString, Entry> known;
 
     bool IsEmpty() const {
         return added.isEmpty() && removed.isEmpty() && changed.isEmpty() && renamed.empty();

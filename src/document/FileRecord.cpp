@@ -22,5 +22,6 @@ std::unique_ptr<FileRecord> MakeRecord(const QString& path, const QString& name,
     record->modified = info.modified;
     record->hidden = info.hidden;
     record->readOnly = info.readOnly;
+    record->version = info.version;
     return record;
 }

@@ -22,6 +22,9 @@ struct FileRecord {
     bool readOnly = false;
     bool archive = false;
     bool system = false;
+    // The content the record was read from (FileAttributes::version): a change seen again is
+    // known as applied already.
+    quint64 version = 0;
     int listIndex = 0; // item index and thumbnail slot in the list; set by the list
     // Unique within the run: what the document shows is known by this, never by a row that
     // moves when items are removed or sorted, nor by a name.

@@ -4,6 +4,8 @@
 #include "document/FileRecord.h"
 #include "resources/Texts.h"
 
+#include <algorithm>
+
 FolderModel::FolderModel(const CellStore& cells, QObject* parent)
     : QAbstractTableModel(parent), cells(cells) {}
 
@@ -98,6 +100,21 @@ void FolderModel::AppendItem(ListItem item) {
     endInsertRows();
 }
 
+void FolderModel::AppendItems(std::vector<ListItem> added) {
+    if (added.empty())
+        return;
+    const int first = int(items.size());
+    beginInsertRows({}, first, first + int(added.size()) - 1);
+    for (ListItem& item : added) {
+        const int slot = item.slot;
+        if (slot >= int(slotRows.size()))
+            slotRows.resize(size_t(slot) + 1, -1);
+        slotRows[size_t(slot)] = int(items.size());
+        items.push_back(std::move(item));
+    }
+    endInsertRows();
+}
+
 void FolderModel::SetName(int row, const QString& name) {
     if (row < 0 || row >= int(items.size()))
         return;
@@ -120,6 +137,23 @@ void FolderModel::RemoveRow(int row) {
     items.erase(items.begin() + row);
     IndexSlots();
     endRemoveRows();
+}
+
+void FolderModel::RemoveRows(std::vector<int> rows) {
+    std::erase_if(rows, [this](int row) { return row < 0 || row >= int(items.size()); });
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // From the bottom up, so the rows still to go keep their numbers.
+    for (auto last = rows.rbegin(); last != rows.rend();) {
+        auto first = last;
+        while (std::next(first) != rows.rend() && *std::next(first) == *first - 1)
+            ++first;
+        beginRemoveRows({}, *first, *last);
+        items.erase(items.begin() + *first, items.begin() + *last + 1);
+        endRemoveRows();
+        last = std::next(first);
+    }
+    IndexSlots();
 }
 
 void FolderModel::Reorder(const std::vector<int>& order) {

@@ -42,12 +42,16 @@ public:
     // Replaces the items; the old ones are handed back (to be freed where it costs nothing).
     std::vector<ListItem> SetItems(std::vector<ListItem> items);
     void AppendItem(ListItem item);
+    // Appends all of them in one insertion.
+    void AppendItems(std::vector<ListItem> added);
     // A renamed entry: the item shows its new name.
     void SetName(int row, const QString& name);
     // The same entry, read again (its file was replaced or rewritten): the row shows it anew.
     void ReplaceItem(int row, ListItem item);
     // Takes one row out; its slot stays unused.
     void RemoveRow(int row);
+    // Takes these rows out, a run of neighbours in one removal.
+    void RemoveRows(std::vector<int> rows);
     // Puts the items in a new order: order[newRow] is the item's old row. Selection and the
     // current item move with their items.
     void Reorder(const std::vector<int>& order);

@@ -8,6 +8,8 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,4 +66,17 @@ std::vector<ScannedEntry> ScanFolder(const QString& folder, const ScanRules& rul
     }
     closedir(dir);
     return entries;
+}
+
+ScannedEntry ExamineEntry(const QString& path, const ScanRules& rules) {
+    ScannedEntry entry;
+    const QString folder = FolderPart(path);
+    const int folderFd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return entry;
+    entry.rawName = QFile::encodeName(EntryName(path));
+    Examine(folderFd, folder, rules, entry);
+    ::close(folderFd);
+    return entry;
 }

@@ -29,3 +29,6 @@ struct ScanRules {
 std::vector<ScannedEntry>
 ScanFolder(const QString& folder, const ScanRules& rules,
            const std::function<bool(int examined, int total)>& between = {});
+
+// One entry at `path`, examined as ScanFolder examines the entries of its folder.
+ScannedEntry ExamineEntry(const QString& path, const ScanRules& rules);

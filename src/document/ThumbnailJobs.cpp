@@ -46,6 +46,7 @@ void ThumbnailJobs::Start() {
     Stop();
     ++generation;
     urgent.clear();
+    added.clear();
     const FolderModel& model = document.Model();
     slotCount = document.fileList ? int(document.fileList->size()) : 0;
     std::vector<CCorvanaThreadMain::Item> items;
@@ -65,28 +66,29 @@ void ThumbnailJobs::Stop() {
         pool->RequestStop();
     ++generation;
     urgent.clear();
+    added.clear();
 }
 
 void ThumbnailJobs::PrioritiseVisible() {
-    if (!list)
-        return;
     const FolderModel& model = document.Model();
     std::vector<CCorvanaThreadMain::Item> first = urgent;
-    for (int row : list->VisibleRows()) {
+    for (int row : list ? list->VisibleRows() : std::vector<int>()) {
         if (row < 0 || row >= model.Count())
             continue;
         const ListItem& item = model.Item(row);
         if (item.record && item.record->IsImage() && Cell(item.slot).isNull())
             first.push_back({item.record->path, item.slot});
     }
+    first.insert(first.end(), added.begin(), added.end());
     pool->Prioritise(first);
 }
 
 void ThumbnailJobs::OnCellReady(quint64 cellGeneration, int slot, const QImage& cell) {
     if (cellGeneration != generation || slot < 0 || slot >= slotCount)
         return;
-    std::erase_if(urgent,
-                  [slot](const CCorvanaThreadMain::Item& item) { return item.slot == slot; });
+    const auto ofSlot = [slot](const CCorvanaThreadMain::Item& item) { return item.slot == slot; };
+    std::erase_if(urgent, ofSlot);
+    std::erase_if(added, ofSlot);
     document.Cells().Put(slot, cell);
     document.Model().CellChanged(slot);
 }
@@ -110,6 +112,29 @@ void ThumbnailJobs::Redraw(int row) {
         pool->Prioritise(urgent);
     else
         PrioritiseVisible();
+}
+
+void ThumbnailJobs::DrawAdded(const std::vector<int>& rows) {
+    FolderModel& model = document.Model();
+    for (const int row : rows) {
+        if (row < 0 || row >= model.Count())
+            continue;
+        const ListItem& item = model.Item(row);
+        if (item.record && item.record->IsImage()) {
+            added.push_back({item.record->path, item.slot});
+        } else {
+            document.Cells().Put(item.slot, QImage());
+            model.CellChanged(item.slot);
+        }
+    }
+    PrioritiseVisible();
+}
+
+void ThumbnailJobs::Forget(int slot) {
+    const auto ofSlot = [slot](const CCorvanaThreadMain::Item& item) { return item.slot == slot; };
+    std::erase_if(urgent, ofSlot);
+    std::erase_if(added, ofSlot);
+    document.Cells().Put(slot, QImage());
 }
 
 QImage ThumbnailJobs::Cell(int slot) const {

@@ -28,12 +28,18 @@ public:
     // hand are dropped when they arrive. IsRunning turns false once those are done.
     void Stop();
     bool IsRunning() const { return flags.workerRunning; }
-    // Moves the cells of the rows on screen that are not made yet to the front of the queue.
+    // Moves the cells of the rows on screen that are not made yet to the front of the queue,
+    // after those asked for and before those of added rows.
     void PrioritiseVisible();
     // Makes a row's cell again from its file, before any other (after a rotation, or for an item
     // picked before the workers reached it), on the workers; the old cell shows meanwhile. A row
     // that is no image drops its cell and shows its icon.
     void Redraw(int row);
+    // Makes the cells of rows added after the listing: those on screen first, then the others
+    // in row order, before what the listing still has to make.
+    void DrawAdded(const std::vector<int>& rows);
+    // The item of a slot has gone: its cell is dropped and not made any more.
+    void Forget(int slot);
     // The slot of an item added after the listing.
     int NewSlot() { return slotCount++; }
     int SlotCount() const { return slotCount; }
@@ -63,4 +69,6 @@ private:
     int slotCount = 0;
     // Cells asked for by Redraw, kept at the front of the queue until they arrive.
     std::vector<CCorvanaThreadMain::Item> urgent;
+    // Cells of added rows, made after those on screen.
+    std::vector<CCorvanaThreadMain::Item> added;
 };

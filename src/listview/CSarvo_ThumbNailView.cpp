@@ -1,6 +1,7 @@
 #include "listview/CSarvo_ThumbNailView.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/DocumentEvents.h"
 #include "document/FolderModel.h"
 #include "document/ListTexts.h"
 #include "document/RowSelectionModel.h"
@@ -128,6 +129,9 @@ CSarvo_ThumbNailView::CSarvo_ThumbNailView(CCorvanaDoc* document, QWidget* paren
     // Items come and go with the document's announcements: the totals follow.
     connect(model, &QAbstractItemModel::rowsInserted, this, &CSarvo_ThumbNailView::countsChanged);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &CSarvo_ThumbNailView::countsChanged);
+    // ... and a file read again may have another size, selected or not.
+    connect(&document->Events(), &DocumentEvents::filesChanged, this,
+            &CSarvo_ThumbNailView::countsChanged);
     connect(selection, &QItemSelectionModel::selectionChanged, this,
             &CSarvo_ThumbNailView::OnSelectionChanged);
 

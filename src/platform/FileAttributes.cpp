@@ -28,6 +28,11 @@ FileAttributes FromStatx(const struct statx& sx, bool hidden) {
         a.accessed = sx.stx_atime.tv_sec;
     if (sx.stx_mask & STATX_MTIME)
         a.modified = sx.stx_mtime.tv_sec;
+    // Any mix will do that changes when one of them does; never 0 for an entry that exists.
+    quint64 v = sx.stx_ino * 0x9E3779B97F4A7C15ull;
+    v ^= sx.stx_size + 0x632BE59BD9B4E019ull + (v << 6) + (v >> 2);
+    v ^= quint64(sx.stx_mtime.tv_sec) * 1000000000ull + sx.stx_mtime.tv_nsec + (v << 6) + (v >> 2);
+    a.version = v ? v : 1;
     return a;
 }
 

@@ -18,6 +18,9 @@ struct FileAttributes {
     qint64 created = 0;  // birth time where the file system keeps one
     qint64 accessed = 0; // last access
     qint64 modified = 0; // last modification
+    // Tells one content of the entry from another: its inode, size and modification time to the
+    // nanosecond, mixed. 0 when it cannot be read.
+    quint64 version = 0;
 
     // Reads the attributes of a path; `exists` is false when it cannot be read.
     static FileAttributes Read(const QString& path);

@@ -4,6 +4,7 @@
 #include "document/DocumentEvents.h"
 #include "document/DragPayload.h"
 #include "document/FileChanges.h"
+#include "document/FolderWatch.h"
 #include "listview/LeftControlFilter.h"
 #include "listview/SlowClickRename.h"
 #include "platform/MountRules.h"
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QSet>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
@@ -70,6 +72,18 @@ CSystemTreeCtrl::CSystemTreeCtrl(CCorvanaDoc* document, std::shared_ptr<ShellNam
                 &CSystemTreeCtrl::FollowClipboard);
     }
     connect(this, &QTreeWidget::itemExpanded, this, &CSystemTreeCtrl::OnItemExpanded);
+
+    watch = std::make_unique<FolderWatch>();
+    watch->SetFileSystemOf([this](const QString& folder) {
+        const MountEntry* mount = this->shell->Mounts().Holding(folder);
+        return mount ? mount->fsType : QString();
+    });
+    connect(watch.get(), &FolderWatch::changed, this, &CSystemTreeCtrl::FollowWatched);
+    watchUpdate.setSingleShot(true);
+    connect(&watchUpdate, &QTimer::timeout, this, &CSystemTreeCtrl::WatchExpanded);
+    connect(this, &QTreeWidget::itemExpanded, &watchUpdate, qOverload<>(&QTimer::start));
+    connect(this, &QTreeWidget::itemCollapsed, &watchUpdate, qOverload<>(&QTimer::start));
+    connect(model(), &QAbstractItemModel::rowsRemoved, &watchUpdate, qOverload<>(&QTimer::start));
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnCurrentItemChanged(current); });
 }
@@ -77,6 +91,88 @@ CSystemTreeCtrl::CSystemTreeCtrl(CCorvanaDoc* document, std::shared_ptr<ShellNam
 CSystemTreeCtrl::~CSystemTreeCtrl() {
     // The base class deletes the nodes after this part is gone: its signals must not reach here.
     disconnect(this, nullptr, this, nullptr);
+    disconnect(model(), nullptr, &watchUpdate, nullptr);
+    watch.reset();
+}
+
+void CSystemTreeCtrl::WatchExpanded() {
+    QStringList folders;
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if ((*it)->isExpanded())
+            if (const QString path = NodeFileSystemPath(*it); !path.isEmpty())
+                folders << path;
+    watch->Watch(folders, ScanRules{}, true);
+}
+
+void CSystemTreeCtrl::FollowWatched(const FileChanges& changes) {
+    if (!changes.TouchesFolders())
+        return;
+    QStringList gone, came;
+    for (const QString& path : changes.removed)
+        if (changes.IsFolder(path))
+            gone << path;
+    // A renamed folder takes its place among its new neighbours; what was below it is read
+    // again when it is opened.
+    for (const auto& [from, to] : changes.renamed)
+        if (changes.IsFolder(from)) {
+            gone << from;
+            came << to;
+        }
+    for (const QString& path : changes.added)
+        if (changes.IsFolder(path))
+            came << path;
+
+    refreshing = true;
+    for (const QString& path : std::as_const(gone)) {
+        QList<QPersistentModelIndex> refs;
+        for (QTreeWidgetItem* node : NodesOfPath(path))
+            refs << Ref(node);
+        for (const QPersistentModelIndex& ref : std::as_const(refs)) {
+            QTreeWidgetItem* node = NodeAt(ref);
+            if (!node || node == rootNode())
+                continue;
+            QTreeWidgetItem* parent = node->parent();
+            delete node;
+            if (parent && parent != rootNode() && parent->childCount() == 0) {
+                SetHasChildren(parent, false);
+                parent->setExpanded(false);
+            }
+        }
+    }
+    for (const QString& path : std::as_const(came)) {
+        for (QTreeWidgetItem* parent : NodesOfPath(FolderPart(path))) {
+            bool shown = false;
+            for (int i = 0; i < parent->childCount() && !shown; ++i)
+                shown = NodeFileSystemPath(parent->child(i)) == path;
+            if (shown)
+                continue;
+            // A node never opened shows its expand button and is filled when it is opened.
+            if (parent->childCount() == 0 && !parent->isExpanded()) {
+                SetHasChildren(parent, true);
+                continue;
+            }
+            ShellItem item;
+            item.kind = NodeKind(parent);
+            item.path = NodeFileSystemPath(parent);
+            const ShellNamespace::Listing listing = shell->Children(item);
+            const auto found =
+                std::find_if(listing.children.begin(), listing.children.end(),
+                             [&path](const ShellItem& child) { return child.path == path; });
+            if (found == listing.children.end())
+                continue;
+            // Its place: after the children the listing shows before it.
+            QSet<QString> before;
+            for (auto it = listing.children.begin(); it != found; ++it)
+                before.insert(it->path);
+            int at = 0;
+            while (at < parent->childCount() &&
+                   before.contains(NodeFileSystemPath(parent->child(at))))
+                ++at;
+            parent->insertChild(at, MakeNode(*found));
+            SetHasChildren(parent, true);
+        }
+    }
+    refreshing = false;
 }
 
 QPersistentModelIndex CSystemTreeCtrl::Ref(QTreeWidgetItem* node) const {

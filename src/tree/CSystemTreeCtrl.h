@@ -5,12 +5,14 @@
 #include "platform/ShellNamespace.h"
 
 #include <QPersistentModelIndex>
+#include <QTimer>
 #include <QTreeWidget>
 #include <memory>
 
 class CCorvanaDoc;
 struct FileChanges;
 class CSarvo_SystemTreeView;
+class FolderWatch;
 class QMimeData;
 class TreeFileCommands;
 
@@ -99,6 +101,12 @@ public:
     // of the folders that gained, lost or renamed a subfolder show them (the current node is
     // expanded when a folder came into it).
     void FollowChanges(const FileChanges& changes);
+    // Another program changed followed folders (those of the expanded nodes): nodes of folders
+    // that went are dropped, new folders get their nodes in their places, and nothing else is
+    // read again. Changes seen before are no-ops.
+    void FollowWatched(const FileChanges& changes);
+    // What follows the expanded nodes' folders.
+    FolderWatch& Watch() const { return *watch; }
     // The program's clipboard changed: a cut in the tree is pending only when it was the last
     // cut or copy; a cut or copy in the list marks the listed folder.
     void FollowClipboard();
@@ -169,5 +177,8 @@ private:
     QPersistentModelIndex dropRef;
     QPersistentModelIndex prevDropRef;
     TreeFileCommands* commands = nullptr;
-    // Set while the selection is put back on the current node.
+    // Follows the folders of the expanded nodes, gathered again after nodes open, close or go.
+    std::unique_ptr<FolderWatch> watch;
+    QTimer watchUpdate;
+    void WatchExpanded();
 };

@@ -1,6 +1,7 @@
 #include "viewer/CSarvo_FullPreView.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/DocumentEvents.h"
 #include "resources/CommandIds.h"
 #include "resources/KeyTable.h"
 #include "resources/Texts.h"
@@ -40,6 +41,12 @@ CSarvo_FullPreView::CSarvo_FullPreView(CCorvanaDoc* doc, QWidget* parent)
 
     connect(this, &CSarvo_FullPreView::fitModeChanged, this, &CSarvo_FullPreView::TellDocument);
     connect(this, &CSarvo_FullPreView::fullViewChanged, this, &CSarvo_FullPreView::TellDocument);
+    // Another program took the shown file away: the same as after a delete here.
+    if (doc)
+        connect(&doc->Events(), &DocumentEvents::shownFileGone, this, [this](int beforeRow) {
+            StepOnFrom(beforeRow >= 0 ? beforeRow : this->doc->ItemCount() - 1);
+        });
+
     LoadFitMode();
 }
 
@@ -645,10 +652,16 @@ void CSarvo_FullPreView::DeleteShownFile() {
         Q_EMIT stepRequested(true);
         return;
     }
-    // Step on from the item before the removed one, so that the item that took its place
-    // comes next (from the end of the list when the first item went).
-    const int before = deletion.row > 0 ? deletion.row - 1 : doc->ItemCount() - 1;
+    StepOnFrom(deletion.row > 0 ? deletion.row - 1 : doc->ItemCount() - 1);
+}
+
+void CSarvo_FullPreView::StepOnFrom(int before) {
+    // From the item before the removed one, so that the item that took its place comes next
+    // (from the end of the list when the first item went).
     if (before >= 0)
         doc->SetItemSelected(before, false);
     Q_EMIT stepRequested(true);
+    // No picture left to step to: the placeholder rather than a file that is gone.
+    if (!doc->placeholderShown && doc->RowOfPath(doc->currentPath) < 0)
+        doc->ShowPlaceholder();
 }

@@ -56,6 +56,9 @@ public:
     // Delete key in the large view: deletes the shown file (to the trash after a question, or
     // permanently when DeleteFile is "TRUE"), then removes its item and shows the next image.
     void DeleteShownFile();
+    // The shown file's item has gone: the next picture after row `before` is shown (or the
+    // placeholder when none is left).
+    void StepOnFrom(int before);
 
     // A right click on the view or the navigation window: stops a slideshow and asks the frame
     // for context menu 141.

@@ -3,6 +3,7 @@
 
 #include "document/CCorvanaDoc.h"
 #include "document/DragPayload.h"
+#include "document/ListingWatch.h"
 #include "document/ThumbnailJobs.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "listview/ListDragDrop.h"
@@ -341,9 +342,12 @@ TEST_F(ListDragDropTest, ItemsAnotherProgramMovesAfterTheDragLeaveTheList) {
         std::unique_ptr<QMimeData> data(drops->MakeDragData());
         drops->DragEnded(Qt::MoveAction);
         EXPECT_TRUE(Names().contains("a.jpg")) << "the file was still there";
-        if (c.relist)
+        if (c.relist) {
             doc.ListFolder(shown);
-        doc.WaitForListing();
+            doc.WaitForListing();
+            // The folder watch would take the item away too; the drag's check alone is looked at.
+            doc.Watch().Stop();
+        }
         ASSERT_TRUE(QFile::rename(shown + "/a.jpg", outside + "/a.jpg"));
         for (int waited = 0; waited < 1500 && Names().contains("a.jpg"); waited += 20)
             QTest::qWait(20);
