@@ -8,6 +8,7 @@
 
 #include "document/FolderScan.h"
 #include "document/ListTexts.h"
+#include "document/PictureCache.h"
 #include "document/PictureLoader.h"
 #include "imaging/CxImage.h"
 #include "imaging/ImageDecoder.h"
@@ -198,6 +199,7 @@ void CCorvanaDoc::ListFolder(const QString& path) {
     listingInProgress = true;
 
     thumbnailJobs->Stop();
+    Cache().Clear();
     NotifyImageArea();
 
     FreeFileList();
@@ -355,6 +357,11 @@ void CCorvanaDoc::Announce(const FileChanges& changes) {
         return;
     const QString shownBefore = placeholderShown ? QString() : currentPath;
     bool reloadShown = false;
+    // A picture decoded ahead shows the file as it was.
+    for (const auto& [from, to] : changes.renamed)
+        Cache().Forget(from);
+    for (const QString& path : changes.removed + changes.changed + changes.added)
+        Cache().Forget(path);
     for (const auto& [from, to] : changes.renamed) {
         ApplyRename(from, to);
         reloadShown = reloadShown || from == shownBefore;

@@ -10,6 +10,7 @@
 #include "frame/RotationCommand.h"
 #include "frame/SaveAsCommand.h"
 #include "frame/StatusTexts.h"
+#include "imaging/ImageDecoder.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "listview/ListDragDrop.h"
 #include "listview/ListFileCommands.h"
@@ -26,6 +27,7 @@
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_PreView.h"
 #include "viewer/ViewGeometry.h"
+#include "viewer/ZoomGeometry.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -95,8 +97,14 @@ CMainFrame::CMainFrame(CCorvanaDoc* doc, QWidget* treePane, IListPane* listPane,
 
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
+    // The panes go after this destructor: what they tell the frame meanwhile reaches no one.
+    imageView->disconnect(this);
     if (imageView->IsFullView())
         imageView->ToggleFullView();
+    // Without its document the view cannot leave the full view: as a window of its own it would
+    // outlive the frame.
+    if (imageView->isWindow())
+        delete imageView;
     if (waitCursorShown)
         QApplication::restoreOverrideCursor();
     if (pictureCursorShown)
@@ -153,9 +161,11 @@ void CMainFrame::CreatePanes(QWidget* treePane, QWidget* listPane) {
             &CMainFrame::ShowImageContextMenu);
     connect(imageView, &CSarvo_FullPreView::fullViewChanged, this, [this] {
         RefreshPanes();
+        ShowScale(imageView->Scale());
         UpdateCommandStates();
     });
     connect(imageView, &CSarvo_FullPreView::fitModeChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(imageView, &CSarvo_FullPreView::scaleChanged, this, &CMainFrame::ShowScale);
     connect(imageView, &CSarvo_FullPreView::statusText, statusBarWidget,
             &CColorStatusBar::SetPaneText);
     connect(imageView, &CSarvo_FullPreView::colourPicked, statusBarWidget,
@@ -241,8 +251,12 @@ void CMainFrame::SetImageCommandsEnabled(bool enabled) {
 void CMainFrame::UpdateImageStatus(const FileRecord* record) {
     if (record)
         statusBarWidget->SetPaneText(0, record->name);
-    statusBarWidget->SetPaneText(1, ImageSizeText(doc->DisplaySize(), doc->DisplayBpp(),
-                                                  doc->HoldsAnimation(), doc->placeholderShown));
+    // While a picture decodes, its header tells its size at once.
+    const QSize size = doc->PictureLoading() && !doc->placeholderShown
+                           ? ImageDecoder::NaturalSize(doc->currentPath)
+                           : doc->DisplaySize();
+    statusBarWidget->SetPaneText(
+        1, ImageSizeText(size, doc->DisplayBpp(), doc->HoldsAnimation(), doc->placeholderShown));
     UpdateCounts();
 }
 
@@ -298,6 +312,7 @@ void CMainFrame::UpdateCounts() {
         // Room for the pointer position; the colour swatch and value follow it.
         statusBarWidget->SetPaneWidth(3, 100);
     }
+    ShowScale(imageView->Scale());
     const bool busy = doc->listingInProgress;
     if (busy != waitCursorShown) {
         waitCursorShown = busy;
@@ -306,6 +321,13 @@ void CMainFrame::UpdateCounts() {
         else
             QApplication::restoreOverrideCursor();
     }
+}
+
+void CMainFrame::ShowScale(double scale) {
+    // The figure belongs to the large and full views.
+    const bool viewShown = !listMode || imageView->IsFullView();
+    statusBarWidget->SetPaneText(CColorStatusBar::kZoomPane,
+                                 viewShown && scale > 0 ? ZoomText(scale) : QString());
 }
 
 void CMainFrame::SwitchMode() {
@@ -545,6 +567,7 @@ CommandContext CMainFrame::CurrentCommandContext() const {
     c.listMode = listMode;
     c.placeholderShown = doc->placeholderShown;
     c.fitMode = imageView->FitMode();
+    c.zoomed = imageView->IsZoomed();
     c.navigatorEnabled = doc->navigatorEnabled;
     c.hideFile = Settings::HideFile();
     c.imageFileView = Settings::ImageFileView();
