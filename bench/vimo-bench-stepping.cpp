@@ -132,6 +132,8 @@ int main(int argc, char** argv) {
         QTest::keyClick(view, Qt::Key_Right);
         ++steps;
         lastStep = clock.elapsed();
+        if (steps >= photos.size() - 1)
+            key.stop();
         target = doc.currentPath;
         targetShown = false;
         // Shown during the step itself: decoded ahead and laid out at once.

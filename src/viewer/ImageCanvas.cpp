@@ -4,6 +4,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -13,10 +14,21 @@ namespace {
 constexpr qint64 kMaxCopyPixels = 16 * 1024 * 1024;
 // A source this small is scaled on the UI thread at once; a larger one off it, meanwhile the
 // exposed part is drawn straight from the source.
-constexpr qint64 kQuickCopyPixels = 4 * 1024 * 1024;
+constexpr qint64 kQuickCopyPixels = 1024 * 1024;
 
 qint64 Area(QSize size) {
     return qint64(size.width()) * size.height();
+}
+
+// Smooth copies are made one at a time, on a thread of their own: the UI thread keeps a core.
+QThreadPool& CopyPool() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setThreadPriority(QThread::LowPriority);
+        return p;
+    }();
+    return *pool;
 }
 
 // Formats the raster painter copies to the screen without a per-pixel conversion.
@@ -139,7 +151,8 @@ void ImageCanvas::StartCopy() {
             return;
         copying = nullptr;
         watcher->deleteLater();
-        if (copyingKey != source.cacheKey() || copyingSize != DeviceSize())
+        if (copyingKey != source.cacheKey() || copyingSize != DeviceSize() ||
+            watcher->result().isNull())
             return;
         scaled = watcher->result();
         scaledKey = copyingKey;
@@ -147,14 +160,19 @@ void ImageCanvas::StartCopy() {
     });
     const QImage from = source;
     const qreal ratio = devicePixelRatioF();
-    watcher->setFuture(QtConcurrent::run([from, device, ratio] {
-        QImage copy = Drawable(Reduced(from, device));
-        copy.setDevicePixelRatio(ratio);
-        return copy;
-    }));
+    const quint64 ticket = ++*copyTicket;
+    watcher->setFuture(
+        QtConcurrent::run(&CopyPool(), [from, device, ratio, ticket, latest = copyTicket] {
+            // Overtaken before it started (the next zoom step): not made at all.
+            if (latest->load() != ticket)
+                return QImage();
+            QImage copy = Drawable(Reduced(from, device));
+            copy.setDevicePixelRatio(ratio);
+            return copy;
+        }));
 }
 
-void ImageCanvas::DrawDirect(QPainter& p, const QRect& exposed) {
+void ImageCanvas::DrawDirect(QPainter& p, const QRect& exposed, bool smooth) {
     if (fastSource.isNull())
         fastSource = Drawable(source);
     const QRectF part = QRectF(exposed) & QRectF(rect());
@@ -163,7 +181,7 @@ void ImageCanvas::DrawDirect(QPainter& p, const QRect& exposed) {
     const double sx = double(source.width()) / width();
     const double sy = double(source.height()) / height();
     p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, !pixelated);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     p.drawImage(part, fastSource,
                 QRectF(part.left() * sx, part.top() * sy, part.width() * sx, part.height() * sy));
     p.restore();
@@ -179,10 +197,12 @@ void ImageCanvas::paintEvent(QPaintEvent* event) {
     const bool direct =
         stretched && (!CopyWanted() || (!CopyReady() && Area(source.size()) > kQuickCopyPixels));
     if (direct && !size().isEmpty()) {
-        // Drawn from what is there at once; a smooth copy follows when one is worth keeping.
-        if (CopyWanted())
+        // Drawn from what is there at once: quickly when a smooth copy follows (it is worth
+        // keeping), smoothly when the picture is drawn this way for good (zoomed in).
+        const bool copyFollows = CopyWanted();
+        if (copyFollows)
             StartCopy();
-        DrawDirect(p, exposed);
+        DrawDirect(p, exposed, !copyFollows && !pixelated);
     } else if (!source.isNull() && !size().isEmpty()) {
         const QImage& image = Drawn();
         // The exposed part in the image's own pixels, which may be device pixels.

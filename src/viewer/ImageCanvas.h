@@ -3,7 +3,9 @@
 #include <QFutureWatcher>
 #include <QImage>
 #include <QWidget>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 // The child that covers exactly the drawn picture. Stretched pictures are scaled once per canvas
 // size (high quality) and the copy is reused for every repaint and move; only the exposed part
@@ -50,7 +52,7 @@ private:
     bool CopyReady() const;
     void StartCopy();
     // Draws the exposed part straight from the source, transformed by the painter.
-    void DrawDirect(QPainter& p, const QRect& exposed);
+    void DrawDirect(QPainter& p, const QRect& exposed, bool smooth);
 
     QImage source;
     QImage fastSource; // the source in a format the painter copies without converting
@@ -61,6 +63,7 @@ private:
     QFutureWatcher<QImage>* copying = nullptr; // a scaled copy on its way
     QSize copyingSize;
     qint64 copyingKey = 0;
+    std::shared_ptr<std::atomic<quint64>> copyTicket = std::make_shared<std::atomic<quint64>>(0);
     QRect mark;
     QColor background = Qt::black;
     std::function<bool()> blankWhile;
