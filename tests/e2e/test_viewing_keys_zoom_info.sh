@@ -26,12 +26,17 @@ xdotool key Home
 centre_shows 255,0,0 || fail "Home did not step to the first photo"
 
 # The status bar, as a checksum of its pixels; the pointer stays put, so its read-out does too.
-eval "$(xdotool getwindowgeometry --shell "$main")"
+# The window's place on the screen, whether a window manager framed it or not.
+info=$(xwininfo -id "$main")
+X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+WIDTH=$(sed -n 's/.*Width: *//p' <<<"$info")
+HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
 status_bar() {
     shot "$WORK/status.png"
-    convert "$WORK/status.png" -crop "${WIDTH}x20+${X}+$((Y + HEIGHT - 20))" +repage -format '%#' info:
+    convert "$WORK/status.png" -crop "${WIDTH}x16+${X}+$((Y + HEIGHT - 18))" +repage -format '%#' info:
 }
-xdotool mousemove 640 400
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 sleep 0.5
 before=$(status_bar)
 xdotool keydown ctrl click 4 keyup ctrl
@@ -42,8 +47,8 @@ centre_shows 255,0,0 || fail "Control and the wheel stepped to another photo"
 xdotool key End
 centre_shows 0,0,255 || fail "End did not step to the photo with EXIF"
 xdotool key ctrl+i
-info=$(window "이미지 정보") || fail "Ctrl+I opened no picture information"
-xdotool mousemove --window "$info" 60 60 click 1
+dialog=$(window "이미지 정보") || fail "Ctrl+I opened no picture information"
+xdotool mousemove --window "$dialog" 60 60 click 1
 xdotool key ctrl+a ctrl+c
 copied() { xclip -o -selection clipboard 2>/dev/null | grep -q "카메라 모델: E2E Camera 7"; }
 wait_for 10 copied || fail "the information does not name the camera: $(xclip -o -selection clipboard 2>&1 | head -20)"
