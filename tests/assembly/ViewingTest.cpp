@@ -166,6 +166,12 @@ TEST_F(ViewingTest, ZoomByKeysAndTheWheelWithItsFigureAndTheWayBack) {
     EXPECT_TRUE(View()->IsZoomed());
     EXPECT_EQ(Status(zoomPane), "126%");
     EXPECT_EQ(View()->CanvasRect().size(), QSize(2016, 1260));
+    // The navigator shows the zoomed picture and scrolls it: a click at its top-left corner.
+    CSarvo_SmallView* nav = View()->Navigator();
+    ASSERT_TRUE(nav && nav->isVisible());
+    QTest::mouseClick(nav, Qt::LeftButton, {}, nav->Canvas()->geometry().topLeft() + QPoint(1, 1));
+    EXPECT_EQ(View()->CanvasRect().topLeft(), QPoint(-1, -1));
+    EXPECT_EQ(Status(zoomPane), "126%");
     Press(Qt::Key_Minus, Qt::KeypadModifier);
     Press(Qt::Key_Minus);
     EXPECT_EQ(Status(zoomPane), "79%");
