@@ -1,9 +1,11 @@
-// Holds the Right key down through a folder of photos in the large view of the real assembly
-// (offscreen, 1280 x 800, fit to the window) and measures how responsive the window stays: a
-// 5 ms heartbeat timer on the UI thread records every stall, and the time from the last step to
-// its picture being shown is taken, and the UI thread's own CPU time (its thread clock) spent per
-// step. Prints `last step to shown ms: N`, `ui cpu per step ms: N`, then `max stall ms: N`. Any
-// folder of pictures will do: photos with EXIF thumbnails, or exports and PNGs without them.
+// Steps through a folder of photos with the Right key in the large view of the real assembly
+// (offscreen, 1280 x 800, fit to the window), one key every MS milliseconds (--pause MS, 30 by
+// default: a held-down key), and measures how responsive the window stays: a 5 ms heartbeat
+// timer on the UI thread records every stall; the time from each step to its picture being
+// shown is taken (steps overtaken by the next one are not counted), and the UI thread's own CPU
+// time (its thread clock) spent per step. Prints `last step to shown ms: N`,
+// `median step to shown ms: N`, `ui cpu per step ms: N`, then `max stall ms: N`. Any folder of
+// pictures will do: photos with EXIF thumbnails, or exports and PNGs without them.
 #include "Heartbeat.h"
 #include "WaitFor.h"
 #include "app/CCorvanaApp.h"
@@ -22,7 +24,10 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -37,8 +42,16 @@ double ThreadCpuMs() {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: vimo-bench-stepping FOLDER\n");
+    int pauseMs = 30;
+    const char* folderArg = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--pause") == 0 && i + 1 < argc)
+            pauseMs = std::max(1, std::atoi(argv[++i]));
+        else
+            folderArg = argv[i];
+    }
+    if (!folderArg) {
+        std::fprintf(stderr, "usage: vimo-bench-stepping FOLDER [--pause MS]\n");
         return 2;
     }
     // Settings and associations of this run only: nothing asks at start-up.
@@ -50,7 +63,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     CCorvanaApp::InstallKoreanTranslation();
 
-    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString folder = QDir(QString::fromLocal8Bit(folderArg)).absolutePath();
     QStringList photos = QDir(folder).entryList(
         {"*.jpg", "*.JPG", "*.jpeg", "*.png", "*.PNG", "*.webp", "*.tif", "*.tiff"}, QDir::Files,
         QDir::Name);
@@ -88,9 +101,27 @@ int main(int argc, char** argv) {
 
     // The heartbeat's own work is a few microseconds a beat; it is counted in, as any UI would.
     const double cpuAtStart = ThreadCpuMs();
-    // The held-down key: one Right every 30 ms until the last photo was asked for.
+    // One Right every pauseMs until the last photo was asked for. Each step's picture counts as
+    // shown once the view's canvas holds it; a probe looks at every turn of the event loop.
     int steps = 0;
     qint64 lastStep = 0;
+    QString target;
+    bool targetShown = true;
+    std::vector<qint64> stepToShown;
+    auto shownNow = [&] {
+        return !target.isEmpty() && doc.currentPath == target && !doc.PictureLoading() &&
+               !doc.DisplayImage().isNull() &&
+               view->Canvas()->Image().cacheKey() == doc.DisplayImage().cacheKey();
+    };
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!targetShown && shownNow()) {
+            targetShown = true;
+            stepToShown.push_back(clock.elapsed() - lastStep);
+        }
+    });
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.start(1);
     QTimer key;
     key.setTimerType(Qt::PreciseTimer);
     QObject::connect(&key, &QTimer::timeout, [&] {
@@ -101,14 +132,23 @@ int main(int argc, char** argv) {
         QTest::keyClick(view, Qt::Key_Right);
         ++steps;
         lastStep = clock.elapsed();
+        if (steps >= photos.size() - 1)
+            key.stop();
+        target = doc.currentPath;
+        targetShown = false;
+        // Shown during the step itself: decoded ahead and laid out at once.
+        if (shownNow()) {
+            targetShown = true;
+            stepToShown.push_back(0);
+        }
     });
-    key.start(30);
+    key.start(pauseMs);
 
     const QString last = photos.last();
     auto lastShown = [&] {
         return !key.isActive() && !doc.PictureLoading() && doc.currentPath.endsWith("/" + last) &&
-               view->Canvas()->Image().cacheKey() == doc.ViewImage().cacheKey() &&
-               !doc.ViewImage().isNull();
+               view->Canvas()->Image().cacheKey() == doc.DisplayImage().cacheKey() &&
+               !doc.DisplayImage().isNull();
     };
     if (!WaitFor(lastShown, 120000)) {
         std::fprintf(stderr, "the last photo was not shown\n");
@@ -119,9 +159,14 @@ int main(int argc, char** argv) {
     // A few more beats, so a stall at the very end counts too.
     WaitFor([&] { return clock.elapsed() > lastStep + shown + 50; }, 1000);
     heartbeat.Stop();
+    probe.stop();
+    std::sort(stepToShown.begin(), stepToShown.end());
+    const qint64 median = stepToShown.empty() ? -1 : stepToShown[stepToShown.size() / 2];
 
     std::printf("steps: %d\n", steps);
     std::printf("last step to shown ms: %lld\n", static_cast<long long>(shown));
+    std::printf("steps shown: %zu\n", stepToShown.size());
+    std::printf("median step to shown ms: %lld\n", static_cast<long long>(median));
     std::printf("ui cpu per step ms: %.1f\n", cpuPerStep);
     std::printf("max stall ms: %lld\n", static_cast<long long>(heartbeat.MaxStallMs()));
     return 0;

@@ -10,7 +10,7 @@ PACKAGES=(
   libturbojpeg0-dev libexif-dev libgif-dev
   libheif-dev libjxl-dev libraw-dev liblcms2-dev
   libgtest-dev libgmock-dev
-  xvfb xauth fonts-nanum xdotool openbox imagemagick x11-utils
+  xvfb xauth fonts-nanum xdotool openbox imagemagick x11-utils xclip
   librsvg2-bin desktop-file-utils appstream dpkg-dev file strace
   qt6-wayland weston
   libjpeg-turbo-progs trash-cli

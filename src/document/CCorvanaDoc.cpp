@@ -9,6 +9,7 @@
 
 #include "document/FolderScan.h"
 #include "document/ListTexts.h"
+#include "document/PictureCache.h"
 #include "document/PictureLoader.h"
 #include "imaging/CxImage.h"
 #include "imaging/ImageDecoder.h"
@@ -315,6 +316,7 @@ void CCorvanaDoc::TakeScan(const std::shared_ptr<ScanResult>& scan) {
     shownRecordId = 0;
     Q_EMIT events->animationStopped();
     thumbnailJobs->Stop();
+    Cache().Clear();
     NotifyImageArea();
 
     // The old records and items go on the worker: a big folder's take long to free.
@@ -493,6 +495,11 @@ void CCorvanaDoc::Announce(const FileChanges& changes) {
         return;
     const QString shownBefore = placeholderShown ? QString() : currentPath;
     bool reloadShown = false;
+    // A picture decoded ahead shows the file as it was.
+    for (const auto& [from, to] : changes.renamed)
+        Cache().Forget(from);
+    for (const QString& path : changes.removed + changes.changed + changes.added)
+        Cache().Forget(path);
     // What changed nothing here (the change was applied before, by the command that made it or
     // by an earlier look of the folder watch) is not told again.
     FileChanges told = changes;

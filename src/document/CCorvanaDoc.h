@@ -23,6 +23,8 @@ class CxImage;
 class FolderModel;
 class ListingWatch;
 struct ListItem;
+class PictureCache;
+struct PictureCacheEntry;
 class PictureLoader;
 class QThreadPool;
 class RowSelectionModel;
@@ -214,6 +216,8 @@ public:
     static QString PlaceholderPath();
     // Decodes the shown picture; others watch it to give way while a picture is on its way.
     PictureLoader& Loader();
+    // The shown picture and its neighbours, decoded ahead of a step.
+    PictureCache& Cache();
 
     // Listing
     QString folderPath;
@@ -278,6 +282,10 @@ private:
     void DecodeStill(const QString& path);
     // Takes an arrived picture in, when it is still the one asked for.
     void InstallPicture(LoadedPicture& loaded);
+    // Shows a picture decoded ahead of the step onto it.
+    void ShowDecodedAhead(const PictureCacheEntry& held);
+    // Decodes the current item's neighbours ahead, the stepping direction's first.
+    void DecodeAhead();
 
 public:
     // Asks the preview pane (list mode, no full view) or the image view to lay out again.
@@ -335,6 +343,8 @@ private:
     int longestNameLength = 0;
     QString cameFrom;      // the folder listed before, when the listing went up from it
     QString installedPath; // the file of the picture held now
+    // The cache outlives the loader, whose decoding thread tells it when to give way.
+    std::unique_ptr<PictureCache> cache;
     std::unique_ptr<PictureLoader> loader;
     // Last: its workers end before the loader they give way to.
     std::unique_ptr<ThumbnailJobs> thumbnailJobs;

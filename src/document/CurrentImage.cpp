@@ -3,6 +3,7 @@
 
 #include "document/DocumentEvents.h"
 #include "document/FolderModel.h"
+#include "document/PictureCache.h"
 #include "document/PictureLoader.h"
 #include "document/PlaceholderLocation.h"
 #include "imaging/CxImage.h"
@@ -17,6 +18,9 @@ constexpr int kAnimationPeriodMs = 100;
 // The preview pane is small: a picture it alone shows is decoded to cover this box, which the
 // decoder's DCT scaling makes several times faster than a full decode of a large photo.
 constexpr QSize kPreviewDecodeBox(1024, 1024);
+// Pictures are decoded ahead to this box while actual size shows the whole picture: a fitted
+// picture shows at once, the whole one follows.
+constexpr QSize kAheadBoxAtActualSize(1920, 1200);
 
 // GIFs are recognised by the extension of the file name, in any letter case.
 bool HasGifExtension(const QString& path) {
@@ -25,7 +29,95 @@ bool HasGifExtension(const QString& path) {
     return dot >= 0 && name.mid(dot + 1).toUpper() == QLatin1String("GIF");
 }
 
+// A picture fills the window: the large or the full view, where one steps through pictures.
+bool PictureFillsWindow(bool listMode, bool fullView) {
+    return !listMode || fullView;
+}
+
+// What a still picture is decoded to cover: the preview pane's box, the view's (the screen), or
+// an invalid size for the whole picture.
+QSize StillBox(bool listMode, bool fullView, QSize viewBox) {
+    // The preview pane is small, and a view mostly shows a picture fitted to the screen: a
+    // DCT-scaled decode to that size is several times cheaper than the whole picture, which
+    // comes only when actual size or panning needs it.
+    return PictureFillsWindow(listMode, fullView) ? viewBox : kPreviewDecodeBox;
+}
+
+// The paths of the next and the previous picture of the list around `row`, wrapping; a GIF plays
+// from its own frames and is not decoded ahead.
+QStringList NeighbourPaths(const CCorvanaDoc& doc, int row) {
+    const int count = doc.ItemCount();
+    auto still = [&](int i) {
+        const FileRecord* r = doc.RecordAt(i);
+        return r && r->IsImage() && !HasGifExtension(doc.ItemText(i)) && i != row;
+    };
+    QStringList paths;
+    for (const int direction : {1, -1}) {
+        for (int step = 1; step < count; ++step) {
+            const int i = ((row + direction * step) % count + count) % count;
+            if (still(i)) {
+                paths << JoinPath(doc.folderPath, doc.ItemText(i));
+                break;
+            }
+        }
+    }
+    paths.removeDuplicates();
+    return paths;
+}
+
 } // namespace
+
+PictureCache& CCorvanaDoc::Cache() {
+    if (!cache) {
+        cache = std::make_unique<PictureCache>();
+        // A step onto a picture whose decode ahead was under way shows it when it arrives.
+        QObject::connect(
+            cache.get(), &PictureCache::decoded, cache.get(), [this](const QString& path) {
+                if (path != currentPath || installedPath == path || placeholderShown || animation)
+                    return;
+                if (const auto held = cache->Find(path, StillBox(listMode, fullView, decodeBox)))
+                    ShowDecodedAhead(*held);
+            });
+    }
+    return *cache;
+}
+
+void CCorvanaDoc::ShowDecodedAhead(const PictureCacheEntry& held) {
+    // The loader's decode of the same picture is not needed any more.
+    if (loader)
+        loader->Cancel();
+    LoadedPicture loaded;
+    loaded.path = held.path;
+    loaded.still = held.still;
+    loaded.naturalSize = held.naturalSize;
+    loaded.reduced = held.reduced;
+    fullPictureRequested = !held.reduced;
+    InstallPicture(loaded);
+}
+
+void CCorvanaDoc::DecodeAhead() {
+    if (!PictureFillsWindow(listMode, fullView) || placeholderShown || animation ||
+        picture.isNull() || installedPath != currentPath)
+        return;
+    const int row = CurrentRow();
+    if (row < 0 || JoinPath(folderPath, ItemText(row)) != currentPath)
+        return;
+    const QSize box = StillBox(listMode, fullView, decodeBox);
+    // Held for a step back onto it.
+    if (!Cache().Find(currentPath, {}))
+        Cache().Keep(currentPath, picture, pictureSize, pictureReduced,
+                     box.isValid() ? box : pictureSize);
+    QStringList ahead = NeighbourPaths(*this, row);
+    // A step backward (onto the picture before the one shown last): the previous picture first.
+    const QStringList before = Cache().Wanted();
+    if (const int lastRow = before.isEmpty() ? -1 : RowOfPath(before[0]);
+        lastRow >= 0 && ahead.size() == 2) {
+        const QStringList around = NeighbourPaths(*this, lastRow);
+        if (around.size() == 2 && around[1] == currentPath && around[0] != currentPath)
+            ahead = {ahead[1], ahead[0]};
+    }
+    Cache().Prefetch(currentPath, ahead, box.isValid() ? box : kAheadBoxAtActualSize);
+}
 
 QString CCorvanaDoc::PlaceholderPath() {
     return PlaceholderLocation(QCoreApplication::applicationDirPath());
@@ -36,6 +128,12 @@ QImage CCorvanaDoc::DisplayImage() const {
 }
 
 QImage CCorvanaDoc::ViewImage() {
+    // The large or full view shows a picture whose neighbours are not on their way yet (it has
+    // just been entered): they are decoded ahead once this layout is over.
+    if (cache && PictureFillsWindow(listMode, fullView) && installedPath == currentPath &&
+        cache->Wanted().value(0) != currentPath)
+        QMetaObject::invokeMethod(
+            cache.get(), [this] { DecodeAhead(); }, Qt::QueuedConnection);
     return DisplayImage();
 }
 
@@ -53,7 +151,12 @@ QSize CCorvanaDoc::DisplaySize() const {
 
 PictureLoader& CCorvanaDoc::Loader() {
     if (!loader) {
+        PictureCache* ahead = &Cache();
         loader = std::make_unique<PictureLoader>();
+        // Decodes ahead wait while the shown picture decodes (told from the decoding thread).
+        QObject::connect(
+            loader.get(), &PictureLoader::decodingChanged, loader.get(),
+            [ahead](bool decoding) { ahead->SetHeld(decoding); }, Qt::DirectConnection);
         QObject::connect(
             loader.get(), &PictureLoader::ready, loader.get(),
             [this](const std::shared_ptr<LoadedPicture>& loaded) { InstallPicture(*loaded); });
@@ -73,10 +176,12 @@ bool CCorvanaDoc::PictureLoading() const {
 }
 
 void CCorvanaDoc::DecodeStill(const QString& path) {
-    // The preview pane is small, and a view mostly shows a picture fitted to the screen: a
-    // DCT-scaled decode to that size is several times cheaper than the whole picture, which
-    // comes only when actual size or panning needs it.
-    const QSize box = listMode && !fullView ? kPreviewDecodeBox : decodeBox;
+    const QSize box = StillBox(listMode, fullView, decodeBox);
+    // Decoded ahead: shown at once.
+    if (const auto held = Cache().Find(path, box)) {
+        ShowDecodedAhead(*held);
+        return;
+    }
     fullPictureRequested = !box.isValid();
     Loader().Request(path, PictureLoader::Kind::Still, box);
 }
@@ -98,6 +203,11 @@ void CCorvanaDoc::InstallPicture(LoadedPicture& loaded) {
         picture = std::move(loaded.still);
         pictureSize = loaded.naturalSize;
         pictureReduced = loaded.reduced;
+        // The neighbours are decoded once this step is over.
+        if (!same && PictureFillsWindow(listMode, fullView)) {
+            QMetaObject::invokeMethod(
+                &Cache(), [this] { DecodeAhead(); }, Qt::QueuedConnection);
+        }
     }
     NotifyImageArea();
     Q_EMIT events->imageStatusChanged(nullptr);
@@ -200,10 +310,13 @@ bool CCorvanaDoc::ShowPath(const QString& path) {
 void CCorvanaDoc::ReloadCurrent() {
     // The placeholder keeps the image commands off.
     Q_EMIT events->imageCommandsEnabled(!placeholderShown);
-    if (placeholderShown)
+    if (placeholderShown) {
         NotifyImageArea();
-    else
+    } else {
+        // Read again: not the picture decoded ahead.
+        Cache().Forget(currentPath);
         LoadPicture(currentPath);
+    }
 }
 
 void CCorvanaDoc::SelectByName(const QString& name) {

@@ -11,8 +11,9 @@ class ColorSwatch;
 class CColorStatusBar : public QStatusBar {
     Q_OBJECT
 public:
-    static constexpr int kPaneCount = 6;
+    static constexpr int kPaneCount = 7;
     static constexpr int kSwatchPane = 4;
+    static constexpr int kZoomPane = 6; // the scale of the large and full views
 
     explicit CColorStatusBar(QWidget* parent = nullptr);
 
@@ -34,7 +35,7 @@ protected:
 private:
     void Arrange();
 
-    std::array<int, kPaneCount> widths{260, 150, 150, 80, 20, 100};
+    std::array<int, kPaneCount> widths{260, 150, 150, 80, 20, 100, 60};
     std::array<QWidget*, kPaneCount> panes{};
     std::array<QLabel*, kPaneCount> labels{};
     ColorSwatch* swatch = nullptr;

@@ -12,6 +12,7 @@
 #include "frame/RotationCommand.h"
 #include "frame/SaveAsCommand.h"
 #include "frame/StatusTexts.h"
+#include "imaging/ImageDecoder.h"
 #include "imaging/LibraryVersions.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "listview/ListDragDrop.h"
@@ -30,6 +31,7 @@
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_PreView.h"
 #include "viewer/ViewGeometry.h"
+#include "viewer/ZoomGeometry.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -99,8 +101,14 @@ CMainFrame::CMainFrame(CCorvanaDoc* doc, QWidget* treePane, IListPane* listPane,
 
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
+    // The panes go after this destructor: what they tell the frame meanwhile reaches no one.
+    imageView->disconnect(this);
     if (imageView->IsFullView())
         imageView->ToggleFullView();
+    // Without its document the view cannot leave the full view: as a window of its own it would
+    // outlive the frame.
+    if (imageView->isWindow())
+        delete imageView;
     if (listingCursorShown)
         QApplication::restoreOverrideCursor();
     if (pictureCursorShown)
@@ -157,9 +165,11 @@ void CMainFrame::CreatePanes(QWidget* treePane, QWidget* listPane) {
             &CMainFrame::ShowImageContextMenu);
     connect(imageView, &CSarvo_FullPreView::fullViewChanged, this, [this] {
         RefreshPanes();
+        ShowScale(imageView->Scale());
         UpdateCommandStates();
     });
     connect(imageView, &CSarvo_FullPreView::fitModeChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(imageView, &CSarvo_FullPreView::scaleChanged, this, &CMainFrame::ShowScale);
     connect(imageView, &CSarvo_FullPreView::statusText, statusBarWidget,
             &CColorStatusBar::SetPaneText);
     connect(imageView, &CSarvo_FullPreView::colourPicked, statusBarWidget,
@@ -245,8 +255,12 @@ void CMainFrame::SetImageCommandsEnabled(bool enabled) {
 void CMainFrame::UpdateImageStatus(const FileRecord* record) {
     if (record)
         statusBarWidget->SetPaneText(0, record->name);
-    statusBarWidget->SetPaneText(1, ImageSizeText(doc->DisplaySize(), doc->DisplayBpp(),
-                                                  doc->HoldsAnimation(), doc->placeholderShown));
+    // While a picture decodes, its header tells its size at once.
+    const QSize size = doc->PictureLoading() && !doc->placeholderShown
+                           ? ImageDecoder::NaturalSize(doc->currentPath)
+                           : doc->DisplaySize();
+    statusBarWidget->SetPaneText(
+        1, ImageSizeText(size, doc->DisplayBpp(), doc->HoldsAnimation(), doc->placeholderShown));
     UpdateCounts();
 }
 
@@ -302,6 +316,14 @@ void CMainFrame::UpdateCounts() {
         // Room for the pointer position; the colour swatch and value follow it.
         statusBarWidget->SetPaneWidth(3, 100);
     }
+    ShowScale(imageView->Scale());
+}
+
+void CMainFrame::ShowScale(double scale) {
+    // The figure belongs to the large and full views.
+    const bool viewShown = !listMode || imageView->IsFullView();
+    statusBarWidget->SetPaneText(CColorStatusBar::kZoomPane,
+                                 viewShown && scale > 0 ? ZoomText(scale) : QString());
 }
 
 void CMainFrame::SwitchMode() {
@@ -543,6 +565,7 @@ CommandContext CMainFrame::CurrentCommandContext() const {
     c.listMode = listMode;
     c.placeholderShown = doc->placeholderShown;
     c.fitMode = imageView->FitMode();
+    c.zoomed = imageView->IsZoomed();
     c.navigatorEnabled = doc->navigatorEnabled;
     c.hideFile = Settings::HideFile();
     c.imageFileView = Settings::ImageFileView();

@@ -51,6 +51,8 @@ public:
 
     void SwitchMode();
     void UpdateCounts();
+    // The large and full views' scale in its status pane ("100%"); blank in list mode.
+    void ShowScale(double scale);
     void StepImage(bool forward);
     void FirstImage();
     void LastImage();

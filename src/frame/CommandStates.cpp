@@ -64,13 +64,15 @@ CommandStatus CommandStatusOf(int id, const CommandContext& c) {
     case ids::CtxImageNavigator:
         return {true, c.navigatorEnabled};
     case ids::FitActual:
-        return {fit != FitActualSize, fit == FitActualSize};
+        return {c.zoomed || fit != FitActualSize, fit == FitActualSize};
     case ids::FitWindow:
-        return {fit != FitWindow, fit == FitWindow};
+        return {c.zoomed || fit != FitWindow, fit == FitWindow};
     case ids::FitWidth:
-        return {fit != FitWidth, fit == FitWidth};
+        return {c.zoomed || fit != FitWidth, fit == FitWidth};
     case ids::FitHeight:
-        return {fit != FitHeight, fit == FitHeight};
+        return {c.zoomed || fit != FitHeight, fit == FitHeight};
+    case ids::ImageInfo:
+        return {picture, false};
     case ids::DropFitActual:
     case ids::CtxImageActualSize:
         return {true, fit == FitActualSize};

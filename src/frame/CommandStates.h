@@ -7,6 +7,7 @@ struct CommandContext {
     bool listMode = true;
     bool placeholderShown = false; // the current item is no picture
     int fitMode = 1;               // of the image view
+    bool zoomed = false;           // the image view is zoomed: every fit mode leads back
     bool navigatorEnabled = true;
     bool hideFile = false;      // the setting
     bool imageFileView = false; // the setting

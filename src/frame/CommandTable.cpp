@@ -30,12 +30,12 @@ const QList<int> kEditMenu = {ids::EditCut, ids::EditCopy,        ids::EditPaste
 const QList<int> kListViewMenu = {
     ids::ListMode, ids::LargeViewMode, ids::FullView, ids::Slideshow,      kSeparator,
     kSubStyle,     kSubSort,           kSeparator,    ids::ToggleHideFile, ids::ToggleImageFileView,
-    kSeparator,    ids::Refresh};
+    kSeparator,    ids::Refresh,       ids::ImageInfo};
 const QList<int> kLargeViewMenu = {
-    ids::ListMode,  ids::LargeViewMode, ids::FullView,       ids::Slideshow, kSeparator,
-    ids::Refresh,   kSeparator,         ids::FitActual,      ids::FitWindow, ids::FitWidth,
-    ids::FitHeight, kSeparator,         ids::PreviousImage,  ids::NextImage, ids::FirstImage,
-    ids::LastImage, kSeparator,         ids::NavigatorWindow};
+    ids::ListMode,  ids::LargeViewMode, ids::FullView,        ids::Slideshow, kSeparator,
+    ids::Refresh,   kSeparator,         ids::FitActual,       ids::FitWindow, ids::FitWidth,
+    ids::FitHeight, kSeparator,         ids::PreviousImage,   ids::NextImage, ids::FirstImage,
+    ids::LastImage, kSeparator,         ids::NavigatorWindow, ids::ImageInfo};
 const QList<int> kStyleMenu = {ids::StyleThumbnails, ids::StyleLargeIcons, ids::StyleSimple,
                                ids::StyleDetails};
 const QList<int> kSortMenu = {ids::SortName, ids::SortSize,      ids::SortType,      ids::SortDate,
@@ -71,7 +71,9 @@ const QList<int> kImageContextMenu = {ids::CtxImageListView,
                                       ids::CtxImageRotateMinus90,
                                       kSeparator,
                                       ids::CtxImageNavigator,
-                                      ids::CtxImageNavigatorHome};
+                                      ids::CtxImageNavigatorHome,
+                                      kSeparator,
+                                      ids::ImageInfo};
 const QList<int> kStyleDropMenu = {ids::DropStyleThumbnails, ids::DropStyleIcons,
                                    ids::DropStyleList, ids::DropStyleDetails};
 const QList<int> kFitDropMenu = {ids::DropFitActual, ids::DropFitWindow, ids::DropFitHeight,

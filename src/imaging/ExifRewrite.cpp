@@ -108,3 +108,42 @@ QByteArray ExifForTransformedPicture(const QByteArray& app1, QSize size,
         return {};
     return block;
 }
+
+QByteArray ExifWithOrientation(const QByteArray& app1, int orientation) {
+    ExifDataPtr data(exif_data_new(), exif_data_unref);
+    if (!data || orientation < 1 || orientation > 8)
+        return {};
+    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
+    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    exif_data_set_option(data.get(), EXIF_DATA_OPTION_DONT_CHANGE_MAKER_NOTE);
+    if (app1.isEmpty()) {
+        exif_data_set_byte_order(data.get(), EXIF_BYTE_ORDER_INTEL);
+    } else {
+        if (app1.size() < 6)
+            return {};
+        exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(app1.constData()),
+                            unsigned(app1.size()));
+        // A block libexif read nothing from would lose its entries when written again.
+        if (!data->ifd[EXIF_IFD_0] || data->ifd[EXIF_IFD_0]->count == 0)
+            return {};
+    }
+    ExifContent* ifd0 = data->ifd[EXIF_IFD_0];
+    if (!ifd0)
+        return {};
+    ExifEntry* entry = exif_content_get_entry(ifd0, EXIF_TAG_ORIENTATION);
+    if (!entry) {
+        entry = exif_entry_new();
+        if (!entry)
+            return {};
+        exif_content_add_entry(ifd0, entry);
+        exif_entry_initialize(entry, EXIF_TAG_ORIENTATION);
+        exif_entry_unref(entry);
+    }
+    if (entry->format != EXIF_FORMAT_SHORT || entry->components < 1 || entry->size < 2)
+        return {};
+    exif_set_short(entry->data, exif_data_get_byte_order(data.get()), ExifShort(orientation));
+    QByteArray block = Save(data.get());
+    if (block.isEmpty() || block.size() > MaxExifBlockBytes)
+        return {};
+    return block;
+}

@@ -14,5 +14,10 @@
 QByteArray ExifForTransformedPicture(const QByteArray& app1, QSize size,
                                      const std::function<QImage(const QImage&)>& transform);
 
+// The EXIF block `app1` (empty: a new block) with its orientation tag set to `orientation`:
+// the stored pixels stay, so do the pixel dimensions and the thumbnail, and every reader shows
+// both turned. Empty when the block cannot be read or would not fit a JPEG segment.
+QByteArray ExifWithOrientation(const QByteArray& app1, int orientation);
+
 // The largest APP1 payload a JPEG segment can hold.
 constexpr int MaxExifBlockBytes = 65533;

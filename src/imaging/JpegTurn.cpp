@@ -7,8 +7,6 @@
 #include "imaging/Orientation.h"
 #include "imaging/TurboJpeg.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QTransform>
 
 #include <array>
@@ -150,32 +148,6 @@ QByteArray WithExif(QByteArray turned, const QByteArray& exif) {
     return turned;
 }
 
-// A new encode with the original's metadata segments: its own coding segments first, then the
-// original's others with the EXIF block replaced by `exif` (dropped when `exif` is empty).
-QByteArray WithMetadata(const QByteArray& encoded, const std::vector<Segment>& original,
-                        const QByteArray& exif) {
-    std::vector<Segment> head;
-    qsizetype restAt = 0;
-    if (!ReadHead(encoded, head, restAt))
-        return {};
-    QByteArray out("\xFF\xD8", 2);
-    for (const Segment& s : head)
-        if (IsCodingSegment(s))
-            out += SegmentBytes(s.marker, s.payload);
-    for (const Segment& s : original) {
-        if (IsCodingSegment(s))
-            continue;
-        if (IsExif(s)) {
-            if (!exif.isEmpty())
-                out += SegmentBytes(0xE1, exif);
-            continue;
-        }
-        out += SegmentBytes(s.marker, s.payload);
-    }
-    out.append(encoded.constData() + restAt, encoded.size() - restAt);
-    return out;
-}
-
 class TjHandle {
 public:
     explicit TjHandle(tjhandle h) : m_handle(h) {}
@@ -200,14 +172,16 @@ int TurnedSubsampling(int subsampling, bool swapsSides) {
     return subsampling;
 }
 
-// The transformed stream; empty when the transform cannot turn the whole picture.
-QByteArray LosslessTransform(const QByteArray& jpeg, int op, QSize size, int subsampling) {
+// The transformed stream; empty when the transform cannot turn the whole picture (or, with
+// `trim`, the picture without its partial blocks at the edges the turn moves).
+QByteArray LosslessTransform(const QByteArray& jpeg, int op, QSize size, int subsampling,
+                             bool trim = false) {
     TjHandle handle(tjInitTransform());
     if (!handle.get())
         return {};
     tjtransform transform{};
     transform.op = op;
-    transform.options = TJXOPT_PERFECT;
+    transform.options = trim ? TJXOPT_TRIM : TJXOPT_PERFECT;
     const auto* source = reinterpret_cast<const unsigned char*>(jpeg.constData());
     const auto sourceSize = static_cast<unsigned long>(jpeg.size());
 
@@ -243,51 +217,6 @@ QByteArray LosslessTransform(const QByteArray& jpeg, int op, QSize size, int sub
     return turned;
 }
 
-QImage DecodeStored(const QByteArray& jpeg) {
-    QImage image = TurboJpeg::Decode(jpeg);
-    if (!image.isNull())
-        return image;
-    // CMYK and other colour spaces TurboJpeg leaves to Qt; the stored orientation is wanted.
-    QBuffer buffer;
-    buffer.setData(jpeg);
-    QImageReader reader(&buffer, "jpeg");
-    reader.setAutoTransform(false);
-    return reader.read().convertToFormat(QImage::Format_RGB32);
-}
-
-QByteArray Encode(const QImage& image, int subsampling) {
-    TjHandle handle(tjInitCompress());
-    if (!handle.get() || image.isNull())
-        return {};
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    constexpr int pixelFormat = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TJPF_BGRX : TJPF_XRGB;
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    const int result =
-        tjCompress2(handle.get(), rgb.constBits(), rgb.width(), int(rgb.bytesPerLine()),
-                    rgb.height(), pixelFormat, &out, &outSize, subsampling, TurnedJpegQuality, 0);
-    QByteArray encoded;
-    if (result == 0 && out)
-        encoded = QByteArray(reinterpret_cast<const char*>(out), qsizetype(outSize));
-    tjFree(out);
-    return encoded;
-}
-
-int SubsamplingOf(const QByteArray& jpeg) {
-    TjHandle handle(tjInitDecompress());
-    int width = 0, height = 0, subsampling = TJSAMP_420, colorspace = 0;
-    if (!handle.get() ||
-        tjDecompressHeader3(handle.get(), reinterpret_cast<const unsigned char*>(jpeg.constData()),
-                            static_cast<unsigned long>(jpeg.size()), &width, &height, &subsampling,
-                            &colorspace) != 0)
-        return TJSAMP_420;
-    // A subsampling the encoder has no name for, or a colour space it does not write.
-    if (subsampling < 0 || subsampling >= TJ_NUMSAMP || colorspace == TJCS_CMYK ||
-        colorspace == TJCS_YCCK)
-        return TJSAMP_420;
-    return subsampling;
-}
-
 } // namespace
 
 int JpegTurnTransform(int orientation, bool clockwise) {
@@ -298,6 +227,13 @@ int JpegTurnTransform(int orientation, bool clockwise) {
         if (m[op] == total)
             return op;
     return TJXOP_NONE; // unreachable: the eight form a group
+}
+
+int OrientationOfTransform(int transform) {
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        if (UprightTransform(orientation) == transform)
+            return orientation;
+    return 1;
 }
 
 QImage ApplyJpegTransform(const QImage& image, int transform) {
@@ -355,11 +291,17 @@ JpegTurn TurnJpeg(const QByteArray& jpeg, bool clockwise) {
         result.lossless = !result.jpeg.isEmpty();
         return result;
     }
-    const QImage stored = DecodeStored(jpeg);
-    if (stored.isNull())
+    // Partial blocks at an edge the turn would bring to the top or left: the pixels stay, and
+    // the orientation tag turns them as every viewer and thumbnailer reads it. An encode again
+    // would soften the picture with every turn. A stream that does not transform even without
+    // those blocks (broken, or too large for the memory there is) is no picture to turn.
+    if (LosslessTransform(jpeg, op, header.size, header.subsampling, true).isEmpty())
         return result;
-    const QByteArray encoded = Encode(ApplyJpegTransform(stored, op), SubsamplingOf(jpeg));
-    if (!encoded.isEmpty())
-        result.jpeg = WithMetadata(encoded, head, exif);
+    const QByteArray tagged = ExifWithOrientation(exifBlock, OrientationOfTransform(op));
+    if (tagged.isEmpty())
+        return result;
+    result.jpeg = WithExif(jpeg, tagged);
+    result.lossless = !result.jpeg.isEmpty();
+    result.byOrientation = result.lossless;
     return result;
 }

@@ -135,6 +135,8 @@ enum Command : int {
     CtxImageNavigator = 32886,
     CtxImageNavigatorHome = 32887,
     CtxImageLargeView = 32888,
+    // Added commands, numbered after the resource script's.
+    ImageInfo = 32950,
 };
 
 enum Timer : int {

@@ -122,6 +122,8 @@ inline constexpr CommandText kCommandTexts[] = {
     {ids::CtxImageRotateMinus90, u"-90 회전(&L)"},
     {ids::CtxImageNavigator, u"네비게이션 창 보기(&N)"},
     {ids::CtxImageNavigatorHome, u"네비게이션 창 최초 위치로(&O)"},
+    // The picture's information, in the View menus and menu 141
+    {ids::ImageInfo, u"이미지 정보(&I)...\tCtrl+I"},
     // Menu 222
     {ids::DropFitActual, u"원본 이미지 보기(&O)"},
     {ids::DropFitWindow, u"화면 비율 보기(&A)"},

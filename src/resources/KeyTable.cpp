@@ -21,6 +21,7 @@ constexpr KeyPane View = KeyPane::View;
 const QList<KeyBinding> kBindings = {
     // The frame's, before any pane sees the key.
     {Frame, InAnyMode, Qt::Key_F4, Alt, Either, Always, keycmds::None, true},
+    {Frame, InAnyMode, Qt::Key_I, Ctrl, Either, Picture, ids::ImageInfo, false},
     {Frame, InFullView, Qt::Key_Return, None, Either, Always, keycmds::FullViewToList, true},
     {Frame, InFullView, Qt::Key_Enter, None, Either, Always, keycmds::FullViewToList, true},
     {Frame, InFullView, Qt::Key_Escape, None, Either, Always, keycmds::LeaveFullView, true},
@@ -41,6 +42,16 @@ const QList<KeyBinding> kBindings = {
     {Frame, InViewerMode, Qt::Key_Down, None, Either, Always, ids::PreviousImage, true},
     {Frame, InViewerMode, Qt::Key_Left, Alt, Either, Always, ids::FirstImage, true},
     {Frame, InViewerMode, Qt::Key_Right, Alt, Either, Always, ids::LastImage, true},
+    // The keys every picture viewer steps with, wherever a picture fills the window.
+    {Frame, InPictureModes, Qt::Key_Home, None, Either, Always, ids::FirstImage, true},
+    {Frame, InPictureModes, Qt::Key_End, None, Either, Always, ids::LastImage, true},
+    {Frame, InPictureModes, Qt::Key_PageDown, None, Either, Always, ids::NextImage, true},
+    {Frame, InPictureModes, Qt::Key_PageUp, None, Either, Always, ids::PreviousImage, true},
+    {Frame, InFullFromList, Qt::Key_Space, None, Either, Always, ids::NextImage, true},
+    {Frame, InPictureModes, Qt::Key_Backspace, None, Either, Always, ids::PreviousImage, true},
+    // As the View menu labels it: the full view in and out.
+    {Frame, InPictureModes, Qt::Key_Return, Alt, Either, Picture, ids::FullView, true},
+    {Frame, InPictureModes, Qt::Key_Enter, Alt, Either, Picture, ids::FullView, true},
 
     // The list. Its Control shortcuts act with the left Control only; the right one does
     // nothing, and the views' own select-all and copy to the system clipboard never act.
@@ -69,6 +80,13 @@ const QList<KeyBinding> kBindings = {
     {View, InLargeView, Qt::Key_Return, None, Either, Always, keycmds::BackToListMode, true},
     {View, InLargeView, Qt::Key_Enter, None, Either, Always, keycmds::BackToListMode, true},
     {View, InLargeView, Qt::Key_Delete, None, Either, Always, keycmds::DeleteShownFile, true},
+    // Zoom, from the main keys and the keypad alike, with or without Control ("=" is the "+"
+    // key unshifted); "*" and "/" go back to the fit mode.
+    {View, InPictureModes, Qt::Key_Plus, Any, Either, Always, keycmds::ZoomIn, true},
+    {View, InPictureModes, Qt::Key_Equal, Any, Either, Always, keycmds::ZoomIn, true},
+    {View, InPictureModes, Qt::Key_Minus, Any, Either, Always, keycmds::ZoomOut, true},
+    {View, InPictureModes, Qt::Key_Asterisk, Any, Either, Always, keycmds::ZoomToFit, true},
+    {View, InPictureModes, Qt::Key_Slash, Any, Either, Always, keycmds::ZoomToFit, true},
 };
 
 unsigned ModeOf(const KeyState& state) {

@@ -19,6 +19,7 @@ enum KeyMode : unsigned {
     InFullFromLarge = 8,
     InFullView = InFullFromList | InFullFromLarge,
     InViewerMode = InLargeView | InFullFromLarge, // the frame is not in list mode
+    InPictureModes = InLargeView | InFullView,    // a picture fills the window
     InAnyMode = InListMode | InLargeView | InFullView,
 };
 
@@ -44,6 +45,9 @@ enum : int {
     BackToListMode,  // from the large view, the list focused
     DeleteShownFile, // the large view's file
     OpenParent,      // the list's folder one level up, as its ".." item does
+    ZoomIn,          // the view's next zoom step, about its centre
+    ZoomOut,
+    ZoomToFit, // back to the fit mode
 };
 }
 

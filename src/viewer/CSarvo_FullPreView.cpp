@@ -10,10 +10,12 @@
 #include "viewer/FullViewBackground.h"
 #include "viewer/HandCursors.h"
 #include "viewer/ImageCanvas.h"
+#include "viewer/ImageInfoDialog.h"
 #include "viewer/NavigatorGeometry.h"
 #include "viewer/ViewGeometry.h"
 #include "viewer/WindowPlacement.h"
 #include "viewer/WithoutEnlarging.h"
+#include "viewer/ZoomGeometry.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -67,12 +69,15 @@ CSarvo_FullPreView::~CSarvo_FullPreView() {
 }
 
 bool CSarvo_FullPreView::IsPannableMode() const {
-    return fitMode == FitActualSize || fitMode == FitHeight || fitMode == FitWidth;
+    return zoom > 0 || fitMode == FitActualSize || fitMode == FitHeight || fitMode == FitWidth;
 }
 
 ViewMetrics CSarvo_FullPreView::Metrics() const {
-    return {size(),        display,         canvas->Image().size(),
-            actualLaidOut, fitWidthLaidOut, fitHeightLaidOut};
+    // Zoomed, the picture pans as at actual size, its zoomed size taken as its own.
+    if (zoom > 0)
+        return {size(), display, display, true, false, false};
+    // The picture's own size: what the canvas holds may be a reduced decode of it.
+    return {size(), display, laidOutImage, actualLaidOut, fitWidthLaidOut, fitHeightLaidOut};
 }
 
 void CSarvo_FullPreView::ClearLaidOut() {
@@ -93,6 +98,7 @@ void CSarvo_FullPreView::RequestLayout() {
 
 void CSarvo_FullPreView::ClearLayoutMemory() {
     ClearLaidOut();
+    zoom = 0; // another picture comes in the fit mode
     suspendRedrawOnce = true;
 }
 
@@ -118,14 +124,37 @@ void CSarvo_FullPreView::LayOut(bool alternativeNavigatorPlace) {
     if (natural != laidOutImage) {
         ClearLaidOut();
         laidOutImage = natural;
+        zoom = 0;
     }
     canvas->SetImage(image);
+    // An animation plays at its own size.
+    if (animated)
+        zoom = 0;
 
     if (image.isNull()) {
         canvasRect = {};
         display = {};
         MoveCanvas();
+    } else if (zoom > 0) {
+        // The picture point at the view's centre stays there (a resize, the whole decode).
+        canvasRect =
+            ZoomCanvas(canvasRect, natural, size(), zoom, QPointF(width() / 2.0, height() / 2.0));
+        display = ZoomedSize(natural, zoom);
+        const qreal ratio = devicePixelRatioF();
+        if (display.width() * ratio > image.width() || display.height() * ratio > image.height())
+            doc->NeedFullPicture();
+        canvas->SetUnscaled(false);
+        canvas->SetPixelated(zoom > kPixelatedZoom);
+        MoveCanvas();
+        ApplyNavigatorVisibility(FitActualSize);
+        if (recentrePending) {
+            recentrePending = false;
+            CentreOn(int(recentrePoint.x() * display.width()),
+                     int(recentrePoint.y() * display.height()), display.width(), display.height());
+        }
+        canvas->update();
     } else {
+        canvas->SetPixelated(false);
         int mode = EffectiveFitMode(fitMode, animated);
         if (Settings::NoEnlarge())
             mode = WithoutEnlarging(mode, natural, size());
@@ -169,6 +198,34 @@ void CSarvo_FullPreView::LayOut(bool alternativeNavigatorPlace) {
             PlaceNavigator(false);
     }
     UpdateCursor();
+    if (const double scale = Scale(); scale != shownScale) {
+        shownScale = scale;
+        Q_EMIT scaleChanged(scale);
+    }
+}
+
+double CSarvo_FullPreView::Scale() const {
+    if (laidOutImage.isEmpty() || display.isEmpty())
+        return 0;
+    return zoom > 0 ? zoom : double(display.width()) / laidOutImage.width();
+}
+
+void CSarvo_FullPreView::ZoomStep(bool in, std::optional<QPointF> anchor) {
+    if (!doc || doc->HoldsAnimation() || laidOutImage.isEmpty() || display.isEmpty())
+        return;
+    const double next = NextZoomStep(Scale(), in);
+    if (zoom > 0 && next == zoom)
+        return;
+    zoom = next;
+    // The picture point under the anchor stays; the layout keeps that place.
+    canvasRect = ZoomCanvas(canvasRect, laidOutImage, size(), zoom,
+                            anchor.value_or(QPointF(width() / 2.0, height() / 2.0)));
+    LayOut();
+    Q_EMIT fitModeChanged(fitMode);
+}
+
+void CSarvo_FullPreView::ZoomToFit() {
+    SetFitMode(fitMode);
 }
 
 void CSarvo_FullPreView::paintEvent(QPaintEvent* event) {
@@ -185,7 +242,10 @@ void CSarvo_FullPreView::MoveCanvas() {
 
 void CSarvo_FullPreView::SetFitMode(int mode) {
     mode = FitModeFromNumber(mode);
-    if (mode != fitMode || mode == FitWindow) {
+    // A fit mode leaves the zoom, and places the picture afresh.
+    const bool wasZoomed = zoom > 0;
+    zoom = 0;
+    if (mode != fitMode || mode == FitWindow || wasZoomed) {
         fitMode = mode;
         ClearLaidOut();
         suspendRedrawOnce = true;
@@ -196,7 +256,9 @@ void CSarvo_FullPreView::SetFitMode(int mode) {
 
 void CSarvo_FullPreView::LoadFitMode() {
     const int mode = FitModeFromNumber(Settings::SizeState());
-    if (mode != fitMode || mode == FitWindow) {
+    const bool wasZoomed = zoom > 0;
+    zoom = 0;
+    if (mode != fitMode || mode == FitWindow || wasZoomed) {
         fitMode = mode;
         ClearLaidOut();
     }
@@ -205,6 +267,7 @@ void CSarvo_FullPreView::LoadFitMode() {
 }
 
 void CSarvo_FullPreView::PrepareSlideshow() {
+    zoom = 0;
     fitMode = FitWindow;
     ClearLaidOut();
     suspendRedrawOnce = true;
@@ -460,6 +523,13 @@ void CSarvo_FullPreView::keyPressEvent(QKeyEvent* event) {
     case keycmds::DeleteShownFile:
         DeleteShownFile();
         break;
+    case keycmds::ZoomIn:
+    case keycmds::ZoomOut:
+        ZoomStep(decision.command == keycmds::ZoomIn);
+        break;
+    case keycmds::ZoomToFit:
+        ZoomToFit();
+        break;
     default:
         break;
     }
@@ -468,6 +538,17 @@ void CSarvo_FullPreView::keyPressEvent(QKeyEvent* event) {
 void CSarvo_FullPreView::wheelEvent(QWheelEvent* event) {
     if (!doc) {
         event->ignore();
+        return;
+    }
+    // Control and the wheel zoom about the pointer, a notch away from the user enlarging.
+    if (event->modifiers() & Qt::ControlModifier) {
+        zoomWheelRemainder += event->angleDelta().y();
+        while (zoomWheelRemainder >= 120 || zoomWheelRemainder <= -120) {
+            const bool in = zoomWheelRemainder > 0;
+            zoomWheelRemainder += in ? -120 : 120;
+            ZoomStep(in, mapFromGlobal(event->globalPosition()));
+        }
+        event->accept();
         return;
     }
     // A notch towards the user steps forward; touchpads' small steps add up to notches.
@@ -582,7 +663,8 @@ const std::vector<int>& CSarvo_FullPreView::HandledCommands() const {
                                              ids::FitWindow,          ids::DropFitWindow,
                                              ids::FitHeight,          ids::DropFitHeight,
                                              ids::FitWidth,           ids::DropFitWidth,
-                                             ids::ViewNextFitMode,    ids::NavigatorWindow};
+                                             ids::ViewNextFitMode,    ids::NavigatorWindow,
+                                             ids::ImageInfo};
     return handled;
 }
 
@@ -635,9 +717,21 @@ void CSarvo_FullPreView::RunCommand(int id) {
     case ids::CtxImageNavigatorHome:
         ResetNavigatorPosition();
         break;
+    case ids::ImageInfo:
+        ShowImageInfo();
+        break;
     default:
         break;
     }
+}
+
+void CSarvo_FullPreView::ShowImageInfo() {
+    if (!doc || doc->placeholderShown || doc->currentPath.isEmpty())
+        return;
+    // Over whichever window shows the picture: the full view or the main window.
+    auto* dialog = new ImageInfoDialog(doc->currentPath, fullView ? this : window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 // ---- Delete ----

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class CCorvanaDoc;
 class CSarvo_SmallView;
@@ -45,6 +46,15 @@ public:
     void LoadFitMode();
     // Fit window for a slideshow, without a layout of its own: the full view's layout follows.
     void PrepareSlideshow();
+
+    // Zoom: the next step of the series in or out, keeping the picture point under `anchor`
+    // (view coordinates) in place; the view's centre by default. A fit mode command leaves it.
+    void ZoomStep(bool in, std::optional<QPointF> anchor = std::nullopt);
+    // Back to the fit mode's scale.
+    void ZoomToFit();
+    bool IsZoomed() const { return zoom > 0; }
+    // The scale the picture is drawn at (a fit mode's too); 0 without a picture.
+    double Scale() const;
     // Scrolls so that (x, y), given in a frame of reference refWidth wide, is at the centre.
     void CentreOn(int x, int y, int refWidth, int refHeight);
     // Hands the canvas geometry to the navigation window.
@@ -68,6 +78,8 @@ public:
     // commands of the view.
     const std::vector<int>& HandledCommands() const override;
     void RunCommand(int id) override;
+    // "이미지 정보" of the shown picture, window-modal.
+    void ShowImageInfo();
 
     // Navigation window. Created hidden, its first placement pending, when the frame first
     // enters the large view; `owner` is the window it floats over.
@@ -104,6 +116,8 @@ Q_SIGNALS:
     void contextMenuRequested(const QPoint& globalPos);
     void fullViewChanged(bool fullView);
     void fitModeChanged(int mode);
+    // The scale the picture is drawn at changed (0: no picture).
+    void scaleChanged(double scale);
     // Status bar output of the pointer read-out.
     void statusText(int pane, const QString& text);
     void colourPicked(const QColor& colour);
@@ -165,6 +179,9 @@ private:
     bool layoutQueued = false;
     bool reparenting = false; // hidden and shown again by the full-view toggle
     int wheelRemainder = 0;
+    int zoomWheelRemainder = 0;
+    double zoom = 0; // free zoom's scale; 0 while the fit mode decides
+    double shownScale = -1;
     QCursor openHand;
     QCursor closedHand;
 };

@@ -4,8 +4,32 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
+
+// A scaled copy of the whole canvas is kept up to this many device pixels; a larger canvas (a
+// zoomed picture) is drawn part by part straight from the source.
+constexpr qint64 kMaxCopyPixels = 16 * 1024 * 1024;
+// A source this small is scaled on the UI thread at once; a larger one off it, meanwhile the
+// exposed part is drawn straight from the source.
+constexpr qint64 kQuickCopyPixels = 1024 * 1024;
+
+qint64 Area(QSize size) {
+    return qint64(size.width()) * size.height();
+}
+
+// Smooth copies are made one at a time, on a thread of their own: the UI thread keeps a core.
+QThreadPool& CopyPool() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setThreadPriority(QThread::LowPriority);
+        return p;
+    }();
+    return *pool;
+}
 
 // Formats the raster painter copies to the screen without a per-pixel conversion.
 QImage Drawable(const QImage& image) {
@@ -64,6 +88,13 @@ void ImageCanvas::SetUnscaled(bool on) {
     update();
 }
 
+void ImageCanvas::SetPixelated(bool on) {
+    if (pixelated == on)
+        return;
+    pixelated = on;
+    update();
+}
+
 void ImageCanvas::SetMark(const QRect& rect) {
     if (mark == rect)
         return;
@@ -93,13 +124,86 @@ const QImage& ImageCanvas::Drawn() {
     return scaled;
 }
 
+bool ImageCanvas::CopyWanted() const {
+    return !pixelated && Area(DeviceSize()) <= kMaxCopyPixels;
+}
+
+bool ImageCanvas::CopyReady() const {
+    return scaled.size() == DeviceSize() && scaledKey == source.cacheKey();
+}
+
+void ImageCanvas::StartCopy() {
+    const QSize device = DeviceSize();
+    const qint64 key = source.cacheKey();
+    if (copying && copyingSize == device && copyingKey == key)
+        return;
+    if (copying) {
+        // Overtaken: it ends on its own and is dropped.
+        copying->disconnect(this);
+        connect(copying, &QFutureWatcherBase::finished, copying, &QObject::deleteLater);
+    }
+    auto* watcher = new QFutureWatcher<QImage>(this);
+    copying = watcher;
+    copyingSize = device;
+    copyingKey = key;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        if (watcher != copying)
+            return;
+        copying = nullptr;
+        watcher->deleteLater();
+        if (copyingKey != source.cacheKey() || copyingSize != DeviceSize() ||
+            watcher->result().isNull())
+            return;
+        scaled = watcher->result();
+        scaledKey = copyingKey;
+        update();
+    });
+    const QImage from = source;
+    const qreal ratio = devicePixelRatioF();
+    const quint64 ticket = ++*copyTicket;
+    watcher->setFuture(
+        QtConcurrent::run(&CopyPool(), [from, device, ratio, ticket, latest = copyTicket] {
+            // Overtaken before it started (the next zoom step): not made at all.
+            if (latest->load() != ticket)
+                return QImage();
+            QImage copy = Drawable(Reduced(from, device));
+            copy.setDevicePixelRatio(ratio);
+            return copy;
+        }));
+}
+
+void ImageCanvas::DrawDirect(QPainter& p, const QRect& exposed, bool smooth) {
+    if (fastSource.isNull())
+        fastSource = Drawable(source);
+    const QRectF part = QRectF(exposed) & QRectF(rect());
+    if (part.isEmpty())
+        return;
+    const double sx = double(source.width()) / width();
+    const double sy = double(source.height()) / height();
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    p.drawImage(part, fastSource,
+                QRectF(part.left() * sx, part.top() * sy, part.width() * sx, part.height() * sy));
+    p.restore();
+}
+
 void ImageCanvas::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const QRect exposed = event->rect();
     p.fillRect(exposed, background);
     if (Blank())
         return;
-    if (!source.isNull() && !size().isEmpty()) {
+    const bool stretched = !source.isNull() && !unscaled && source.size() != size();
+    const bool direct =
+        stretched && (!CopyWanted() || (!CopyReady() && Area(source.size()) > kQuickCopyPixels));
+    if (direct && !size().isEmpty()) {
+        // Drawn from what is there at once: quickly when a smooth copy follows (it is worth
+        // keeping), smoothly when the picture is drawn this way for good (zoomed in).
+        const bool copyFollows = CopyWanted();
+        if (copyFollows)
+            StartCopy();
+        DrawDirect(p, exposed, !copyFollows && !pixelated);
+    } else if (!source.isNull() && !size().isEmpty()) {
         const QImage& image = Drawn();
         // The exposed part in the image's own pixels, which may be device pixels.
         const qreal ratio = image.devicePixelRatio();

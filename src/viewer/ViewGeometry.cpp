@@ -79,15 +79,15 @@ Edges LayOutCanvas(int mode, QSize image, QSize view, Edges current, bool laidOu
 
     const int w = view.width();
     const int h = view.height();
-    const float imgRatio = Ratio(image.height(), image.width());
-    const float winRatio = Ratio(h, w);
     Edges c = laidOut ? current : r;
 
     switch (mode) {
     case FitHeight:
         if (c.IsZeroSize())
             c = r;
-        if (imgRatio > winRatio || c.Height() == 0) {
+        // Whether the picture fits across is decided by its drawn width, not by the ratios: a
+        // picture of the view's own proportions fits and is centred, never kept at an offset.
+        if (r.Width() <= w || c.Height() == 0) {
             c.left = r.left;
             c.right = r.right;
         } else {
@@ -101,7 +101,7 @@ Edges LayOutCanvas(int mode, QSize image, QSize view, Edges current, bool laidOu
     case FitWidth:
         if (c.IsZeroSize())
             c = r;
-        if (imgRatio < winRatio || c.Width() == 0) {
+        if (r.Height() <= h || c.Width() == 0) {
             c.top = r.top;
             c.bottom = r.bottom;
         } else {
@@ -113,11 +113,12 @@ Edges LayOutCanvas(int mode, QSize image, QSize view, Edges current, bool laidOu
         c.right = r.right;
         return ClampCanvas(c, view, false, true);
     default: // actual size
-        if (c.Width() < w) {
+        // A picture that fits is centred; so is a canvas narrower than the view (none yet).
+        if (r.Width() <= w || c.Width() < w) {
             c.left = r.left;
             c.right = r.right;
         }
-        if (c.Height() < h) {
+        if (r.Height() <= h || c.Height() < h) {
             c.top = r.top;
             c.bottom = r.bottom;
         }

@@ -238,7 +238,8 @@ TEST(ImageRotation, ATurnWithinLittleMemoryNeverAbortsAndFailsWithoutTouchingThe
         RotationResult expected;
         QSize turned; // the stored size afterwards
     } cases[] = {
-        {"tall.jpg", {}, RotationResult::Ok, QSize(34665, 17)},
+        // Its width is no whole number of blocks: the orientation tag turns it.
+        {"tall.jpg", {}, RotationResult::Ok, QSize(17, 34665)},
         {"beyond-limits.jpg", ClaimingJpeg({20000, 12000}), RotationResult::NotAnImage,
          QSize(20000, 12000)},
         {"beyond-memory.jpg", ClaimingJpeg({14000, 14000}), RotationResult::NotAnImage,

@@ -69,6 +69,16 @@ TEST(CommandStates, EachCommandFollowsItsPartOfTheState) {
          false},
         // Fit modes: the menu item of the current mode is disabled and marked.
         {"fit width current", [](CommandContext& c) { c.fitMode = 3; }, ids::FitWidth, false, true},
+        // Zoomed, the current mode's command leads back to it.
+        {"fit width current while zoomed",
+         [](CommandContext& c) {
+             c.fitMode = 3;
+             c.zoomed = true;
+         },
+         ids::FitWidth, true, true},
+        {"image information on a picture", [](CommandContext&) {}, ids::ImageInfo, true, false},
+        {"image information on a folder", [](CommandContext& c) { c.placeholderShown = true; },
+         ids::ImageInfo, false, false},
         {"fit height not current", [](CommandContext& c) { c.fitMode = 3; }, ids::FitHeight, true,
          false},
         {"drop fit width current", [](CommandContext& c) { c.fitMode = 3; }, ids::DropFitWidth,

@@ -46,10 +46,10 @@ TEST(CommandTable, MenusHoldTheirItemsInOrder) {
     } cases[] = {
         {ids::MenuListMode,
          {32877, 32874, 32875, 32876, 32852, 32853, 32854, 32855, 32856, 32857, 32858, 32859, 32860,
-          32861, 32871, 32872, 32873}},
+          32861, 32871, 32872, 32873, ids::ImageInfo}},
         {ids::MenuViewMode,
          {32877, 32874, 32875, 32876, 32873, 32878, 32879, 32880, 32881, 32862, 32863, 32882, 32883,
-          32884}},
+          32884, ids::ImageInfo}},
     };
     for (const Case& c : cases) {
         const QList<QMenu*> menus = table.BuildMenuBar(c.menuId, &owner);

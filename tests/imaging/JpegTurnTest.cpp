@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QTransform>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -216,21 +217,48 @@ TEST(JpegTurn, AnExifOrientationIsAppliedWithTheTurnAndTheTagBecomesOne) {
     }
 }
 
-TEST(JpegTurn, APictureThatCannotTurnLosslesslyIsEncodedAgainKeepingItsExif) {
+// Partial blocks on the edges a turn would bring to the top and left: the coefficients stay
+// where they are and the orientation tag turns the picture, with or without an EXIF block to
+// start from; after four turns it stands as it did.
+TEST(JpegTurn, APictureThatCannotTurnLosslesslyIsTurnedByItsOrientationTag) {
     const QImage stored = Quadrants(50, 30); // partial 16 x 16 blocks on both edges
-    const QByteArray jpeg =
-        InsertApp1(Compress(stored, TJSAMP_420),
-                   ExifBlock(1, stored.size(), EncodeImage(Quadrants(10, 6), "JPEG")));
-    const JpegTurn result = TurnJpeg(jpeg, true);
-    ASSERT_FALSE(result.jpeg.isEmpty());
-    EXPECT_FALSE(result.lossless);
-    const QImage decoded = TurboJpeg::Decode(result.jpeg);
-    EXPECT_EQ(decoded.size(), QSize(30, 50));
-    EXPECT_LE(QuadrantDifference(decoded, Turned(stored, true)), 40);
-    const ExifFacts exif = ReadExif(result.jpeg);
-    EXPECT_EQ(exif.make, "Vimo!");
-    EXPECT_EQ(exif.pixels, QSize(30, 50));
-    EXPECT_EQ(exif.thumbnail.size(), QSize(6, 10));
+    const QByteArray bare = Compress(stored, TJSAMP_420);
+    const QByteArray withExif =
+        InsertApp1(bare, ExifBlock(1, stored.size(), EncodeImage(Quadrants(10, 6), "JPEG")));
+    const QImage pixels = TurboJpeg::Decode(bare);
+    // Clockwise from upright: 6, 3, 8, 1; counter-clockwise: 8, 3, 6, 1.
+    const struct {
+        bool clockwise;
+        int orientations[4];
+    } runs[] = {{true, {6, 3, 8, 1}}, {false, {8, 3, 6, 1}}};
+    for (const QByteArray& original : {withExif, bare})
+        for (const auto& run : runs) {
+            SCOPED_TRACE(std::string(original == bare ? "no exif" : "exif") +
+                         (run.clockwise ? " cw" : " ccw"));
+            QByteArray jpeg = original;
+            QImage seen = stored;
+            for (int turn = 0; turn < 4; ++turn) {
+                const JpegTurn result = TurnJpeg(jpeg, run.clockwise);
+                ASSERT_FALSE(result.jpeg.isEmpty()) << turn;
+                EXPECT_TRUE(result.lossless);
+                // The fourth turn brings the picture upright as it is stored: the tag goes back
+                // to 1 and nothing needs turning.
+                EXPECT_EQ(result.byOrientation, turn < 3) << turn;
+                jpeg = result.jpeg;
+                seen = Turned(seen, run.clockwise);
+                EXPECT_EQ(TurboJpeg::Decode(jpeg), pixels) << "the stored pixels stay";
+                const ExifFacts exif = ReadExif(jpeg);
+                EXPECT_EQ(exif.orientation, run.orientations[turn]) << turn;
+                EXPECT_LE(QuadrantDifference(ApplyOrientation(pixels, exif.orientation), seen), 40);
+                if (original == withExif) {
+                    EXPECT_EQ(exif.make, "Vimo!");
+                    EXPECT_EQ(exif.pixels, QSize(50, 30));
+                    EXPECT_EQ(exif.thumbnail.size(), QSize(10, 6));
+                }
+            }
+            // Only the EXIF block differs: nothing was encoded again.
+            EXPECT_LT(std::abs(jpeg.size() - original.size()), 100);
+        }
 }
 
 TEST(JpegTurn, WhatIsNoJpegGivesNothing) {

@@ -254,7 +254,7 @@ TEST_F(FrameViewer, ImageContextMenuFollowsTheViewState) {
         (QList<int>{ids::CtxImageListView, ids::CtxImageFullView, ids::CtxImageSlideshow,
                     ids::CtxImageActualSize, ids::CtxImageFitWindow, ids::CtxImageFitWidth,
                     ids::CtxImageFitHeight, ids::CtxImageRotatePlus90, ids::CtxImageRotateMinus90,
-                    ids::CtxImageNavigator, ids::CtxImageNavigatorHome}));
+                    ids::CtxImageNavigator, ids::CtxImageNavigatorHome, ids::ImageInfo}));
     EXPECT_EQ(Action(ids::CtxImageFullView)->text(), "전체 보기(&F)");
     EXPECT_EQ(checkedFit(menu), ids::CtxImageFitHeight);
     EXPECT_TRUE(Action(ids::CtxImageNavigator)->isChecked());

@@ -83,6 +83,10 @@ protected:
     }
     void TearDown() override {
         world.wiring.Disconnect();
+        // A view left in the full view is a window of its own, outside the host (a test that
+        // destroyed the host has destroyed the view with it).
+        if (host && view->isWindow())
+            delete view;
         host.reset();
         Prompter::Install(nullptr);
     }
