@@ -1,4 +1,5 @@
 #include "document/CCorvanaDoc.h"
+#include "platform/FileProgress.h"
 
 #include "document/EntryRename.h"
 #include "platform/PathNames.h"
@@ -16,7 +17,15 @@
 ShellFileOps::Result CCorvanaDoc::DeleteEntry(const QString& path, bool toTrash,
                                               FileProgress* progress) {
     auto once = [&] {
-        return toTrash ? Trash::MoveToTrash(path) : ShellFileOps::Delete(path, progress);
+        ShellFileOps::Result result = ShellFileOps::Failed;
+        const auto work = [&] {
+            result = toTrash ? Trash::MoveToTrash(path) : ShellFileOps::Delete(path, progress);
+        };
+        if (progress)
+            progress->Run(work);
+        else
+            work();
+        return result;
     };
     const QFileInfo before(path);
     const bool folder = before.isDir() && !before.isSymLink();

@@ -4,16 +4,20 @@
 #include "resources/Texts.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <thread>
 
 namespace {
 
-// Between two looks at the event queue while the work runs.
-constexpr int PumpIntervalMs = 30;
+// Between two looks at the work's progress.
+constexpr int RefreshIntervalMs = 30;
 
 QString TitleOf(FileProgressDialog::Work work) {
     switch (work) {
@@ -47,31 +51,50 @@ FileProgressDialog::FileProgressDialog(Work work, QWidget* parent) : QDialog(par
     layout->addLayout(row);
     connect(cancelButton, &QPushButton::clicked, this, &FileProgressDialog::reject);
     clock.start();
-    sincePump.start();
 }
 
 QString FileProgressDialog::CountText() const {
-    return texts::ProgressCount.toString().arg(std::min(done, total)).arg(total);
+    const int all = total;
+    return texts::ProgressCount.toString().arg(std::min(int(done), all)).arg(all);
+}
+
+void FileProgressDialog::Run(const std::function<void()>& work) {
+    QEventLoop loop;
+    std::atomic<bool> finished{false};
+    QTimer tick;
+    tick.setInterval(RefreshIntervalMs);
+    connect(&tick, &QTimer::timeout, this, [&] {
+        const bool wasShown = shown;
+        Refresh();
+        // Once the dialog is up, its Cancel button takes clicks.
+        if (shown != wasShown)
+            loop.quit();
+    });
+    tick.start();
+    std::thread worker([&] {
+        work();
+        finished = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    // Until the dialog is up nobody may start anything: only painting, timers and the work's
+    // questions run. Once it is up it is modal and keeps the other windows' input away itself.
+    while (!finished)
+        loop.exec(shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    tick.stop();
+    Refresh();
 }
 
 void FileProgressDialog::SetItemCount(int count) {
-    total = std::max(count, 0);
     done = 0;
-    bar->setRange(0, std::max(total, 1));
-    bar->setValue(0);
-    label->setText(CountText());
-    Pump();
+    total = std::max(count, 0);
 }
 
 void FileProgressDialog::ItemDone() {
     ++done;
-    bar->setValue(std::min(done, total));
-    label->setText(CountText());
-    Pump();
 }
 
 bool FileProgressDialog::CancelRequested() {
-    Pump();
     return cancelled;
 }
 
@@ -81,16 +104,13 @@ void FileProgressDialog::reject() {
     cancelButton->setEnabled(false);
 }
 
-void FileProgressDialog::Pump() {
+void FileProgressDialog::Refresh() {
     if (!shown && clock.elapsed() >= ShowDelayMs) {
         shown = true;
         show();
         raise();
     }
-    if (sincePump.elapsed() < PumpIntervalMs)
-        return;
-    sincePump.restart();
-    // Until the dialog is up nobody may start anything: only painting and timers run. Once it
-    // is up it is modal and keeps the other windows' input away itself.
-    QApplication::processEvents(shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    bar->setRange(0, std::max(int(total), 1));
+    bar->setValue(std::min(int(done), int(total)));
+    label->setText(CountText());
 }

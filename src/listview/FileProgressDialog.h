@@ -4,14 +4,17 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <atomic>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// The progress of a long copy, move or delete. It comes up only when the work has taken half a
-// second; from then on it is application-modal, so no other command can start, and the windows
-// keep repainting between items. Cancel (or closing it) stops the work.
+// The progress of a long copy, move or delete. The work runs on a worker (Run) while the windows
+// keep painting; until the dialog is up no input reaches them, and once it is up (after half a
+// second) it is application-modal, so no other command can start. Cancel (or closing it) stops
+// the work.
 class FileProgressDialog : public QDialog, public FileProgress {
     Q_OBJECT
 public:
@@ -20,28 +23,32 @@ public:
 
     FileProgressDialog(Work work, QWidget* parent);
 
-    // FileProgress
+    // Runs the work on a worker thread and returns when it is done. Questions it asks go to the
+    // prompter on this thread (Prompter::Current).
+    void Run(const std::function<void()>& work) override;
+
+    // FileProgress: called by the work, on its thread.
     void SetItemCount(int count) override;
     void ItemDone() override;
     bool CancelRequested() override;
 
     bool WasShown() const { return shown; }
+    // What the bar and the label show.
     QString CountText() const;
 
 public Q_SLOTS:
     void reject() override;
 
 private:
-    // Shows the dialog when its time has come, and lets the windows repaint.
-    void Pump();
+    // Shows the dialog when its time has come and brings the bar up to date.
+    void Refresh();
 
     QLabel* label;
     QProgressBar* bar;
     QPushButton* cancelButton;
     QElapsedTimer clock;
-    QElapsedTimer sincePump;
-    int total = 0;
-    int done = 0;
-    bool cancelled = false;
+    std::atomic<int> total{0};
+    std::atomic<int> done{0};
+    std::atomic<bool> cancelled{false};
     bool shown = false;
 };

@@ -232,7 +232,7 @@ void ListDragDrop::MoveSelectionInto(int target) {
     TransferReport report;
     {
         FileProgressDialog progress(FileProgressDialog::Work::Move, list->window());
-        report = TransferFiles(request, &progress);
+        progress.Run([&] { report = TransferFiles(request, &progress); });
     }
 
     int lastRemoved = -1;
@@ -278,7 +278,8 @@ bool ListDragDrop::ImportDroppedFiles(const QMimeData* data, bool copyOnly) {
         request.moveFolders = !copyOnly;
         request.copyNaming = false;
         request.replaceQuestion = texts::ReplaceOnDrop.toString();
-        const TransferReport report = TransferFiles(request, &progress);
+        TransferReport report;
+        progress.Run([&] { report = TransferFiles(request, &progress); });
         if (report.targetMissing || report.cancelled)
             return false;
         const TransferItem& item = report.items.front();

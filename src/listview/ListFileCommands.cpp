@@ -273,7 +273,7 @@ bool ListFileCommands::PasteFiles() {
         FileProgressDialog progress(request.moveFolders ? FileProgressDialog::Work::Move
                                                         : FileProgressDialog::Work::Copy,
                                     list->window());
-        report = TransferFiles(request, &progress);
+        progress.Run([&] { report = TransferFiles(request, &progress); });
     }
 
     // Sources moved out of this folder leave the list; the new entries are appended, each

@@ -1,7 +1,9 @@
 #include "platform/Prompter.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <cstdio>
 
@@ -38,11 +40,34 @@ std::shared_ptr<Prompter>& InstalledPrompter() {
     return installed;
 }
 
-std::shared_ptr<Prompter> CurrentShared() {
+std::shared_ptr<Prompter> InstalledOrFallback() {
     static const std::shared_ptr<Prompter> fallback = std::make_shared<StderrPrompter>();
     QMutexLocker locker(&PrompterMutex());
     const std::shared_ptr<Prompter>& installed = InstalledPrompter();
     return installed ? installed : fallback;
+}
+
+// A question asked on a worker (a copy's "replace?") is asked on the application's thread, where
+// windows live; the worker waits for the answer.
+class ApplicationThreadPrompter final : public Prompter {
+public:
+    Answer Ask(const QString& text, const QString& caption, Buttons buttons, Icon icon) override {
+        Answer answer = Answer::Cancel;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] { answer = InstalledOrFallback()->Ask(text, caption, buttons, icon); },
+            Qt::BlockingQueuedConnection);
+        return answer;
+    }
+};
+
+std::shared_ptr<Prompter> CurrentShared() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        static const std::shared_ptr<Prompter> hop = std::make_shared<ApplicationThreadPrompter>();
+        return hop;
+    }
+    return InstalledOrFallback();
 }
 
 } // namespace

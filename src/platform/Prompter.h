@@ -12,11 +12,11 @@ public:
     enum class Answer { Ok, Yes, No, Cancel };
 
     virtual ~Prompter() = default;
-    virtual Answer Ask(const QString& text, const QString& caption, Buttons buttons,
-                       Icon icon) = 0;
+    virtual Answer Ask(const QString& text, const QString& caption, Buttons buttons, Icon icon) = 0;
 
     // The prompter in use; by default one that writes to standard error and answers No or
-    // Cancel to every question.
+    // Cancel to every question. Asked on another thread than the application's, it asks there
+    // and waits for the answer.
     static Prompter& Current();
     // Installs a prompter (the GUI's message boxes, or a test's); nullptr restores the default.
     static void Install(std::shared_ptr<Prompter> prompter);

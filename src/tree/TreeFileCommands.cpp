@@ -160,7 +160,7 @@ void TreeFileCommands::Paste() {
         FileProgressDialog progress(request.moveFolders ? FileProgressDialog::Work::Move
                                                         : FileProgressDialog::Work::Copy,
                                     tree->window());
-        report = TransferFiles(request, &progress);
+        progress.Run([&] { report = TransferFiles(request, &progress); });
     }
     if (report.targetMissing)
         return;
@@ -322,7 +322,7 @@ void TreeFileCommands::MoveDroppedRecords(const QString& target, bool toTrash,
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         FileProgressDialog progress(FileProgressDialog::Work::Move, tree->window());
-        report = TransferFiles(request, &progress);
+        progress.Run([&] { report = TransferFiles(request, &progress); });
         QApplication::restoreOverrideCursor();
     }
     bool refused = report.targetMissing;

@@ -1,10 +1,14 @@
 #include "listview/FileProgressDialog.h"
+#include "platform/Prompter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <gtest/gtest.h>
 
 TEST(FileProgressDialog, ComesUpAfterHalfASecondModalWithCountAndCancel) {
@@ -19,28 +23,76 @@ TEST(FileProgressDialog, ComesUpAfterHalfASecondModalWithCountAndCancel) {
         owner.show();
         FileProgressDialog dialog(c.work, &owner);
         EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.title));
-        dialog.SetItemCount(4);
-        dialog.ItemDone();
         // Quick work never shows it.
+        dialog.Run([&] {
+            dialog.SetItemCount(4);
+            dialog.ItemDone();
+        });
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_FALSE(dialog.CancelRequested());
 
-        QThread::msleep(FileProgressDialog::ShowDelayMs + 20);
-        dialog.ItemDone();
-        ASSERT_TRUE(dialog.isVisible());
-        EXPECT_TRUE(dialog.isModal());
-        EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+        // Long work: while it runs the dialog comes up, modal, with the count; Cancel stops it.
         auto* label = dialog.findChild<QLabel*>();
-        ASSERT_TRUE(label);
-        EXPECT_EQ(label->text(), QString::fromUtf8("2 / 4 항목"));
-
         auto* cancel = dialog.findChild<QPushButton*>();
-        ASSERT_TRUE(cancel);
+        ASSERT_TRUE(label && cancel);
         EXPECT_EQ(cancel->text(), QString::fromUtf8("취소"));
-        EXPECT_FALSE(dialog.CancelRequested());
-        cancel->click();
-        EXPECT_TRUE(dialog.CancelRequested());
+        bool seen = false;
+        bool modal = false;
+        QWidget* activeModal = nullptr;
+        QString text;
+        QTimer look;
+        look.setInterval(10);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (seen || !dialog.isVisible())
+                return;
+            seen = true;
+            modal = dialog.isModal();
+            activeModal = QApplication::activeModalWidget();
+            text = label->text();
+            cancel->click();
+        });
+        look.start();
+        QElapsedTimer waited;
+        waited.start();
+        std::atomic<bool> stopped{false};
+        dialog.Run([&] {
+            dialog.ItemDone();
+            while (!dialog.CancelRequested() && waited.elapsed() < 10000)
+                QThread::msleep(5);
+            stopped = dialog.CancelRequested();
+        });
+        look.stop();
+        ASSERT_TRUE(seen);
+        EXPECT_TRUE(modal);
+        EXPECT_EQ(activeModal, &dialog);
+        EXPECT_EQ(text, QString::fromUtf8("2 / 4 항목"));
+        EXPECT_TRUE(stopped);
     }
+}
+
+TEST(FileProgressDialog, QuestionsOfTheWorkAreAskedOnTheWindowsThread) {
+    // A copy asks "replace?" from its worker: the question must come up where windows live.
+    struct Recorder : Prompter {
+        QThread* askedOn = nullptr;
+        Answer Ask(const QString&, const QString&, Buttons, Icon) override {
+            askedOn = QThread::currentThread();
+            return Answer::Yes;
+        }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    Prompter::Install(recorder);
+    FileProgressDialog dialog(FileProgressDialog::Work::Copy, nullptr);
+    Prompter::Answer answer = Prompter::Answer::Cancel;
+    QThread* workedOn = nullptr;
+    dialog.Run([&] {
+        workedOn = QThread::currentThread();
+        answer = Prompter::Current().Ask("replace?", {}, Prompter::Buttons::YesNo,
+                                         Prompter::Icon::Question);
+    });
+    Prompter::Install(nullptr);
+    EXPECT_NE(workedOn, QThread::currentThread());
+    EXPECT_EQ(recorder->askedOn, QThread::currentThread());
+    EXPECT_EQ(answer, Prompter::Answer::Yes);
 }
 
 TEST(FileProgressDialog, EscapeCancelsAndTheCountNeverPassesTheTotal) {
