@@ -1,6 +1,7 @@
 #include "viewer/ImageInfoDialog.h"
 
 #include "imaging/PictureInformation.h"
+#include "resources/DialogFlags.h"
 #include "resources/InfoTexts.h"
 
 #include <QClipboard>
@@ -12,7 +13,7 @@
 #include <QVBoxLayout>
 
 ImageInfoDialog::ImageInfoDialog(const QString& path, QWidget* parent)
-    : QDialog(parent), text(new QPlainTextEdit(this)) {
+    : QDialog(parent, kDialogFlags), text(new QPlainTextEdit(this)) {
     setObjectName(QStringLiteral("imageInfoDialog"));
     setWindowTitle(infotexts::Title.toString());
     text->setReadOnly(true);

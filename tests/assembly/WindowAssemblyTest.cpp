@@ -150,6 +150,19 @@ TEST_F(WindowTest, AWindowStoredOffTheScreenComesBackOnIt) {
 // Dialogs have a title and a close button, nothing to minimise or maximise.
 TEST_F(WindowTest, DialogsOfferNeitherMinimiseNorMaximise) {
     Start(photos);
+    // The picture's information opens without waiting for an answer; it is a dialog too.
+    Frame()->RunCommand(ids::ImageInfo);
+    Settle();
+    QDialog* info = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("ImageInfoDialog"))
+            info = qobject_cast<QDialog*>(w);
+    ASSERT_NE(info, nullptr);
+    // Without a customised hint the window manager offers every button.
+    EXPECT_TRUE(info->windowFlags().testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(info->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(info->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    info->close();
     Frame()->RunCommand(ids::SelectAll);
     Settle();
     ModalCloser person;
@@ -161,10 +174,12 @@ TEST_F(WindowTest, DialogsOfferNeitherMinimiseNorMaximise) {
         SCOPED_TRACE(person.texts.value(i).left(40).toStdString());
         const Qt::WindowFlags flags = person.flags[i];
         EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
         EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
         EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
         EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     }
+
 }
 
 TEST_F(WindowTest, TheAboutBoxTellsTheVersionLicenceAndLibraries) {
