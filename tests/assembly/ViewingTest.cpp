@@ -6,6 +6,7 @@
 #include "frame/CommandTable.h"
 #include "resources/CommandIds.h"
 #include "support/ExifFixture.h"
+#include "support/TiffFixture.h"
 #include "support/WebpFixture.h"
 #include "viewer/CSarvo_PreView.h"
 #include "viewer/CSarvo_SmallView.h"
@@ -361,4 +362,23 @@ TEST_F(ViewingTest, AnAnimatedWebpShowsItsFramesChanging) {
     ASSERT_FALSE(Frame()->IsListMode());
     ASSERT_TRUE(Doc().HoldsAnimation());
     EXPECT_EQ(seesEveryFrame(View()->Canvas()), 3);
+}
+
+// A TIFF of several pages shows its first, and the size pane says so.
+TEST_F(ViewingTest, AMultiPageTiffShowsItsFirstPageOfN) {
+    QFile file(photos + "/pages.tif");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_GT(file.write(fixtures::MultiPageTiff(
+                  QSize(40, 30), {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)})),
+              0);
+    file.close();
+    StartInLargeView(photos + "/pages.tif");
+    ASSERT_EQ(ShownName(), "pages.tif");
+    EXPECT_EQ(Status(1), "이미지 크기:40x30 1/3");
+    const QImage shot = View()->Canvas()->grab().toImage();
+    EXPECT_EQ(shot.pixel(shot.width() / 2, shot.height() / 2) | 0xff000000, qRgb(255, 0, 0));
+    // A picture of one page says nothing of pages.
+    Press(Qt::Key_Home);
+    EXPECT_EQ(ShownName(), "a.jpg");
+    EXPECT_EQ(Status(1), "이미지 크기:40x30");
 }
