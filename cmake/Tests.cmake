@@ -2,6 +2,8 @@
 # helper programs, and the checks of the install and the package. ctest labels: unit, assembly
 # (the real window offscreen), e2e (the real executable on a display) and install.
 find_package(GTest REQUIRED)
+# The tests make animated WebPs with libwebp's encoder.
+pkg_check_modules(WEBPMUX REQUIRED IMPORTED_TARGET libwebpmux libwebp)
 include(GoogleTest)
 
 # The two test mains, compiled once: the core's (no widgets) and the one of the whole program.
@@ -43,7 +45,7 @@ foreach(dir ${TEST_DIRS})
       target_link_libraries(test_${name} PRIVATE ${_main})
       target_precompile_headers(test_${name} REUSE_FROM ${_main})
       target_link_libraries(test_${name} PRIVATE Qt6::Test GTest::gtest
-                            PkgConfig::TURBOJPEG PkgConfig::EXIF GIF::GIF)
+                            PkgConfig::TURBOJPEG PkgConfig::EXIF GIF::GIF PkgConfig::WEBPMUX)
       # Only the tests of the command line start the executable itself.
       if(name STREQUAL "app")
         target_compile_definitions(test_${name} PRIVATE VIMO_EXE="$<TARGET_FILE:Vimo>")

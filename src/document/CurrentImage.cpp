@@ -8,9 +8,12 @@
 #include "document/PlaceholderLocation.h"
 #include "imaging/CxImage.h"
 #include "imaging/ImageDecoder.h"
+#include "imaging/WebpAnimation.h"
 #include "platform/PathNames.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -27,6 +30,15 @@ bool HasGifExtension(const QString& path) {
     const QString name = EntryName(path);
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     return dot >= 0 && name.mid(dot + 1).toUpper() == QLatin1String("GIF");
+}
+
+// Played from all its frames: a GIF by its name, a WebP by its header (most WebPs are still).
+bool IsAnimationFile(const QString& path) {
+    if (HasGifExtension(path))
+        return true;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) &&
+           WebpAnimation::IsAnimated(file.read(WebpAnimation::HeadBytes));
 }
 
 // A picture fills the window: the large or the full view, where one steps through pictures.
@@ -243,8 +255,8 @@ void CCorvanaDoc::LoadPicture(const QString& path) {
         pictureSize = QSize();
     }
     currentPath = path;
-    if (HasGifExtension(path)) {
-        loadedType = CxImage::Gif;
+    if (IsAnimationFile(path)) {
+        loadedType = CxImage::GetTypeIdFromName(QFileInfo(path).suffix());
         Loader().Request(path, PictureLoader::Kind::Animation);
     } else {
         DecodeStill(path);

@@ -14,6 +14,7 @@
 #include "frame/StatusTexts.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/LibraryVersions.h"
+#include "imaging/TiffPages.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "listview/ListDragDrop.h"
 #include "listview/ListFileCommands.h"
@@ -259,8 +260,9 @@ void CMainFrame::UpdateImageStatus(const FileRecord* record) {
     const QSize size = doc->PictureLoading() && !doc->placeholderShown
                            ? ImageDecoder::NaturalSize(doc->currentPath)
                            : doc->DisplaySize();
-    statusBarWidget->SetPaneText(
-        1, ImageSizeText(size, doc->DisplayBpp(), doc->HoldsAnimation(), doc->placeholderShown));
+    const int pages = doc->placeholderShown ? 0 : TiffPageCount(doc->currentPath);
+    statusBarWidget->SetPaneText(1, ImageSizeText(size, doc->DisplayBpp(), doc->HoldsAnimation(),
+                                                  doc->placeholderShown, pages));
     UpdateCounts();
 }
 

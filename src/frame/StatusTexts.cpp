@@ -2,7 +2,9 @@
 
 #include "resources/Texts.h"
 
-QString ImageSizeText(QSize size, int bitsPerPixel, bool animation, bool placeholder) {
+QString ImageSizeText(QSize size, int bitsPerPixel, bool animation, bool placeholder, int pages) {
+    if (pages > 1 && !placeholder && !animation)
+        return ImageSizeText(size, bitsPerPixel, false, false) + QStringLiteral(" 1/%1").arg(pages);
     if (animation)
         return texts::StatusImageSizeBpp.toString()
             .arg(size.width())

@@ -2,6 +2,7 @@
 
 #include "imaging/GifCodec.h"
 #include "imaging/ImageDecoder.h"
+#include "imaging/WebpAnimation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,7 @@
 
 namespace {
 
-// A GIF file larger than this is not read into memory.
+// An animation file larger than this is not read into memory.
 constexpr qint64 kMaxGifFileBytes = 512LL * 1024 * 1024;
 constexpr int kJpegQuality = 90;
 
@@ -68,6 +69,7 @@ int CxImage::GetTypeIdFromName(const QString& extension) {
 void CxImage::Clear() {
     m_pixels = QImage();
     m_animation.reset();
+    m_webp.reset();
     m_undecoded.clear();
     m_frameImages.clear();
     m_bpp = 0;
@@ -91,6 +93,15 @@ bool CxImage::Load(const QString& path, int) {
             m_undecoded = bytes;
         m_bpp = 8;
         return true;
+    }
+    if (WebpAnimation::IsAnimated(file.peek(WebpAnimation::HeadBytes)) &&
+        file.size() <= kMaxGifFileBytes) {
+        if (std::optional<WebpAnimation> animation = WebpAnimation::Read(file.readAll())) {
+            m_webp = std::make_shared<WebpAnimation>(std::move(*animation));
+            m_bpp = 32;
+            return true;
+        }
+        // A damaged animation is left to the still decoder, which may show its first frame.
     }
     file.close();
     m_pixels = ImageDecoder::Decode(path);
@@ -116,9 +127,11 @@ int CxImage::ShownFrame() const {
 }
 
 QImage CxImage::Pixels() const {
-    if (!m_pixels.isNull() || !m_animation)
+    if (!m_pixels.isNull() || (!m_animation && !m_webp))
         return m_pixels;
     const int k = ShownFrame();
+    if (m_webp)
+        return m_webp->images[size_t(k)];
     if (k >= int(m_animation->Frames().size()))
         DecodeAllFrames();
     return m_animation->Composite(k);
@@ -169,6 +182,9 @@ bool CxImage::RotateLeft() {
         DecodeAllFrames();
         m_animation->RotateLeft();
     }
+    if (m_webp)
+        for (QImage& image : m_webp->images)
+            image = image.transformed(QTransform().rotate(270));
     if (!m_pixels.isNull())
         m_pixels = m_pixels.transformed(QTransform().rotate(270));
     UpdateStillFrame();
@@ -182,6 +198,9 @@ bool CxImage::RotateRight() {
         DecodeAllFrames();
         m_animation->RotateRight();
     }
+    if (m_webp)
+        for (QImage& image : m_webp->images)
+            image = image.transformed(QTransform().rotate(90));
     if (!m_pixels.isNull())
         m_pixels = m_pixels.transformed(QTransform().rotate(90));
     UpdateStillFrame();
@@ -190,21 +209,34 @@ bool CxImage::RotateRight() {
 
 void CxImage::UpdateStillFrame() {
     // A still picture's only frame shows what the picture shows.
-    if (!m_animation && !m_frameImages.empty() && m_frameImages.front())
+    if (!m_animation && !m_webp && !m_frameImages.empty() && m_frameImages.front())
         m_frameImages.front()->m_pixels = m_pixels;
 }
 
 int CxImage::GetNumFrames() const {
     if (m_animation)
         return m_animation->FrameCount();
+    if (m_webp)
+        return int(m_webp->images.size());
     return m_pixels.isNull() ? 0 : 1;
 }
 
 void CxImage::SetFrame(int n) {
     m_frame = n;
     // An animation shows the selected frame, not a frame copied in earlier.
-    if (m_animation && !m_isFrame)
+    if ((m_animation || m_webp) && !m_isFrame)
         m_pixels = QImage();
+}
+
+int CxImage::GetFrameDelay(int k) const {
+    if (m_webp)
+        return k >= 0 && size_t(k) < m_webp->delaysMs.size() ? m_webp->delaysMs[size_t(k)] : 0;
+    if (m_animation && k >= 0) {
+        DecodeAllFrames();
+        const std::vector<GifFrame>& frames = m_animation->Frames();
+        return size_t(k) < frames.size() ? frames[size_t(k)].delay * 10 : 0;
+    }
+    return 0;
 }
 
 CxImage* CxImage::GetFrame(int k) {
@@ -224,7 +256,8 @@ CxImage* CxImage::GetFrame(int k) {
         frame->m_frame = k;
         frame->m_bpp = m_bpp;
         frame->m_animation = m_animation;
-        if (!m_animation)
+        frame->m_webp = m_webp;
+        if (!m_animation && !m_webp)
             frame->m_pixels = m_pixels;
     }
     return frame.get();
@@ -247,12 +280,16 @@ void CxImage::Copy(const CxImage& source, bool pixels, bool, bool alpha) {
 int CxImage::GetWidth() const {
     if (!m_pixels.isNull())
         return m_pixels.width();
+    if (m_webp)
+        return m_webp->images.front().width();
     return m_animation ? m_animation->Area().width() : 0;
 }
 
 int CxImage::GetHeight() const {
     if (!m_pixels.isNull())
         return m_pixels.height();
+    if (m_webp)
+        return m_webp->images.front().height();
     return m_animation ? m_animation->Area().height() : 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/GifAnimation.h"
+#include "imaging/WebpAnimation.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -15,7 +16,8 @@ class QPainter;
 // A picture with its frames, for GIF display, rotation and saving in a chosen format.
 //
 // Loading decides the format by content (the type passed to Load is not needed for that): GIFs
-// keep their indexed frames, everything else is decoded as one upright frame. Saving writes the
+// keep their indexed frames, an animated WebP its composed frames, everything else is decoded as
+// one upright frame. Saving writes the
 // format of the type id passed, through a temporary file renamed into place.
 //
 // A plain load of a GIF decodes only up to the selected frame and reads the others when they
@@ -60,6 +62,8 @@ public:
     // Selects the frame the next load keeps and, for a loaded animation, the frame shown.
     void SetFrame(int n);
     void SetRetreiveAllFrames(bool all) { m_retrieveAll = all; }
+    // How long frame k shows, in milliseconds; 0 for a still picture or no such frame.
+    int GetFrameDelay(int k) const;
     // Frame k of a loaded image, owned by this image and valid until its next load; null when
     // there is no such frame.
     CxImage* GetFrame(int k);
@@ -88,6 +92,7 @@ private:
 
     QImage m_pixels; // a still picture, or a frame copied in; null: the animation's frame
     std::shared_ptr<GifAnimation> m_animation;
+    std::shared_ptr<WebpAnimation> m_webp;
     mutable QByteArray m_undecoded; // the GIF file while some of its frames are not decoded
     std::vector<std::unique_ptr<CxImage>> m_frameImages;
     bool m_isFrame = false; // one of another image's frames

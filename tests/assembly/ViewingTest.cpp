@@ -6,6 +6,9 @@
 #include "frame/CommandTable.h"
 #include "resources/CommandIds.h"
 #include "support/ExifFixture.h"
+#include "support/TiffFixture.h"
+#include "support/WebpFixture.h"
+#include "viewer/CSarvo_PreView.h"
 #include "viewer/CSarvo_SmallView.h"
 #include "viewer/ImageCanvas.h"
 #include "viewer/ImageInfoDialog.h"
@@ -315,4 +318,67 @@ TEST_F(ViewingTest, CtrlIShowsThePicturesInformationWithItsCameraModel) {
     dialog = qobject_cast<ImageInfoDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     dialog->close();
+}
+
+// An animated WebP plays from its own frames like a GIF: in the preview once selected, and in
+// the large view. The frames are told apart by colour in what the panes paint.
+TEST_F(ViewingTest, AnAnimatedWebpShowsItsFramesChanging) {
+    std::vector<QImage> frames;
+    const QList<QRgb> colours = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    for (const QRgb colour : colours) {
+        QImage frame(40, 30, QImage::Format_RGB32);
+        frame.fill(colour);
+        frames.push_back(frame);
+    }
+    QFile file(photos + "/anim.webp");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_GT(file.write(fixtures::AnimatedWebp(frames, {50, 50, 50})), 0);
+    file.close();
+    // Waits until every frame's colour has been painted at the centre of `pane`.
+    auto seesEveryFrame = [&](QWidget* pane) {
+        QList<QRgb> seen;
+        WaitFor(
+            [&] {
+                const QImage shot = pane->grab().toImage();
+                const QRgb centre = shot.pixel(shot.width() / 2, shot.height() / 2) | 0xff000000;
+                if (colours.contains(centre) && !seen.contains(centre))
+                    seen << centre;
+                return seen.size() == colours.size();
+            },
+            10000);
+        return seen.size();
+    };
+
+    Start(photos);
+    ASSERT_TRUE(Frame()->IsListMode());
+    Doc().SelectByName("anim.webp");
+    Settle();
+    ASSERT_EQ(ShownName(), "anim.webp");
+    ASSERT_TRUE(Doc().HoldsAnimation());
+    EXPECT_EQ(Status(1), "이미지 크기:40x30x32");
+    EXPECT_EQ(seesEveryFrame(Frame()->PreviewPane()), 3);
+
+    Press(Qt::Key_Return);
+    ASSERT_FALSE(Frame()->IsListMode());
+    ASSERT_TRUE(Doc().HoldsAnimation());
+    EXPECT_EQ(seesEveryFrame(View()->Canvas()), 3);
+}
+
+// A TIFF of several pages shows its first, and the size pane says so.
+TEST_F(ViewingTest, AMultiPageTiffShowsItsFirstPageOfN) {
+    QFile file(photos + "/pages.tif");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_GT(file.write(fixtures::MultiPageTiff(
+                  QSize(40, 30), {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)})),
+              0);
+    file.close();
+    StartInLargeView(photos + "/pages.tif");
+    ASSERT_EQ(ShownName(), "pages.tif");
+    EXPECT_EQ(Status(1), "이미지 크기:40x30 1/3");
+    const QImage shot = View()->Canvas()->grab().toImage();
+    EXPECT_EQ(shot.pixel(shot.width() / 2, shot.height() / 2) | 0xff000000, qRgb(255, 0, 0));
+    // A picture of one page says nothing of pages.
+    Press(Qt::Key_Home);
+    EXPECT_EQ(ShownName(), "a.jpg");
+    EXPECT_EQ(Status(1), "이미지 크기:40x30");
 }

@@ -8,6 +8,11 @@ TEST(StatusTexts, Formats) {
               QString::fromUtf8("이미지 크기:640x480"));
     EXPECT_EQ(ImageSizeText({640, 480}, 24, false, true), QString());
     EXPECT_EQ(ImageSizeText({32, 16}, 8, true, false), QString::fromUtf8("이미지 크기:32x16x8"));
+    // A picture of several pages shows its first.
+    EXPECT_EQ(ImageSizeText({40, 30}, 24, false, false, 3),
+              QString::fromUtf8("이미지 크기:40x30 1/3"));
+    EXPECT_EQ(ImageSizeText({40, 30}, 24, false, false, 1), QString::fromUtf8("이미지 크기:40x30"));
+    EXPECT_EQ(ImageSizeText({40, 30}, 24, false, true, 3), QString());
     EXPECT_EQ(SelectionText(3, 3 * 1048576LL), QString::fromUtf8("선택된 개체:3 (3.00 MB)"));
     EXPECT_EQ(SelectionText(0, 0), QString::fromUtf8("선택된 개체:0 (0.00 MB)"));
     // Sums past 2 GiB stay right.

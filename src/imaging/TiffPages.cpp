@@ -1,0 +1,15 @@
+#include "imaging/TiffPages.h"
+
+#include <QFile>
+#include <QImageReader>
+
+int TiffPageCount(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray head = file.peek(4);
+    if (head != QByteArray("II*\0", 4) && head != QByteArray("MM\0*", 4))
+        return 0;
+    QImageReader reader(&file, "tiff");
+    return std::max(reader.imageCount(), 1);
+}
