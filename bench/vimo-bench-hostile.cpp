@@ -2,6 +2,7 @@
 // small files claiming huge pictures, a FIFO, link loops) in the real assembly offscreen, lets
 // its thumbnails be made and steps through it in the large view, while a 5 ms heartbeat timer
 // on the UI thread records every stall. Prints `steps: N`, then `max stall ms: N`.
+#include "BenchSession.h"
 #include "Heartbeat.h"
 #include "WaitFor.h"
 #include "app/CCorvanaApp.h"
@@ -20,33 +21,20 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings and associations of this run only.
-    QTemporaryDir scratch;
-    qputenv("VIMO_INI", QFile::encodeName(scratch.filePath("Vimo.ini")));
-    qputenv("VIMO_REGISTRY", QFile::encodeName(scratch.filePath("registry.reg")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.filePath("config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch.filePath("data")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch.filePath("cache")));
+    ScratchSession scratch;
     QApplication app(argc, argv);
     CCorvanaApp::InstallKoreanTranslation();
 
-    const QString folder = scratch.filePath("hostile");
+    const QString folder = scratch.FilePath("hostile");
     QImage good(40, 30, QImage::Format_RGB32);
     good.fill(Qt::darkRed);
     if (hostile::WriteHostileFolder(folder).isEmpty() || !good.save(folder + "/0-good.jpg")) {
-        std::fprintf(stderr, "cannot write the folder in %s\n", qPrintable(scratch.path()));
+        std::fprintf(stderr, "cannot write the folder in %s\n", qPrintable(scratch.Path()));
         return 2;
     }
 
     MainWindowAssembly assembly;
-    // The start-up association question would wait for a person: answer it unasked.
-    QTimer dismiss;
-    QObject::connect(&dismiss, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    dismiss.start(20);
+    ModalDismisser dismiss;
 
     // Measured from the window's first listing on, as a person would see it.
     assembly.Start(folder + "/0-good.jpg");

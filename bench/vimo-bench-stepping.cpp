@@ -6,6 +6,7 @@
 // time (its thread clock) spent per step. Prints `last step to shown ms: N`,
 // `median step to shown ms: N`, `ui cpu per step ms: N`, then `max stall ms: N`. Any folder of
 // pictures will do: photos with EXIF thumbnails, or exports and PNGs without them.
+#include "BenchSession.h"
 #include "Heartbeat.h"
 #include "WaitFor.h"
 #include "app/CCorvanaApp.h"
@@ -41,7 +42,6 @@ double ThreadCpuMs() {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     int pauseMs = 30;
     const char* folderArg = nullptr;
     for (int i = 1; i < argc; ++i) {
@@ -54,12 +54,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vimo-bench-stepping FOLDER [--pause MS]\n");
         return 2;
     }
-    // Settings and associations of this run only: nothing asks at start-up.
-    QTemporaryDir scratch;
-    qputenv("VIMO_INI", QFile::encodeName(scratch.filePath("Vimo.ini")));
-    qputenv("VIMO_REGISTRY", QFile::encodeName(scratch.filePath("registry.reg")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.filePath("config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch.filePath("data")));
+    ScratchSession scratch;
     QApplication app(argc, argv);
     CCorvanaApp::InstallKoreanTranslation();
 
@@ -73,13 +68,7 @@ int main(int argc, char** argv) {
     }
 
     MainWindowAssembly assembly;
-    // The start-up association question would wait for a person: answer it unasked.
-    QTimer dismiss;
-    QObject::connect(&dismiss, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    dismiss.start(20);
+    ModalDismisser dismiss;
 
     assembly.Start(folder + "/" + photos.first());
     CMainFrame* frame = assembly.Frame();

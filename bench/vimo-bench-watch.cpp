@@ -4,6 +4,7 @@
 // to the last one's row in the model) and, last, `max stall ms: N` of the UI thread. The links
 // are named vimo-bench-watch-N.jpg; the run refuses a folder that has such names, and removes
 // the links it made, and only those, before it ends.
+#include "BenchSession.h"
 #include "Heartbeat.h"
 #include "WaitFor.h"
 #include "app/CCorvanaApp.h"
@@ -34,17 +35,11 @@ QByteArray LinkName(const QString& folder, int i) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc < 2) {
         std::fprintf(stderr, "usage: vimo-bench-watch FOLDER\n");
         return 2;
     }
-    QTemporaryDir scratch;
-    qputenv("VIMO_INI", QFile::encodeName(scratch.filePath("Vimo.ini")));
-    qputenv("VIMO_REGISTRY", QFile::encodeName(scratch.filePath("registry.reg")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.filePath("config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch.filePath("data")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch.filePath("cache")));
+    ScratchSession scratch;
     QApplication app(argc, argv);
     CCorvanaApp::InstallKoreanTranslation();
 
@@ -64,12 +59,7 @@ int main(int argc, char** argv) {
     const QByteArray source = QFile::encodeName(folder + "/" + jpegs.first());
 
     MainWindowAssembly assembly;
-    QTimer dismiss;
-    QObject::connect(&dismiss, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    dismiss.start(20);
+    ModalDismisser dismiss;
     assembly.Start(folder);
     assembly.Frame()->resize(1280, 800);
     CCorvanaDoc& doc = assembly.Document();

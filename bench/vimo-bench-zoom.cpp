@@ -3,6 +3,7 @@
 // 30 ms, while a 5 ms heartbeat timer on the UI thread records every stall. The whole decode the
 // enlarged picture asks for and the smooth copies of the reduced ones come off the UI thread, so
 // no step should stall the window. Prints `zoom steps: N`, then `max stall ms: N`.
+#include "BenchSession.h"
 #include "Heartbeat.h"
 #include "WaitFor.h"
 #include "app/CCorvanaApp.h"
@@ -20,28 +21,17 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc < 2) {
         std::fprintf(stderr, "usage: vimo-bench-zoom FILE\n");
         return 2;
     }
-    // Settings and associations of this run only: nothing asks at start-up.
-    QTemporaryDir scratch;
-    qputenv("VIMO_INI", QFile::encodeName(scratch.filePath("Vimo.ini")));
-    qputenv("VIMO_REGISTRY", QFile::encodeName(scratch.filePath("registry.reg")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.filePath("config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch.filePath("data")));
+    ScratchSession scratch;
     QApplication app(argc, argv);
     CCorvanaApp::InstallKoreanTranslation();
 
     const QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     MainWindowAssembly assembly;
-    QTimer dismiss;
-    QObject::connect(&dismiss, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    dismiss.start(20);
+    ModalDismisser dismiss;
 
     assembly.Start(file);
     CMainFrame* frame = assembly.Frame();

@@ -346,19 +346,7 @@ void CCorvanaDoc::ShowListing(const ListingTarget& target) {
     Q_EMIT events->listingFilled();
     thumbnailJobs->Start();
     if (ItemCount() > 0) {
-        int row = -1;
-        if (target.kind == ListingTarget::Name) {
-            for (int i = 0; i < ItemCount() && row < 0; ++i)
-                if (ItemText(i) == target.name)
-                    row = i;
-        } else if (target.kind == ListingTarget::FirstImage) {
-            for (int i = 0; i < ItemCount() && row < 0; ++i)
-                if (const FileRecord* r = RecordAt(i); r && r->IsImage())
-                    row = i;
-            for (int i = 0; i < ItemCount() && row < 0; ++i)
-                if (ItemText(i) == QLatin1String(".."))
-                    row = i;
-        }
+        int row = RowOfTarget(target);
         if (row < 0)
             row = std::max(RowOfPath(cameFrom), 0);
         SelectOnlyRow(row);

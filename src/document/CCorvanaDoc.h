@@ -300,6 +300,8 @@ private:
     void OnSelectionChanged();
     // Leaves exactly one item selected and shows it unless it is shown already.
     void SelectOnly(int index);
+    // The row a listing target names, or -1 (no such name, no picture and no "..").
+    int RowOfTarget(const ListingTarget& target) const;
     // Hands a filled model to the list and shows the listing's target.
     void ShowListing(const ListingTarget& target);
 

@@ -331,26 +331,31 @@ void CCorvanaDoc::ReloadCurrent() {
     }
 }
 
-void CCorvanaDoc::SelectByName(const QString& name) {
-    for (int i = 0; i < ItemCount(); ++i) {
-        if (ItemText(i) == name) {
-            SelectOnly(i);
-            return;
-        }
+int CCorvanaDoc::RowOfTarget(const ListingTarget& target) const {
+    const int count = ItemCount();
+    if (target.kind == ListingTarget::Name) {
+        for (int i = 0; i < count; ++i)
+            if (ItemText(i) == target.name)
+                return i;
+    } else if (target.kind == ListingTarget::FirstImage) {
+        for (int i = 0; i < count; ++i)
+            if (const FileRecord* r = RecordAt(i); r && r->IsImage())
+                return i;
+        for (int i = 0; i < count; ++i)
+            if (ItemText(i) == QLatin1String(".."))
+                return i;
     }
+    return -1;
+}
+
+void CCorvanaDoc::SelectByName(const QString& name) {
+    if (const int row = RowOfTarget({ListingTarget::Name, name}); row >= 0)
+        SelectOnly(row);
 }
 
 void CCorvanaDoc::SelectFirstImage() {
-    if (ItemCount() == 0)
-        return;
-    int target = -1;
-    for (int i = 0; i < ItemCount() && target < 0; ++i)
-        if (const FileRecord* r = RecordAt(i); r && r->IsImage())
-            target = i;
-    for (int i = 0; i < ItemCount() && target < 0; ++i)
-        if (ItemText(i) == QLatin1String(".."))
-            target = i;
-    SelectOnly(std::max(target, 0));
+    if (ItemCount() > 0)
+        SelectOnly(std::max(RowOfTarget({ListingTarget::FirstImage, {}}), 0));
 }
 
 int CCorvanaDoc::CurrentRow() const {

@@ -37,3 +37,25 @@ FileChanges ChangesOfTransfer(const TransferReport& report) {
     }
     return changes;
 }
+
+QStringList FileChanges::FoldersGone() const {
+    QStringList gone;
+    for (const QString& path : removed)
+        if (IsFolder(path))
+            gone << path;
+    for (const auto& [from, to] : renamed)
+        if (IsFolder(from))
+            gone << from;
+    return gone;
+}
+
+QStringList FileChanges::FoldersCome() const {
+    QStringList came;
+    for (const auto& [from, to] : renamed)
+        if (IsFolder(from))
+            came << to;
+    for (const QString& path : added)
+        if (IsFolder(path))
+            came << path;
+    return came;
+}

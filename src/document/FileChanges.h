@@ -38,6 +38,10 @@ struct FileChanges {
     bool IsFolder(const QString& path) const { return folders.contains(path); }
     // True when any folder came, went or was renamed: the folder tree shows it.
     bool TouchesFolders() const { return !folders.isEmpty(); }
+    // Folders that went from their paths: removed, or renamed away.
+    QStringList FoldersGone() const;
+    // Folders that came to their paths: added, or renamed there.
+    QStringList FoldersCome() const;
 };
 
 // What a paste or a drop did: targets written are added (or changed when they replaced a file),

@@ -107,20 +107,10 @@ void CSystemTreeCtrl::WatchExpanded() {
 void CSystemTreeCtrl::FollowWatched(const FileChanges& changes) {
     if (!changes.TouchesFolders())
         return;
-    QStringList gone, came;
-    for (const QString& path : changes.removed)
-        if (changes.IsFolder(path))
-            gone << path;
     // A renamed folder takes its place among its new neighbours; what was below it is read
     // again when it is opened.
-    for (const auto& [from, to] : changes.renamed)
-        if (changes.IsFolder(from)) {
-            gone << from;
-            came << to;
-        }
-    for (const QString& path : changes.added)
-        if (changes.IsFolder(path))
-            came << path;
+    const QStringList gone = changes.FoldersGone();
+    const QStringList came = changes.FoldersCome();
 
     refreshing = true;
     for (const QString& path : std::as_const(gone)) {
@@ -318,21 +308,14 @@ QList<QTreeWidgetItem*> CSystemTreeCtrl::NodesOfPath(const QString& path) const 
 void CSystemTreeCtrl::FollowChanges(const FileChanges& changes) {
     if (!changes.TouchesFolders())
         return;
-    QStringList gone, parents, gained;
-    for (const QString& path : changes.removed)
-        if (changes.IsFolder(path))
-            gone << path;
-    for (const auto& [from, to] : changes.renamed)
-        if (changes.IsFolder(from)) {
-            gone << from;
-            parents << FolderPart(to);
-        }
+    const QStringList gone = changes.FoldersGone();
+    // Parents that gained a folder get an expand button; those of renamed ones already had one.
+    QStringList parents, gained;
     for (const QString& path : changes.added)
         if (changes.IsFolder(path))
             gained << FolderPart(path);
-    for (const QString& path : std::as_const(gone))
+    for (const QString& path : changes.FoldersCome() + gone)
         parents << FolderPart(path);
-    parents << gained;
     parents.removeDuplicates();
 
     refreshing = true;
