@@ -179,7 +179,6 @@ TEST_F(WindowTest, DialogsOfferNeitherMinimiseNorMaximise) {
         EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
         EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     }
-
 }
 
 TEST_F(WindowTest, TheAboutBoxTellsTheVersionLicenceAndLibraries) {
