@@ -8,6 +8,7 @@
 #include "frame/CMainFrame.h"
 #include "listview/NameDialog.h"
 #include "platform/ShellNamespace.h"
+#include "tree/CSystemTreeCtrl.h"
 #include "viewer/CSarvo_FullPreView.h"
 
 #include <QAbstractButton>
@@ -192,6 +193,23 @@ protected:
     }
 
     CMainFrame* Frame() const { return assembly->Frame(); }
+    // The folder tree, the names of the listed items in row order, and the labels under the
+    // first node of a folder.
+    CSystemTreeCtrl* Tree() const { return Frame()->findChild<CSystemTreeCtrl*>("id102"); }
+    QStringList Names() const {
+        QStringList names;
+        for (int row = 0; row < Doc().ItemCount(); ++row)
+            names << Doc().ItemText(row);
+        return names;
+    }
+    int Row(const QString& name) const { return Names().indexOf(name); }
+    QStringList Children(const QString& folder) const {
+        QStringList labels;
+        const QList<QTreeWidgetItem*> nodes = Tree()->NodesOfPath(folder);
+        for (int i = 0; !nodes.isEmpty() && i < nodes.first()->childCount(); ++i)
+            labels << nodes.first()->child(i)->text(0);
+        return labels;
+    }
     CSarvo_FullPreView* View() const { return Frame()->ImageViewPane(); }
     CCorvanaDoc& Doc() const { return assembly->Document(); }
     QString Status(int pane) const { return Frame()->StatusBar()->PaneText(pane); }

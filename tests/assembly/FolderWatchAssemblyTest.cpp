@@ -35,21 +35,6 @@ QByteArray JpegBytes(int width) {
 
 class FolderWatchTest : public AssemblyTest {
 protected:
-    CSystemTreeCtrl* Tree() const { return Frame()->findChild<CSystemTreeCtrl*>("id102"); }
-    QStringList Names() const {
-        QStringList names;
-        for (int row = 0; row < Doc().ItemCount(); ++row)
-            names << Doc().ItemText(row);
-        return names;
-    }
-    int Row(const QString& name) const { return Names().indexOf(name); }
-    QStringList Children(const QString& folder) const {
-        QStringList labels;
-        const QList<QTreeWidgetItem*> nodes = Tree()->NodesOfPath(folder);
-        for (int i = 0; !nodes.isEmpty() && i < nodes.first()->childCount(); ++i)
-            labels << nodes.first()->child(i)->text(0);
-        return labels;
-    }
     // The listed folder is followed once the kernel has taken its watch.
     void Begin(const QString& path, const QByteArray& iniText = {}) {
         Start(path, iniText);

@@ -48,21 +48,6 @@ protected:
         QDir().mkpath(other);
     }
     CSarvo_ThumbNailView* List() const { return assembly->List(); }
-    CSystemTreeCtrl* Tree() const { return Frame()->findChild<CSystemTreeCtrl*>("id102"); }
-    QStringList Names() const {
-        QStringList names;
-        for (int row = 0; row < Doc().ItemCount(); ++row)
-            names << Doc().ItemText(row);
-        return names;
-    }
-    int Row(const QString& name) const { return Names().indexOf(name); }
-    QStringList Children(const QString& folder) const {
-        QStringList labels;
-        const QList<QTreeWidgetItem*> nodes = Tree()->NodesOfPath(folder);
-        for (int i = 0; !nodes.isEmpty() && i < nodes.first()->childCount(); ++i)
-            labels << nodes.first()->child(i)->text(0);
-        return labels;
-    }
     void Begin(const QString& folder) {
         Start(folder);
         Frame()->show();
