@@ -7,6 +7,7 @@
 #include "WaitFor.h"
 #include "app/CCorvanaApp.h"
 #include "app/MainWindowAssembly.h"
+#include "document/CurrentImage.h"
 #include "document/ThumbnailJobs.h"
 #include "frame/CMainFrame.h"
 #include "support/HostileFiles.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     const int items = doc.ItemCount();
     for (int i = 0; i < items; ++i) {
         QTest::keyClick(assembly.Frame()->ImageViewPane(), Qt::Key_Right);
-        if (!WaitFor([&] { return !doc.PictureLoading(); }, 60000)) {
+        if (!WaitFor([&] { return !doc.Image().PictureLoading(); }, 60000)) {
             std::fprintf(stderr, "step %d did not end\n", i);
             return 1;
         }

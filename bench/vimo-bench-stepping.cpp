@@ -11,6 +11,7 @@
 #include "WaitFor.h"
 #include "app/CCorvanaApp.h"
 #include "app/MainWindowAssembly.h"
+#include "document/CurrentImage.h"
 #include "document/ThumbnailJobs.h"
 #include "frame/CColorStatusBar.h"
 #include "viewer/CSarvo_FullPreView.h"
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
     CSarvo_FullPreView* view = frame->ImageViewPane();
     view->SetFitMode(FitWindow);
     CCorvanaDoc& doc = assembly.Document();
-    if (!WaitFor([&] { return !doc.Thumbnails().IsRunning() && !doc.PictureLoading(); }, 600000)) {
+    if (!WaitFor([&] { return !doc.Thumbnails().IsRunning() && !doc.Image().PictureLoading(); },
+                 600000)) {
         std::fprintf(stderr, "the thumbnails did not finish\n");
         return 1;
     }
@@ -98,9 +100,9 @@ int main(int argc, char** argv) {
     bool targetShown = true;
     std::vector<qint64> stepToShown;
     auto shownNow = [&] {
-        return !target.isEmpty() && doc.currentPath == target && !doc.PictureLoading() &&
-               !doc.DisplayImage().isNull() &&
-               view->Canvas()->Image().cacheKey() == doc.DisplayImage().cacheKey();
+        return !target.isEmpty() && doc.Image().currentPath == target &&
+               !doc.Image().PictureLoading() && !doc.Image().DisplayImage().isNull() &&
+               view->Canvas()->Image().cacheKey() == doc.Image().DisplayImage().cacheKey();
     };
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
@@ -123,7 +125,7 @@ int main(int argc, char** argv) {
         lastStep = clock.elapsed();
         if (steps >= photos.size() - 1)
             key.stop();
-        target = doc.currentPath;
+        target = doc.Image().currentPath;
         targetShown = false;
         // Shown during the step itself: decoded ahead and laid out at once.
         if (shownNow()) {
@@ -135,9 +137,10 @@ int main(int argc, char** argv) {
 
     const QString last = photos.last();
     auto lastShown = [&] {
-        return !key.isActive() && !doc.PictureLoading() && doc.currentPath.endsWith("/" + last) &&
-               view->Canvas()->Image().cacheKey() == doc.DisplayImage().cacheKey() &&
-               !doc.DisplayImage().isNull();
+        return !key.isActive() && !doc.Image().PictureLoading() &&
+               doc.Image().currentPath.endsWith("/" + last) &&
+               view->Canvas()->Image().cacheKey() == doc.Image().DisplayImage().cacheKey() &&
+               !doc.Image().DisplayImage().isNull();
     };
     if (!WaitFor(lastShown, 120000)) {
         std::fprintf(stderr, "the last photo was not shown\n");

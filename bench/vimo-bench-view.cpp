@@ -7,6 +7,7 @@
 //
 //   vimo-bench-view [PICTURE.jpg]   (without a picture a 6000 x 4000 JPEG is made first)
 #include "document/CCorvanaDoc.h"
+#include "document/CurrentImage.h"
 #include "document/PaneWiring.h"
 #include "imaging/ColorConversion.h"
 #include "imaging/TurboJpeg.h"
@@ -128,10 +129,10 @@ int main(int argc, char** argv) {
     // The whole picture: every fit mode below draws from it.
     view->SetFitMode(FitActualSize);
     const double decode = TimeMs([&] {
-        doc.ShowPath(path);
-        doc.WaitForPicture();
+        doc.Image().ShowPath(path);
+        doc.Image().WaitForPicture();
     });
-    const QImage image = doc.DisplayImage();
+    const QImage image = doc.Image().DisplayImage();
     std::printf("picture: %dx%d, view %dx%d\n", image.width(), image.height(), view->width(),
                 view->height());
     std::printf("decode: %.0f ms\n", decode);
@@ -241,12 +242,12 @@ int main(int argc, char** argv) {
     qsizetype pixels = 0;
     for (int i = 0; i < 6; ++i) {
         fitted.push_back(TimeMs([&] {
-            doc.ShowPath(i % 2 ? path : twin);
-            doc.WaitForPicture();
+            doc.Image().ShowPath(i % 2 ? path : twin);
+            doc.Image().WaitForPicture();
             view->LayOut();
             repaint();
         }));
-        pixels = doc.DisplayImage().sizeInBytes();
+        pixels = doc.Image().DisplayImage().sizeInBytes();
     }
     // The same photo with a colour profile, two names taking turns again.
     const QString profiled = scratch.filePath("profiled.jpg");
@@ -259,8 +260,8 @@ int main(int argc, char** argv) {
     std::vector<double> icc;
     for (int i = 0; i < 6; ++i) {
         icc.push_back(TimeMs([&] {
-            doc.ShowPath(i % 2 ? profiled : profiledTwin);
-            doc.WaitForPicture();
+            doc.Image().ShowPath(i % 2 ? profiled : profiledTwin);
+            doc.Image().WaitForPicture();
             view->LayOut();
             repaint();
         }));
@@ -275,7 +276,7 @@ int main(int argc, char** argv) {
                                     ColorConversion::Transfer::Srgb);
     std::vector<double> conversion;
     for (int i = 0; i < 5; ++i) {
-        QImage copy = doc.DisplayImage().copy();
+        QImage copy = doc.Image().DisplayImage().copy();
         copy.setColorSpace(QColorSpace());
         conversion.push_back(TimeMs([&] { ColorConversion::ToSrgb(copy, p3); }));
     }

@@ -9,6 +9,7 @@
 #include "WaitFor.h"
 #include "app/CCorvanaApp.h"
 #include "app/MainWindowAssembly.h"
+#include "document/CurrentImage.h"
 #include "document/FolderModel.h"
 #include "document/ListingWatch.h"
 #include "document/ThumbnailJobs.h"
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The listing's own cells are made first: the stall measured is the burst's.
-    if (!WaitFor([&] { return !doc.Thumbnails().IsRunning() && !doc.PictureLoading(); }, 600000)) {
+    if (!WaitFor([&] { return !doc.Thumbnails().IsRunning() && !doc.Image().PictureLoading(); },
+                 600000)) {
         std::fprintf(stderr, "the thumbnails did not finish\n");
         return 1;
     }

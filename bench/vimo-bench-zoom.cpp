@@ -8,6 +8,7 @@
 #include "WaitFor.h"
 #include "app/CCorvanaApp.h"
 #include "app/MainWindowAssembly.h"
+#include "document/CurrentImage.h"
 #include "document/ThumbnailJobs.h"
 #include "frame/CMainFrame.h"
 #include "viewer/CSarvo_FullPreView.h"
@@ -41,12 +42,13 @@ int main(int argc, char** argv) {
     CSarvo_FullPreView* view = frame->ImageViewPane();
     view->SetFitMode(FitWindow);
     CCorvanaDoc& doc = assembly.Document();
-    if (!WaitFor([&] { return !doc.Thumbnails().IsRunning() && !doc.PictureLoading(); }, 600000)) {
+    if (!WaitFor([&] { return !doc.Thumbnails().IsRunning() && !doc.Image().PictureLoading(); },
+                 600000)) {
         std::fprintf(stderr, "the picture did not arrive\n");
         return 1;
     }
-    std::printf("picture %dx%d, view %dx%d\n", doc.DisplaySize().width(),
-                doc.DisplaySize().height(), view->width(), view->height());
+    std::printf("picture %dx%d, view %dx%d\n", doc.Image().DisplaySize().width(),
+                doc.Image().DisplaySize().height(), view->width(), view->height());
 
     Heartbeat heartbeat;
     heartbeat.Start();
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
         ++keys;
     });
     key.start(30);
-    WaitFor([&] { return !key.isActive() && !doc.PictureLoading(); }, 300000);
+    WaitFor([&] { return !key.isActive() && !doc.Image().PictureLoading(); }, 300000);
     // A few more beats, so a stall at the very end counts too.
     QElapsedTimer tail;
     tail.start();

@@ -1,6 +1,7 @@
 #include "app/StartupPathHandler.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/CurrentImage.h"
 #include "frame/CMainFrame.h"
 #include "platform/PathNames.h"
 #include "settings/Settings.h"
@@ -38,7 +39,7 @@ void StartupPathHandler::FirstRun() {
     tree->startupBusy = true;
     tree->setUpdatesEnabled(false);
     const bool found = tree->SelectPath(folder);
-    doc->currentName = entry;
+    doc->Image().currentName = entry;
     doc->SetParentlessFolders(tree->tree()->ParentlessFolders());
     doc->ListFolder(folder, {CCorvanaDoc::ListingTarget::Name, entry});
     // Make the selected node the current one, so later tree commands act on this folder.
@@ -88,7 +89,7 @@ void StartupPathHandler::LaterRun() {
         else
             doc->SelectByName(EntryName(path));
     } else
-        doc->ShowPath(path);
+        doc->Image().ShowPath(path);
     if (frame->IsListMode())
         frame->SwitchMode();
 }

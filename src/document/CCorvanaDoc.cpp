@@ -1,8 +1,11 @@
 #include "document/CCorvanaDoc.h"
 
 #include "document/CellStore.h"
+#include "document/CurrentImage.h"
 #include "document/DocumentEvents.h"
+#include "document/FileCommands.h"
 #include "document/FolderModel.h"
+#include "document/ImageEdits.h"
 #include "document/ListingWatch.h"
 #include "document/RowSelectionModel.h"
 #include "document/ThumbnailJobs.h"
@@ -64,7 +67,8 @@ CCorvanaDoc::CCorvanaDoc()
     : scanPool(std::make_unique<QThreadPool>()), cells(std::make_unique<CellStore>()),
       model(std::make_unique<FolderModel>(*cells)),
       selection(std::make_unique<RowSelectionModel>(model.get())),
-      events(std::make_unique<DocumentEvents>()),
+      events(std::make_unique<DocumentEvents>()), files(std::make_unique<FileCommands>(*this)),
+      edits(std::make_unique<ImageEdits>(*this)), image(std::make_unique<CurrentImage>(*this)),
       thumbnailJobs(std::make_unique<ThumbnailJobs>(*this)),
       listingWatch(std::make_unique<ListingWatch>(*this)) {
     // One folder is read at a time; a scan overtaken by another stops at its next chunk.
@@ -90,8 +94,8 @@ void CCorvanaDoc::OnSelectionChanged() {
     // Picked before the workers reached it: its cell comes next.
     if (record->IsImage() && thumbnailJobs->Cell(model->Item(row).slot).isNull())
         thumbnailJobs->Redraw(row);
-    if (!IsShown(row))
-        ShowItem(row);
+    if (!image->IsShown(row))
+        image->ShowItem(row);
 }
 
 CCorvanaDoc::~CCorvanaDoc() {
@@ -196,11 +200,6 @@ PayloadCheck CCorvanaDoc::TakeFileCopyPayload(const QByteArray& payload) {
     }
     transferList = std::move(records);
     return PayloadCheck::Ok;
-}
-
-void CCorvanaDoc::NotifyImageArea() {
-    Q_EMIT events->layoutRequested(listMode && !fullView ? DocumentEvents::ImageArea::Preview
-                                                         : DocumentEvents::ImageArea::View);
 }
 
 // A folder read in by the worker, records made, waiting for the UI thread.
@@ -313,11 +312,11 @@ void CCorvanaDoc::TakeScan(const std::shared_ptr<ScanResult>& scan) {
     // The progress ends before the listing's first record is named.
     Q_EMIT events->listingProgress(1, 1);
     currentRecordId = 0;
-    shownRecordId = 0;
+    image->SetShownRecord(0);
     Q_EMIT events->animationStopped();
     thumbnailJobs->Stop();
-    Cache().Clear();
-    NotifyImageArea();
+    image->Cache().Clear();
+    image->NotifyImageArea();
 
     // The old records and items go on the worker: a big folder's take long to free.
     transferList.clear();
@@ -431,7 +430,7 @@ bool CCorvanaDoc::ApplyRename(const QString& from, const QString& to) {
     // Seen again after it was applied: the item has its new name already.
     if (!record && RowOfPath(to) >= 0)
         return false;
-    ForgetThumbnails(from);
+    FileCommands::ForgetThumbnails(from);
     if (record) {
         // Moved over another listed entry: that entry's item goes, this one takes its name.
         if (const int replaced = RowOfPath(to); replaced >= 0) {
@@ -446,12 +445,7 @@ bool CCorvanaDoc::ApplyRename(const QString& from, const QString& to) {
         model->SetName(renamedRow, record->name);
     }
     // The shown picture follows its file.
-    if (!placeholderShown && currentPath == from) {
-        currentPath = to;
-        currentName = EntryName(to);
-    }
-    if (installedPath == from)
-        installedPath = to;
+    image->FollowRename(from, to);
     return true;
 }
 
@@ -459,13 +453,13 @@ bool CCorvanaDoc::ApplyChanged(const QString& path, int row, const FileChanges::
     FileRecord* record = RecordAt(row);
     const FileAttributes info = known ? known->info : FileAttributes::Read(path);
     if (!record || !info.exists) {
-        ForgetThumbnails(path);
+        FileCommands::ForgetThumbnails(path);
         return true;
     }
     // The item shows this content already: the same change seen twice.
     if (record->version != 0 && record->version == info.version)
         return false;
-    ForgetThumbnails(path);
+    FileCommands::ForgetThumbnails(path);
     const RecordKind kind = known              ? known->kind
                             : info.isFolder    ? RecordKind::Folder
                             : ProbeImage(path) ? RecordKind::Image
@@ -481,13 +475,13 @@ bool CCorvanaDoc::ApplyChanged(const QString& path, int row, const FileChanges::
 void CCorvanaDoc::Announce(const FileChanges& changes) {
     if (changes.IsEmpty())
         return;
-    const QString shownBefore = placeholderShown ? QString() : currentPath;
+    const QString shownBefore = image->placeholderShown ? QString() : image->currentPath;
     bool reloadShown = false;
     // A picture decoded ahead shows the file as it was.
     for (const auto& [from, to] : changes.renamed)
-        Cache().Forget(from);
+        image->Cache().Forget(from);
     for (const QString& path : changes.removed + changes.changed + changes.added)
-        Cache().Forget(path);
+        image->Cache().Forget(path);
     // What changed nothing here (the change was applied before, by the command that made it or
     // by an earlier look of the folder watch) is not told again.
     FileChanges told = changes;
@@ -579,9 +573,9 @@ void CCorvanaDoc::Announce(const FileChanges& changes) {
     // What is shown now is the file on disk: its new name, its new content.
     if (reloadShown && !shownBefore.isEmpty()) {
         const int row = CurrentRow();
-        if (const FileRecord* record = RecordAt(row); record && record->path == currentPath)
-            shownRecordId = record->id;
-        ReloadCurrent();
+        if (const FileRecord* record = RecordAt(row); record && record->path == image->currentPath)
+            image->SetShownRecord(record->id);
+        image->ReloadCurrent();
         Q_EMIT events->imageStatusChanged(RecordAt(row));
     }
     if (told.IsEmpty())
@@ -618,10 +612,44 @@ void CCorvanaDoc::FillModel() {
     longestNameLength = longest;
 }
 
-int CCorvanaDoc::TransferFile(const QString& source, const QString& target) {
-    const bool move = cutSelection || TreeCutPending();
-    const int result = ShellFileOps::Transfer(source, target, move);
-    if (move && result == 0)
-        ForgetThumbnails(source);
-    return result;
+int CCorvanaDoc::RowOfTarget(const ListingTarget& target) const {
+    const int count = ItemCount();
+    if (target.kind == ListingTarget::Name) {
+        for (int i = 0; i < count; ++i)
+            if (ItemText(i) == target.name)
+                return i;
+    } else if (target.kind == ListingTarget::FirstImage) {
+        for (int i = 0; i < count; ++i)
+            if (const FileRecord* r = RecordAt(i); r && r->IsImage())
+                return i;
+        for (int i = 0; i < count; ++i)
+            if (ItemText(i) == QLatin1String(".."))
+                return i;
+    }
+    return -1;
+}
+
+void CCorvanaDoc::SelectByName(const QString& name) {
+    if (const int row = RowOfTarget({ListingTarget::Name, name}); row >= 0)
+        SelectOnly(row);
+}
+
+void CCorvanaDoc::SelectFirstImage() {
+    if (ItemCount() > 0)
+        SelectOnly(std::max(RowOfTarget({ListingTarget::FirstImage, {}}), 0));
+}
+
+int CCorvanaDoc::CurrentRow() const {
+    return model->RowOf(RecordById(currentRecordId));
+}
+
+void CCorvanaDoc::SetCurrentRow(int row) {
+    const FileRecord* record = RecordAt(row);
+    currentRecordId = record ? record->id : 0;
+}
+
+void CCorvanaDoc::SelectOnly(int index) {
+    Q_EMIT events->listFocusRequested();
+    SelectOnlyRow(index);
+    Q_EMIT events->listFocusRequested();
 }

@@ -5,11 +5,8 @@
 #include "document/FileRecord.h"
 #include "document/FileTypeNames.h"
 #include "document/IconClasses.h"
-#include "document/ImageRotation.h"
 #include "document/PaneInterfaces.h"
-#include "platform/ShellFileOps.h"
 
-#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -18,18 +15,16 @@
 #include <vector>
 
 class CellStore;
+class CurrentImage;
+class FileCommands;
+class ImageEdits;
 class DocumentEvents;
-class CxImage;
 class FolderModel;
 class ListingWatch;
 struct ListItem;
-class PictureCache;
-struct PictureCacheEntry;
-class PictureLoader;
 class QThreadPool;
 class RowSelectionModel;
 class ThumbnailJobs;
-struct LoadedPicture;
 
 using FileList = std::vector<std::unique_ptr<FileRecord>>;
 
@@ -61,6 +56,7 @@ public:
     // The size the view's pictures are decoded to cover (its screen's), or an invalid size when
     // the view needs whole pictures (actual size).
     void SetDecodeBox(QSize box) { decodeBox = box; }
+    QSize DecodeBox() const { return decodeBox; }
     // Folders whose listing has no "..": the tree's top and the mounts it shows as drives.
     void SetParentlessFolders(const QStringList& folders) { parentlessFolders = folders; }
 
@@ -128,96 +124,17 @@ public:
     // True when the file's content is a decodable picture.
     static bool ProbeImage(const QString& path);
     void FreeFileList();
-    // Copies or moves (when a cut is pending in the list or the tree) one path to another,
-    // silently; 0 on success.
-    int TransferFile(const QString& source, const QString& target);
 
-    // Image file edits: see ImageEdits.cpp.
-    struct RotationReport {
-        std::vector<int> turned;       // list indexes whose files were turned
-        QStringList failed;            // paths that could not be turned (each left as it was)
-        bool backupFolderMade = false; // "테살리 원본" was made in the listed folder
-    };
-    // Turns the file of every selected image item, in list order; other items are skipped. The
-    // turned items' cells are drawn again and a backup folder made now gets its item.
-    RotationReport RotateSelection(bool clockwise);
-    // Backs the file up (when ImageBackUp is on), turns it if list item `index` is an image,
-    // and shows that item again. Nothing is turned when the backup fails.
-    RotationResult RotateFile(const QString& path, int index, bool clockwise,
-                              bool* backupFolderMade = nullptr);
-    // Copies the file into "테살리 원본" of the listed folder; an earlier backup stays.
-    BackupResult BackUpFile(const QString& path);
-    // Save as: writes the image last shown to `target` in the format of its extension.
-    bool OnSaveDocument(const QString& target);
+    // The shown picture, the file commands and the picture edits of this document.
+    CurrentImage& Image() const { return *image; }
+    FileCommands& Files() const { return *files; }
+    ImageEdits& Edits() const { return *edits; }
 
-    // File commands of the list: see FileCommands.cpp.
-    // Deletes a listed entry into the trash or for good; a failure is tried once more.
-    ShellFileOps::Result DeleteEntry(const QString& path, bool toTrash,
-                                     FileProgress* progress = nullptr);
-    // The large view's delete: the file of the shown picture goes for good (DeleteFile) or, when
-    // the user agrees, into the trash. What became of it, and the list row that showed it (-1:
-    // none), which the document has taken out when the file is gone. A file kept is shown again;
-    // a file that was gone already is a failure.
-    struct ShownDeletion {
-        enum Result { NothingShown, Kept, Failed, Deleted } result = NothingShown;
-        int row = -1;
-        bool gone = false; // the file is not there any more: the view steps on
-    };
-    ShownDeletion DeleteShownFile();
-    // Renames the entry of list item `index` in the listed folder, never replacing another;
-    // the record takes the new name and path (the list shows it, then ShowItem shows the
-    // picture under it). 0 or the errno of the refusal.
-    int RenameItem(int index, const QString& newName);
-    // Batch rename of list items with `batchBaseName` (see RenameInBatch): records take their
-    // new names and paths. Per index its new name (empty when unchanged), and the failed index
-    // with its errno.
-    struct BatchReport {
-        std::vector<QString> newNames;
-        int failedIndex = -1;
-        int error = 0;
-    };
-    BatchReport BatchRename(const std::vector<int>& indexes);
-    // Drops the desktop's cached thumbnails of a file the program deleted, renamed, moved or
-    // turned, so no viewer shows the old picture under its name.
-    static void ForgetThumbnails(const QString& path);
-    enum class NewFolderResult { Made, InvalidName, NameExists, Failed };
-    // Makes the folder `name` (taken as typed) in the listed folder; `path` gets its path.
-    NewFolderResult CreateFolder(const QString& name, QString* path = nullptr);
-
-    // Current image: see CurrentImage.cpp.
-    void ShowItem(int index);
-    void ShowPlaceholder();
-    bool ShowPath(const QString& path);
-    void ReloadCurrent();
+    // Selects the item of that name, if any, and shows it.
     void SelectByName(const QString& name);
     // Selects the first picture of the list (the parent entry when there is none, else the first
     // item) and shows it.
     void SelectFirstImage();
-    // True when the item's record is the one whose picture (or placeholder) is shown.
-    bool IsShown(int index) const;
-    void StepAnimation();
-    // What the image areas draw: the still picture or the animation's current frame.
-    QImage DisplayImage() const;
-    // What the large and full view draw: possibly reduced, see NeedFullPicture.
-    QImage ViewImage();
-    // A view that shows the picture larger than the reduced decode asks for the whole picture;
-    // it is decoded off the UI thread and laid out again when it arrives.
-    void NeedFullPicture();
-    // True while a picture is being decoded.
-    bool PictureLoading() const;
-    // Blocks until the picture on its way has arrived (tests and benchmarks).
-    void WaitForPicture();
-    // The natural size of what is shown (also while the picture is held reduced).
-    QSize DisplaySize() const;
-    bool HoldsAnimation() const { return animation != nullptr; }
-    // Bits per pixel of what is shown (a GIF's own colour depth).
-    int DisplayBpp() const;
-    // The placeholder picture: beside the executable, installed, or built in.
-    static QString PlaceholderPath();
-    // Decodes the shown picture; others watch it to give way while a picture is on its way.
-    PictureLoader& Loader();
-    // The shown picture and its neighbours, decoded ahead of a step.
-    PictureCache& Cache();
 
     // Listing
     QString folderPath;
@@ -247,49 +164,17 @@ public:
     ClipOrigin clipOrigin = ClipOrigin::List;
     bool clipCut = false; // the last cut or copy, wherever made, was a cut
     QString clipFolder;
-    QString newFolderName;
-    QString batchBaseName;
 
-    // Current image
+    // The current item
     // The row of the current item (the one ShowItem showed last, kept while a path or the
     // placeholder is shown), wherever removals, additions and sorting have moved it; -1 when
     // there is none.
     int CurrentRow() const;
     // Makes the item of `row` current (none outside the rows).
     void SetCurrentRow(int row);
-    QString currentName;
-    QString currentPath;
     QString startupPath;
-    bool placeholderShown = false;
     bool multiSelected = false;
     bool navigatorEnabled = true;
-    QImage picture;                     // the still picture, or null
-    QSize pictureSize;                  // its natural size
-    bool pictureReduced = false;        // decoded only as large as the preview or view needs
-    bool fullPictureRequested = false;  // the whole picture has been asked for
-    std::unique_ptr<CxImage> animation; // a GIF with all its frames, or none
-    int loadedType = 0;
-
-private:
-    void ReleasePicture();
-    // Drops an animation and stops its timer; false when none was held.
-    bool StopAnimation();
-    void ClearViewLayout();
-    // Loads the picture of a path off the UI thread: a GIF by its extension, anything else as a
-    // still picture. What is shown stays until the new picture arrives.
-    void LoadPicture(const QString& path);
-    // Asks for a still picture: reduced to what the preview pane or the view shows.
-    void DecodeStill(const QString& path);
-    // Takes an arrived picture in, when it is still the one asked for.
-    void InstallPicture(LoadedPicture& loaded);
-    // Shows a picture decoded ahead of the step onto it.
-    void ShowDecodedAhead(const PictureCacheEntry& held);
-    // Decodes the current item's neighbours ahead, the stepping direction's first.
-    void DecodeAhead();
-
-public:
-    // Asks the preview pane (list mode, no full view) or the image view to lay out again.
-    void NotifyImageArea();
 
 private:
     struct ScanResult;
@@ -333,7 +218,6 @@ private:
     std::unique_ptr<QThreadPool> scanPool;
     // Records are identified by id, not by row: rows move as items come and go.
     quint64 currentRecordId = 0;
-    quint64 shownRecordId = 0; // the record ShowItem showed last; 0 for a path or nothing
     // Declared in this order so the selection goes before the model it refers to.
     std::unique_ptr<CellStore> cells;
     std::unique_ptr<FolderModel> model;
@@ -343,11 +227,11 @@ private:
     IconClasses iconClasses;
     FileTypeNames typeNames;
     int longestNameLength = 0;
-    QString cameFrom;      // the folder listed before, when the listing went up from it
-    QString installedPath; // the file of the picture held now
-    // The cache outlives the loader, whose decoding thread tells it when to give way.
-    std::unique_ptr<PictureCache> cache;
-    std::unique_ptr<PictureLoader> loader;
+    QString cameFrom; // the folder listed before, when the listing went up from it
+    std::unique_ptr<FileCommands> files;
+    std::unique_ptr<ImageEdits> edits;
+    // Its loader outlives the thumbnail workers that give way to it.
+    std::unique_ptr<CurrentImage> image;
     // Last: its workers end before the loader they give way to.
     std::unique_ptr<ThumbnailJobs> thumbnailJobs;
     // After everything it changes: it stops first.

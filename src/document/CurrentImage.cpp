@@ -1,4 +1,6 @@
 // The document's shown picture: the selected item, an image named by path, or the placeholder.
+#include "document/CurrentImage.h"
+
 #include "document/CCorvanaDoc.h"
 
 #include "document/DocumentEvents.h"
@@ -79,7 +81,26 @@ QStringList NeighbourPaths(const CCorvanaDoc& doc, int row) {
 
 } // namespace
 
-PictureCache& CCorvanaDoc::Cache() {
+CurrentImage::CurrentImage(CCorvanaDoc& document) : doc(document) {}
+
+CurrentImage::~CurrentImage() = default;
+
+void CurrentImage::FollowRename(const QString& from, const QString& to) {
+    if (!placeholderShown && currentPath == from) {
+        currentPath = to;
+        currentName = EntryName(to);
+    }
+    if (installedPath == from)
+        installedPath = to;
+}
+
+void CurrentImage::NotifyImageArea() {
+    Q_EMIT doc.Events().layoutRequested(doc.ListMode() && !doc.FullView()
+                                            ? DocumentEvents::ImageArea::Preview
+                                            : DocumentEvents::ImageArea::View);
+}
+
+PictureCache& CurrentImage::Cache() {
     if (!cache) {
         cache = std::make_unique<PictureCache>();
         // A step onto a picture whose decode ahead was under way shows it when it arrives.
@@ -87,14 +108,15 @@ PictureCache& CCorvanaDoc::Cache() {
             cache.get(), &PictureCache::decoded, cache.get(), [this](const QString& path) {
                 if (path != currentPath || installedPath == path || placeholderShown || animation)
                     return;
-                if (const auto held = cache->Find(path, StillBox(listMode, fullView, decodeBox)))
+                if (const auto held = cache->Find(
+                        path, StillBox(doc.ListMode(), doc.FullView(), doc.DecodeBox())))
                     ShowDecodedAhead(*held);
             });
     }
     return *cache;
 }
 
-void CCorvanaDoc::ShowDecodedAhead(const PictureCacheEntry& held) {
+void CurrentImage::ShowDecodedAhead(const PictureCacheEntry& held) {
     // The loader's decode of the same picture is not needed any more.
     if (loader)
         loader->Cancel();
@@ -107,49 +129,49 @@ void CCorvanaDoc::ShowDecodedAhead(const PictureCacheEntry& held) {
     InstallPicture(loaded);
 }
 
-void CCorvanaDoc::DecodeAhead() {
-    if (!PictureFillsWindow(listMode, fullView) || placeholderShown || animation ||
+void CurrentImage::DecodeAhead() {
+    if (!PictureFillsWindow(doc.ListMode(), doc.FullView()) || placeholderShown || animation ||
         picture.isNull() || installedPath != currentPath)
         return;
-    const int row = CurrentRow();
-    if (row < 0 || JoinPath(folderPath, ItemText(row)) != currentPath)
+    const int row = doc.CurrentRow();
+    if (row < 0 || JoinPath(doc.folderPath, doc.ItemText(row)) != currentPath)
         return;
-    const QSize box = StillBox(listMode, fullView, decodeBox);
+    const QSize box = StillBox(doc.ListMode(), doc.FullView(), doc.DecodeBox());
     // Held for a step back onto it.
     if (!Cache().Find(currentPath, {}))
         Cache().Keep(currentPath, picture, pictureSize, pictureReduced,
                      box.isValid() ? box : pictureSize);
-    QStringList ahead = NeighbourPaths(*this, row);
+    QStringList ahead = NeighbourPaths(doc, row);
     // A step backward (onto the picture before the one shown last): the previous picture first.
     const QStringList before = Cache().Wanted();
-    if (const int lastRow = before.isEmpty() ? -1 : RowOfPath(before[0]);
+    if (const int lastRow = before.isEmpty() ? -1 : doc.RowOfPath(before[0]);
         lastRow >= 0 && ahead.size() == 2) {
-        const QStringList around = NeighbourPaths(*this, lastRow);
+        const QStringList around = NeighbourPaths(doc, lastRow);
         if (around.size() == 2 && around[1] == currentPath && around[0] != currentPath)
             ahead = {ahead[1], ahead[0]};
     }
     Cache().Prefetch(currentPath, ahead, box.isValid() ? box : kAheadBoxAtActualSize);
 }
 
-QString CCorvanaDoc::PlaceholderPath() {
+QString CurrentImage::PlaceholderPath() {
     return PlaceholderLocation(QCoreApplication::applicationDirPath());
 }
 
-QImage CCorvanaDoc::DisplayImage() const {
+QImage CurrentImage::DisplayImage() const {
     return animation ? animation->Image() : picture;
 }
 
-QImage CCorvanaDoc::ViewImage() {
+QImage CurrentImage::ViewImage() {
     // The large or full view shows a picture whose neighbours are not on their way yet (it has
     // just been entered): they are decoded ahead once this layout is over.
-    if (cache && PictureFillsWindow(listMode, fullView) && installedPath == currentPath &&
-        cache->Wanted().value(0) != currentPath)
+    if (cache && PictureFillsWindow(doc.ListMode(), doc.FullView()) &&
+        installedPath == currentPath && cache->Wanted().value(0) != currentPath)
         QMetaObject::invokeMethod(
             cache.get(), [this] { DecodeAhead(); }, Qt::QueuedConnection);
     return DisplayImage();
 }
 
-void CCorvanaDoc::NeedFullPicture() {
+void CurrentImage::NeedFullPicture() {
     // Once: the whole picture is on its way or the request has been overtaken.
     if (!pictureReduced || animation || fullPictureRequested || currentPath.isEmpty())
         return;
@@ -157,11 +179,11 @@ void CCorvanaDoc::NeedFullPicture() {
     Loader().Request(currentPath, PictureLoader::Kind::Still);
 }
 
-QSize CCorvanaDoc::DisplaySize() const {
+QSize CurrentImage::DisplaySize() const {
     return animation ? QSize(animation->GetWidth(), animation->GetHeight()) : pictureSize;
 }
 
-PictureLoader& CCorvanaDoc::Loader() {
+PictureLoader& CurrentImage::Loader() {
     if (!loader) {
         PictureCache* ahead = &Cache();
         loader = std::make_unique<PictureLoader>();
@@ -172,23 +194,24 @@ PictureLoader& CCorvanaDoc::Loader() {
         QObject::connect(
             loader.get(), &PictureLoader::ready, loader.get(),
             [this](const std::shared_ptr<LoadedPicture>& loaded) { InstallPicture(*loaded); });
-        QObject::connect(loader.get(), &PictureLoader::pendingChanged, loader.get(),
-                         [this](bool pending) { Q_EMIT events->pictureLoadingChanged(pending); });
+        QObject::connect(
+            loader.get(), &PictureLoader::pendingChanged, loader.get(),
+            [this](bool pending) { Q_EMIT doc.Events().pictureLoadingChanged(pending); });
     }
     return *loader;
 }
 
-void CCorvanaDoc::WaitForPicture() {
+void CurrentImage::WaitForPicture() {
     if (loader)
         loader->Wait();
 }
 
-bool CCorvanaDoc::PictureLoading() const {
+bool CurrentImage::PictureLoading() const {
     return loader && loader->IsPending();
 }
 
-void CCorvanaDoc::DecodeStill(const QString& path) {
-    const QSize box = StillBox(listMode, fullView, decodeBox);
+void CurrentImage::DecodeStill(const QString& path) {
+    const QSize box = StillBox(doc.ListMode(), doc.FullView(), doc.DecodeBox());
     // Decoded ahead: shown at once.
     if (const auto held = Cache().Find(path, box)) {
         ShowDecodedAhead(*held);
@@ -198,7 +221,7 @@ void CCorvanaDoc::DecodeStill(const QString& path) {
     Loader().Request(path, PictureLoader::Kind::Still, box);
 }
 
-void CCorvanaDoc::InstallPicture(LoadedPicture& loaded) {
+void CurrentImage::InstallPicture(LoadedPicture& loaded) {
     if (loaded.path != currentPath)
         return;
     const bool same =
@@ -210,45 +233,45 @@ void CCorvanaDoc::InstallPicture(LoadedPicture& loaded) {
         ClearViewLayout();
     if (loaded.animation) {
         animation = std::move(loaded.animation);
-        Q_EMIT events->animationStarted(kAnimationPeriodMs);
+        Q_EMIT doc.Events().animationStarted(kAnimationPeriodMs);
     } else {
         picture = std::move(loaded.still);
         pictureSize = loaded.naturalSize;
         pictureReduced = loaded.reduced;
         // The neighbours are decoded once this step is over.
-        if (!same && PictureFillsWindow(listMode, fullView)) {
+        if (!same && PictureFillsWindow(doc.ListMode(), doc.FullView())) {
             QMetaObject::invokeMethod(
                 &Cache(), [this] { DecodeAhead(); }, Qt::QueuedConnection);
         }
     }
     NotifyImageArea();
-    Q_EMIT events->imageStatusChanged(nullptr);
+    Q_EMIT doc.Events().imageStatusChanged(nullptr);
 }
 
-int CCorvanaDoc::DisplayBpp() const {
+int CurrentImage::DisplayBpp() const {
     return animation ? animation->GetBpp() : (picture.isNull() ? 0 : picture.depth());
 }
 
-bool CCorvanaDoc::StopAnimation() {
+bool CurrentImage::StopAnimation() {
     if (!animation)
         return false;
-    Q_EMIT events->animationStopped();
+    Q_EMIT doc.Events().animationStopped();
     animation.reset();
     return true;
 }
 
-void CCorvanaDoc::ReleasePicture() {
+void CurrentImage::ReleasePicture() {
     StopAnimation();
     picture = QImage();
     pictureSize = QSize();
     pictureReduced = false;
 }
 
-void CCorvanaDoc::ClearViewLayout() {
-    Q_EMIT events->layoutMemoryCleared();
+void CurrentImage::ClearViewLayout() {
+    Q_EMIT doc.Events().layoutMemoryCleared();
 }
 
-void CCorvanaDoc::LoadPicture(const QString& path) {
+void CurrentImage::LoadPicture(const QString& path) {
     // What is shown stays until the new picture has been decoded; an animation stops at once.
     if (StopAnimation()) {
         picture = QImage();
@@ -263,40 +286,40 @@ void CCorvanaDoc::LoadPicture(const QString& path) {
     }
 }
 
-void CCorvanaDoc::ShowItem(int index) {
-    if (index < 0 || index > ItemCount())
+void CurrentImage::ShowItem(int index) {
+    if (index < 0 || index > doc.ItemCount())
         return;
-    const int selected = SelectedCount(3);
+    const int selected = doc.SelectedCount(3);
     if (selected >= 3) {
-        multiSelected = true;
+        doc.multiSelected = true;
         return;
     }
     if (selected == 2)
         return;
-    const FileRecord* record = RecordAt(index);
+    const FileRecord* record = doc.RecordAt(index);
     if (!record)
         return;
     if (!record->IsImage()) {
         ShowPlaceholder();
-        currentRecordId = record->id;
+        doc.SetCurrentRow(index);
         shownRecordId = record->id;
-        Q_EMIT events->imageCommandsEnabled(false);
-        Q_EMIT events->imageStatusChanged(record);
+        Q_EMIT doc.Events().imageCommandsEnabled(false);
+        Q_EMIT doc.Events().imageStatusChanged(record);
         return;
     }
-    const QString name = ItemText(index);
+    const QString name = doc.ItemText(index);
     placeholderShown = false;
     currentName = name;
-    Q_EMIT events->imageCommandsEnabled(true);
-    LoadPicture(JoinPath(folderPath, name));
+    Q_EMIT doc.Events().imageCommandsEnabled(true);
+    LoadPicture(JoinPath(doc.folderPath, name));
 
-    currentRecordId = record->id;
+    doc.SetCurrentRow(index);
     shownRecordId = record->id;
-    multiSelected = false;
-    Q_EMIT events->imageStatusChanged(record);
+    doc.multiSelected = false;
+    Q_EMIT doc.Events().imageStatusChanged(record);
 }
 
-void CCorvanaDoc::ShowPlaceholder() {
+void CurrentImage::ShowPlaceholder() {
     placeholderShown = true;
     shownRecordId = 0;
     // Our own small picture: decoded here, and no picture on its way may replace it.
@@ -311,17 +334,17 @@ void CCorvanaDoc::ShowPlaceholder() {
     NotifyImageArea();
 }
 
-bool CCorvanaDoc::ShowPath(const QString& path) {
+bool CurrentImage::ShowPath(const QString& path) {
     shownRecordId = 0;
     placeholderShown = false;
-    Q_EMIT events->imageCommandsEnabled(true);
+    Q_EMIT doc.Events().imageCommandsEnabled(true);
     LoadPicture(path);
     return true;
 }
 
-void CCorvanaDoc::ReloadCurrent() {
+void CurrentImage::ReloadCurrent() {
     // The placeholder keeps the image commands off.
-    Q_EMIT events->imageCommandsEnabled(!placeholderShown);
+    Q_EMIT doc.Events().imageCommandsEnabled(!placeholderShown);
     if (placeholderShown) {
         NotifyImageArea();
     } else {
@@ -331,54 +354,12 @@ void CCorvanaDoc::ReloadCurrent() {
     }
 }
 
-int CCorvanaDoc::RowOfTarget(const ListingTarget& target) const {
-    const int count = ItemCount();
-    if (target.kind == ListingTarget::Name) {
-        for (int i = 0; i < count; ++i)
-            if (ItemText(i) == target.name)
-                return i;
-    } else if (target.kind == ListingTarget::FirstImage) {
-        for (int i = 0; i < count; ++i)
-            if (const FileRecord* r = RecordAt(i); r && r->IsImage())
-                return i;
-        for (int i = 0; i < count; ++i)
-            if (ItemText(i) == QLatin1String(".."))
-                return i;
-    }
-    return -1;
-}
-
-void CCorvanaDoc::SelectByName(const QString& name) {
-    if (const int row = RowOfTarget({ListingTarget::Name, name}); row >= 0)
-        SelectOnly(row);
-}
-
-void CCorvanaDoc::SelectFirstImage() {
-    if (ItemCount() > 0)
-        SelectOnly(std::max(RowOfTarget({ListingTarget::FirstImage, {}}), 0));
-}
-
-int CCorvanaDoc::CurrentRow() const {
-    return model->RowOf(RecordById(currentRecordId));
-}
-
-void CCorvanaDoc::SetCurrentRow(int row) {
-    const FileRecord* record = RecordAt(row);
-    currentRecordId = record ? record->id : 0;
-}
-
-bool CCorvanaDoc::IsShown(int index) const {
-    const FileRecord* record = RecordAt(index);
+bool CurrentImage::IsShown(int index) const {
+    const FileRecord* record = doc.RecordAt(index);
     return record && record->id == shownRecordId;
 }
 
-void CCorvanaDoc::SelectOnly(int index) {
-    Q_EMIT events->listFocusRequested();
-    SelectOnlyRow(index);
-    Q_EMIT events->listFocusRequested();
-}
-
-void CCorvanaDoc::StepAnimation() {
+void CurrentImage::StepAnimation() {
     if (!animation)
         return;
     const int count = animation->GetNumFrames();

@@ -1,4 +1,7 @@
+#include "document/FileCommands.h"
+
 #include "document/CCorvanaDoc.h"
+#include "document/CurrentImage.h"
 #include "platform/FileProgress.h"
 
 #include "document/EntryRename.h"
@@ -14,8 +17,8 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-ShellFileOps::Result CCorvanaDoc::DeleteEntry(const QString& path, bool toTrash,
-                                              FileProgress* progress) {
+ShellFileOps::Result FileCommands::DeleteEntry(const QString& path, bool toTrash,
+                                               FileProgress* progress) {
     auto once = [&] {
         ShellFileOps::Result result = ShellFileOps::Failed;
         const auto work = [&] {
@@ -32,7 +35,7 @@ ShellFileOps::Result CCorvanaDoc::DeleteEntry(const QString& path, bool toTrash,
     ShellFileOps::Result result = once();
     if (result != ShellFileOps::Ok && result != ShellFileOps::Cancelled) {
         // The second try of the shell's way, with nothing of the document holding the file.
-        ReleasePicture();
+        doc.Image().ReleasePicture();
         result = once();
     }
     if (result == ShellFileOps::Ok)
@@ -43,20 +46,20 @@ ShellFileOps::Result CCorvanaDoc::DeleteEntry(const QString& path, bool toTrash,
         gone.removed << path;
         if (folder)
             gone.folders << path;
-        Announce(gone);
+        doc.Announce(gone);
     }
     return result;
 }
 
-CCorvanaDoc::ShownDeletion CCorvanaDoc::DeleteShownFile() {
+FileCommands::ShownDeletion FileCommands::DeleteShownFile() {
     ShownDeletion outcome;
-    if (placeholderShown || currentPath.isEmpty())
+    if (doc.Image().placeholderShown || doc.Image().currentPath.isEmpty())
         return outcome;
     // The file whose picture is shown: after showing a path outside the listed folder that is
     // not the list's current item.
-    const QString path = currentPath;
-    for (int row = 0; row < ItemCount() && outcome.row < 0; ++row) {
-        const FileRecord* record = RecordAt(row);
+    const QString path = doc.Image().currentPath;
+    for (int row = 0; row < doc.ItemCount() && outcome.row < 0; ++row) {
+        const FileRecord* record = doc.RecordAt(row);
         if (record && record->path == path)
             outcome.row = row;
     }
@@ -67,7 +70,7 @@ CCorvanaDoc::ShownDeletion CCorvanaDoc::DeleteShownFile() {
         outcome.gone = true;
         FileChanges gone;
         gone.removed << path;
-        Announce(gone);
+        doc.Announce(gone);
         return outcome;
     }
 
@@ -92,9 +95,9 @@ CCorvanaDoc::ShownDeletion CCorvanaDoc::DeleteShownFile() {
     if (after.exists() || after.isSymLink()) {
         // Not deleted (the question was answered no, or the delete failed): show it again.
         if (outcome.row >= 0)
-            ShowItem(outcome.row);
+            doc.Image().ShowItem(outcome.row);
         else
-            ShowPath(path);
+            doc.Image().ShowPath(path);
         if (outcome.result != ShownDeletion::Failed)
             outcome.result = ShownDeletion::Kept;
         return outcome;
@@ -104,12 +107,12 @@ CCorvanaDoc::ShownDeletion CCorvanaDoc::DeleteShownFile() {
     return outcome;
 }
 
-void CCorvanaDoc::ForgetThumbnails(const QString& path) {
+void FileCommands::ForgetThumbnails(const QString& path) {
     ThumbnailCache().Remove(path);
 }
 
-int CCorvanaDoc::RenameItem(int index, const QString& newName) {
-    FileRecord* record = RecordAt(index);
+int FileCommands::RenameItem(int index, const QString& newName) {
+    FileRecord* record = doc.RecordAt(index);
     if (!record)
         return ENOENT;
     const QString from = record->path;
@@ -119,17 +122,17 @@ int CCorvanaDoc::RenameItem(int index, const QString& newName) {
         renamed.renamed.emplace_back(from, JoinPath(FolderPart(from), newName));
         if (record->IsFolder())
             renamed.folders << from << renamed.renamed.back().second;
-        Announce(renamed);
+        doc.Announce(renamed);
     }
     return error;
 }
 
-CCorvanaDoc::NewFolderResult CCorvanaDoc::CreateFolder(const QString& name, QString* path) {
+FileCommands::NewFolderResult FileCommands::CreateFolder(const QString& name, QString* path) {
     // One entry name of this folder, nothing else.
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
         name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
         return NewFolderResult::InvalidName;
-    const QString target = JoinPath(folderPath, name);
+    const QString target = JoinPath(doc.folderPath, name);
     if (path)
         *path = target;
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
@@ -139,19 +142,19 @@ CCorvanaDoc::NewFolderResult CCorvanaDoc::CreateFolder(const QString& name, QStr
     return NewFolderResult::Made;
 }
 
-CCorvanaDoc::BatchReport CCorvanaDoc::BatchRename(const std::vector<int>& indexes) {
+FileCommands::BatchReport FileCommands::BatchRename(const std::vector<int>& indexes) {
     BatchReport report;
     std::vector<BatchRenameEntry> entries;
     std::vector<FileRecord*> records;
     for (const int index : indexes) {
-        FileRecord* record = RecordAt(index);
+        FileRecord* record = doc.RecordAt(index);
         if (!record)
             continue;
         records.push_back(record);
         entries.push_back({record->path, record->IsFolder()});
     }
     report.newNames.resize(indexes.size());
-    const BatchRenameResult result = RenameInBatch(folderPath, entries, batchBaseName);
+    const BatchRenameResult result = RenameInBatch(doc.folderPath, entries, batchBaseName);
     FileChanges renamed;
     for (size_t i = 0; i < records.size() && i < result.newPaths.size(); ++i) {
         if (result.newPaths[i].isEmpty())
@@ -162,10 +165,18 @@ CCorvanaDoc::BatchReport CCorvanaDoc::BatchRename(const std::vector<int>& indexe
         report.newNames[i] = EntryName(result.newPaths[i]);
     }
     // The items take their new names and the shown picture follows its file.
-    Announce(renamed);
+    doc.Announce(renamed);
     if (result.failedIndex >= 0 && size_t(result.failedIndex) < indexes.size()) {
         report.failedIndex = indexes[size_t(result.failedIndex)];
         report.error = result.error;
     }
     return report;
+}
+
+int FileCommands::TransferFile(const QString& source, const QString& target) {
+    const bool move = doc.cutSelection || doc.TreeCutPending();
+    const int result = ShellFileOps::Transfer(source, target, move);
+    if (move && result == 0)
+        ForgetThumbnails(source);
+    return result;
 }

@@ -1,4 +1,8 @@
+#include "document/ImageEdits.h"
+
 #include "document/CCorvanaDoc.h"
+#include "document/CurrentImage.h"
+#include "document/FileCommands.h"
 
 #include "document/ThumbnailJobs.h"
 
@@ -8,8 +12,8 @@
 
 #include <QFileInfo>
 
-RotationResult CCorvanaDoc::RotateFile(const QString& path, int index, bool clockwise,
-                                       bool* backupFolderMade) {
+RotationResult ImageEdits::RotateFile(const QString& path, int index, bool clockwise,
+                                      bool* backupFolderMade) {
     RotationResult result = RotationResult::Ok;
     bool backupOk = true;
     if (Settings::ImageBackUp()) {
@@ -18,28 +22,28 @@ RotationResult CCorvanaDoc::RotateFile(const QString& path, int index, bool cloc
         if (backupFolderMade)
             *backupFolderMade = *backupFolderMade || backup.folderCreated;
     }
-    const FileRecord* record = RecordAt(index);
+    const FileRecord* record = doc.RecordAt(index);
     if (!backupOk)
         result = RotationResult::BackupFailed;
     else if (record && record->IsImage())
         result = RotateImageFile(path, clockwise);
     if (result == RotationResult::Ok)
-        ForgetThumbnails(path);
+        FileCommands::ForgetThumbnails(path);
     else
         result = RotationResult::NotAnImage;
     return result;
 }
 
-CCorvanaDoc::RotationReport CCorvanaDoc::RotateSelection(bool clockwise) {
+ImageEdits::RotationReport ImageEdits::RotateSelection(bool clockwise) {
     RotationReport report;
     FileChanges changes;
-    const QString shownPath = placeholderShown ? QString() : currentPath;
-    for (const int index : SelectedIndexes()) {
-        const FileRecord* record = RecordAt(index);
+    const QString shownPath = doc.Image().placeholderShown ? QString() : doc.Image().currentPath;
+    for (const int index : doc.SelectedIndexes()) {
+        const FileRecord* record = doc.RecordAt(index);
         if (!record || !record->IsImage())
             continue;
         // No picture of the document keeps the file open or shows its old state.
-        ReleasePicture();
+        doc.Image().ReleasePicture();
         const RotationResult r =
             RotateFile(record->path, index, clockwise, &report.backupFolderMade);
         if (r == RotationResult::Ok) {
@@ -52,30 +56,31 @@ CCorvanaDoc::RotationReport CCorvanaDoc::RotateSelection(bool clockwise) {
     // The backup folder made now joins the list; the turned pictures' cells are made again and
     // the shown one is read again, wherever the selection is.
     if (report.backupFolderMade) {
-        const QString backups = JoinPath(folderPath, texts::BackupFolderName.toString());
+        const QString backups = JoinPath(doc.folderPath, texts::BackupFolderName.toString());
         changes.added << backups;
         changes.folders << backups;
     }
-    Announce(changes);
+    doc.Announce(changes);
     // The picture let go for the turns comes back when it was not turned itself.
-    if (!shownPath.isEmpty() && picture.isNull() && !animation && !PictureLoading())
-        ReloadCurrent();
+    if (!shownPath.isEmpty() && doc.Image().picture.isNull() && !doc.Image().animation &&
+        !doc.Image().PictureLoading())
+        doc.Image().ReloadCurrent();
     return report;
 }
 
-BackupResult CCorvanaDoc::BackUpFile(const QString& path) {
-    return BackUpImageFile(folderPath, path);
+BackupResult ImageEdits::BackUpFile(const QString& path) {
+    return BackUpImageFile(doc.folderPath, path);
 }
 
-bool CCorvanaDoc::OnSaveDocument(const QString& target) {
+bool ImageEdits::OnSaveDocument(const QString& target) {
     // The picture on screen, wherever it came from (a file opened outside the listed folder too).
-    if (placeholderShown || currentPath.isEmpty())
+    if (doc.Image().placeholderShown || doc.Image().currentPath.isEmpty())
         return false;
     const bool existed = QFileInfo::exists(target);
-    if (!SaveImageAs(currentPath, target))
+    if (!SaveImageAs(doc.Image().currentPath, target))
         return false;
     FileChanges saved;
     (existed ? saved.changed : saved.added) << QFileInfo(target).absoluteFilePath();
-    Announce(saved);
+    doc.Announce(saved);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "document/ListingWatch.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/CurrentImage.h"
 #include "document/DocumentEvents.h"
 #include "platform/PathNames.h"
 #include "settings/Settings.h"
@@ -73,7 +74,8 @@ void ListingWatch::Take(const FileChanges& seen) {
 void ListingWatch::Apply(const FileChanges& changes) {
     if (changes.IsEmpty())
         return;
-    const QString shown = document.placeholderShown ? QString() : document.currentPath;
+    const QString shown =
+        document.Image().placeholderShown ? QString() : document.Image().currentPath;
     const int shownRow = changes.removed.contains(shown) ? document.RowOfPath(shown) : -1;
     // The view steps on from the item before the one that went, as after its own delete.
     quint64 beforeId = 0;

@@ -2,6 +2,7 @@
 
 #include "document/CCorvanaDoc.h"
 #include "document/CellStore.h"
+#include "document/CurrentImage.h"
 #include "document/FolderModel.h"
 #include "document/PictureLoader.h"
 #include "worker/ThumbnailCell.h"
@@ -29,7 +30,7 @@ ThumbnailJobs::ThumbnailJobs(CCorvanaDoc& document)
     // The picture the user asked for is decoded before any further cell. No picture is on its
     // way yet, so the workers start free.
     connect(
-        &document.Loader(), &PictureLoader::decodingChanged, pool.get(),
+        &document.Image().Loader(), &PictureLoader::decodingChanged, pool.get(),
         [workers = pool.get()](bool decoding) { workers->Hold(decoding); }, Qt::DirectConnection);
 }
 

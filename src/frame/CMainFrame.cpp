@@ -1,6 +1,8 @@
 #include "frame/CMainFrame.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/CurrentImage.h"
+#include "document/FileCommands.h"
 #include "document/ThumbnailJobs.h"
 #include "frame/AboutText.h"
 #include "frame/CColorStatusBar.h"
@@ -86,7 +88,7 @@ CMainFrame::CMainFrame(CCorvanaDoc* doc, QWidget* treePane, IListPane* listPane,
     connect(&slideshowTimer, &QTimer::timeout, this, [this] { StepImage(true); });
     connect(&animationTimer, &QTimer::timeout, this, [this] {
         if (this->doc)
-            this->doc->StepAnimation();
+            this->doc->Image().StepAnimation();
     });
 
     statusBarWidget = new CColorStatusBar(this);
@@ -257,12 +259,13 @@ void CMainFrame::UpdateImageStatus(const FileRecord* record) {
     if (record)
         statusBarWidget->SetPaneText(0, record->name);
     // While a picture decodes, its header tells its size at once.
-    const QSize size = doc->PictureLoading() && !doc->placeholderShown
-                           ? ImageDecoder::NaturalSize(doc->currentPath)
-                           : doc->DisplaySize();
-    const int pages = doc->placeholderShown ? 0 : TiffPageCount(doc->currentPath);
-    statusBarWidget->SetPaneText(1, ImageSizeText(size, doc->DisplayBpp(), doc->HoldsAnimation(),
-                                                  doc->placeholderShown, pages));
+    const QSize size = doc->Image().PictureLoading() && !doc->Image().placeholderShown
+                           ? ImageDecoder::NaturalSize(doc->Image().currentPath)
+                           : doc->Image().DisplaySize();
+    const int pages = doc->Image().placeholderShown ? 0 : TiffPageCount(doc->Image().currentPath);
+    statusBarWidget->SetPaneText(1, ImageSizeText(size, doc->Image().DisplayBpp(),
+                                                  doc->Image().HoldsAnimation(),
+                                                  doc->Image().placeholderShown, pages));
     UpdateCounts();
 }
 
@@ -356,7 +359,7 @@ void CMainFrame::SwitchMode() {
         imageView->HideNavigator();
         if (listWidget)
             FocusList();
-        doc->ReloadCurrent();
+        doc->Image().ReloadCurrent();
         previewView->RequestLayout();
     }
     setUpdatesEnabled(true);
@@ -509,9 +512,9 @@ void CMainFrame::RunCommand(int id) {
         if (imageView->IsFullView() || !listMode) {
             // A picture opened by its path has no item: it is read again.
             if (doc->CurrentRow() >= 0)
-                doc->ShowItem(doc->CurrentRow());
+                doc->Image().ShowItem(doc->CurrentRow());
             else
-                doc->ReloadCurrent();
+                doc->Image().ReloadCurrent();
         } else
             Relist();
         break;
@@ -565,7 +568,7 @@ void CMainFrame::RunCommand(int id) {
 CommandContext CMainFrame::CurrentCommandContext() const {
     CommandContext c;
     c.listMode = listMode;
-    c.placeholderShown = doc->placeholderShown;
+    c.placeholderShown = doc->Image().placeholderShown;
     c.fitMode = imageView->FitMode();
     c.zoomed = imageView->IsZoomed();
     c.navigatorEnabled = doc->navigatorEnabled;
@@ -811,7 +814,7 @@ bool CMainFrame::HandleKey(QKeyEvent* event) {
     KeyState state;
     state.listMode = listMode;
     state.fullView = imageView->IsFullView();
-    state.pictureShown = !doc->placeholderShown;
+    state.pictureShown = !doc->Image().placeholderShown;
     // An in-place name editor of the list or the tree gets every key first.
     const QWidget* focus = QApplication::focusWidget();
     state.labelEditing =

@@ -1,13 +1,14 @@
 #include "frame/RotationCommand.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/ImageEdits.h"
 #include "platform/Prompter.h"
 #include "resources/Texts.h"
 
 #include <QFileInfo>
 
 bool RotateListSelection(CCorvanaDoc& doc, bool clockwise) {
-    const CCorvanaDoc::RotationReport report = doc.RotateSelection(clockwise);
+    const ImageEdits::RotationReport report = doc.Edits().RotateSelection(clockwise);
     // The silence of a failed turn would read as success: each one is told.
     for (const QString& path : report.failed)
         Prompter::Tell(texts::RotateFailed.toString().arg(QFileInfo(path).fileName()),

@@ -1,7 +1,9 @@
 #include "listview/CSarvo_ThumbNailView.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/CurrentImage.h"
 #include "document/DocumentEvents.h"
+#include "document/FileCommands.h"
 #include "document/FolderModel.h"
 #include "document/ListTexts.h"
 #include "document/RowSelectionModel.h"
@@ -285,7 +287,7 @@ bool CSarvo_ThumbNailView::ImageViewIsFull() const {
 KeyDecision CSarvo_ThumbNailView::DecideListKey(const QKeyEvent* event) const {
     KeyState state;
     state.fullView = ImageViewIsFull();
-    state.pictureShown = document && !document->placeholderShown;
+    state.pictureShown = document && !document->Image().placeholderShown;
     state.leftControlDown = LeftControlFilter::LeftControlDown();
     state.labelEditing = fileCommands->IsLabelEditing();
     return DecideKey(KeyPane::List, state, event->key(), event->modifiers());
@@ -342,7 +344,7 @@ void CSarvo_ThumbNailView::SelectPrevious() {
 
 void CSarvo_ThumbNailView::OnInitialUpdate() {
     if (document && model->Count() > 0 && document->startupPath.size() < 3)
-        document->ShowItem(0);
+        document->Image().ShowItem(0);
     FocusList();
 }
 

@@ -1,6 +1,7 @@
 #include "listview/ListDragDrop.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/CurrentImage.h"
 #include "document/DragPayload.h"
 #include "document/FileChanges.h"
 #include "document/FileTransfer.h"
@@ -138,7 +139,7 @@ void ListDragDrop::DragEnded(Qt::DropAction effect) {
         }
     }
     if (const int current = document->CurrentRow(); current >= 0)
-        document->ShowItem(current);
+        document->Image().ShowItem(current);
 }
 
 bool ListDragDrop::RemoveGoneItems(QStringList& gone) {
@@ -157,7 +158,7 @@ bool ListDragDrop::RemoveGoneItems(QStringList& gone) {
     if (removed) {
         document->SetCurrentRow(0);
         if (document->ItemCount() > 0)
-            document->ShowItem(0);
+            document->Image().ShowItem(0);
     }
     return removed;
 }

@@ -1,8 +1,10 @@
 #include "listview/ListFileCommands.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/CurrentImage.h"
 #include "document/EntryRename.h"
 #include "document/FileChanges.h"
+#include "document/FileCommands.h"
 #include "document/FileTransfer.h"
 #include "document/FolderModel.h"
 #include "document/RowSelectionModel.h"
@@ -95,14 +97,15 @@ void ListFileCommands::DeleteSelection() {
                     continue;
                 }
             }
-            result = document->DeleteEntry(entry.path, toTrash, toTrash ? nullptr : progress.get());
+            result = document->Files().DeleteEntry(entry.path, toTrash,
+                                                   toTrash ? nullptr : progress.get());
             if (result != ShellFileOps::Ok && result != ShellFileOps::Cancelled) {
                 progress.reset();
                 Prompter::Tell(texts::Failed.toString());
                 return;
             }
         } else {
-            result = document->DeleteEntry(entry.path, false, progress.get());
+            result = document->Files().DeleteEntry(entry.path, false, progress.get());
         }
         lastGone = !QFileInfo::exists(entry.path) && !QFileInfo(entry.path).isSymLink();
         if (lastGone && row >= 0)
@@ -147,7 +150,7 @@ void ListFileCommands::EndLabelEdit(quint64 recordId, const QString& text, bool 
     const LabelEdit check = CheckLabelEdit(oldName, text, cancelled);
     if (check == LabelEdit::Rename) {
         // The document renames the item, the tree and the shown picture.
-        const int error = document->RenameItem(index, text);
+        const int error = document->Files().RenameItem(index, text);
         if (error != 0) {
             Prompter::Tell(FileErrorMessage(oldName, FileErrorReasonOf(error)),
                            texts::AppTitle.toString(), Prompter::Icon::Warning);
@@ -168,14 +171,14 @@ void ListFileCommands::CreateNewFolder() {
                       list->window());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    document->newFolderName = dialog.Name();
+    document->Files().newFolderName = dialog.Name();
     QString path;
-    const CCorvanaDoc::NewFolderResult result =
-        document->CreateFolder(document->newFolderName, &path);
+    const FileCommands::NewFolderResult result =
+        document->Files().CreateFolder(document->Files().newFolderName, &path);
     const int error = errno;
     const QString caption = texts::AppTitle.toString();
     switch (result) {
-    case CCorvanaDoc::NewFolderResult::Made: {
+    case FileCommands::NewFolderResult::Made: {
         FileChanges made;
         made.added << path;
         made.folders << path;
@@ -183,18 +186,18 @@ void ListFileCommands::CreateNewFolder() {
         document->Announce(made);
         break;
     }
-    case CCorvanaDoc::NewFolderResult::InvalidName:
+    case FileCommands::NewFolderResult::InvalidName:
         Prompter::Tell(texts::FolderNameInvalid.toString(), caption, Prompter::Icon::Warning);
         break;
-    case CCorvanaDoc::NewFolderResult::NameExists:
+    case FileCommands::NewFolderResult::NameExists:
         Prompter::Tell(texts::FolderNameExists.toString(), caption, Prompter::Icon::Warning);
         break;
-    case CCorvanaDoc::NewFolderResult::Failed:
-        Prompter::Tell(FileErrorMessage(document->newFolderName, FileErrorReasonOf(error)), caption,
-                       Prompter::Icon::Warning);
+    case FileCommands::NewFolderResult::Failed:
+        Prompter::Tell(FileErrorMessage(document->Files().newFolderName, FileErrorReasonOf(error)),
+                       caption, Prompter::Icon::Warning);
         break;
     }
-    document->newFolderName.clear();
+    document->Files().newFolderName.clear();
 }
 
 void ListFileCommands::SelectAll() {
@@ -233,8 +236,8 @@ void ListFileCommands::BatchRename() {
                       {}, list->window());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    document->batchBaseName = dialog.Name();
-    const CCorvanaDoc::BatchReport report = document->BatchRename(indexes);
+    document->Files().batchBaseName = dialog.Name();
+    const FileCommands::BatchReport report = document->Files().BatchRename(indexes);
     if (report.failedIndex >= 0) {
         Prompter::Tell(FileErrorMessage(document->ItemText(report.failedIndex),
                                         FileErrorReasonOf(report.error)),
@@ -289,7 +292,7 @@ bool ListFileCommands::PasteFiles() {
     if (firstRemoved >= 0) {
         int shown = -1;
         for (int row = 0; row < document->ItemCount() && shown < 0; ++row)
-            if (document->IsShown(row))
+            if (document->Image().IsShown(row))
                 shown = row;
         SelectAndShow(shown >= 0 ? shown : std::max(firstRemoved - 1, 0));
     }

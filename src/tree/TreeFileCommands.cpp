@@ -3,6 +3,7 @@
 #include "document/CCorvanaDoc.h"
 #include "document/EntryRename.h"
 #include "document/FileChanges.h"
+#include "document/FileCommands.h"
 #include "document/FileTransfer.h"
 #include "listview/FileProgressDialog.h"
 #include "platform/FileErrorReason.h"
@@ -190,7 +191,7 @@ void TreeFileCommands::Delete() {
     if (answer != Prompter::Answer::Yes)
         return;
     // The document announces the folder gone: its node goes with it.
-    const ShellFileOps::Result result = document->DeleteEntry(path, true);
+    const ShellFileOps::Result result = document->Files().DeleteEntry(path, true);
     if (result != ShellFileOps::Ok)
         Prompter::Tell(texts::Failed.toString(), texts::AppTitle.toString());
 }
@@ -296,7 +297,7 @@ void TreeFileCommands::MoveDroppedRecords(const QString& target, bool toTrash,
                 Prompter::Buttons::YesNo, Prompter::Icon::Question);
             if (answer != Prompter::Answer::Yes)
                 continue;
-            if (document->DeleteEntry(path, true) != ShellFileOps::Ok)
+            if (document->Files().DeleteEntry(path, true) != ShellFileOps::Ok)
                 Prompter::Tell(texts::Failed.toString(), texts::AppTitle.toString());
         }
         return;

@@ -1,7 +1,9 @@
 #include "viewer/CSarvo_FullPreView.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/CurrentImage.h"
 #include "document/DocumentEvents.h"
+#include "document/FileCommands.h"
 #include "resources/CommandIds.h"
 #include "resources/KeyTable.h"
 #include "resources/Texts.h"
@@ -115,10 +117,10 @@ void CSarvo_FullPreView::LayOut(bool alternativeNavigatorPlace) {
     if (suspend)
         setUpdatesEnabled(false);
 
-    const QImage image = doc->ViewImage();
-    const bool animated = doc->HoldsAnimation();
+    const QImage image = doc->Image().ViewImage();
+    const bool animated = doc->Image().HoldsAnimation();
     // Laid out by the picture's own size: what is held may be a reduced decode of it.
-    const QSize natural = image.isNull() ? QSize() : doc->DisplaySize();
+    const QSize natural = image.isNull() ? QSize() : doc->Image().DisplaySize();
     // The scroll position belongs to one picture: another one (the placeholder included) is
     // placed afresh even when nobody cleared the flags.
     if (natural != laidOutImage) {
@@ -142,7 +144,7 @@ void CSarvo_FullPreView::LayOut(bool alternativeNavigatorPlace) {
         display = ZoomedSize(natural, zoom);
         const qreal ratio = devicePixelRatioF();
         if (display.width() * ratio > image.width() || display.height() * ratio > image.height())
-            doc->NeedFullPicture();
+            doc->Image().NeedFullPicture();
         canvas->SetUnscaled(false);
         canvas->SetPixelated(zoom > kPixelatedZoom);
         MoveCanvas();
@@ -170,7 +172,7 @@ void CSarvo_FullPreView::LayOut(bool alternativeNavigatorPlace) {
         // the UI thread.
         const qreal ratio = devicePixelRatioF();
         if (display.width() * ratio > image.width() || display.height() * ratio > image.height())
-            doc->NeedFullPicture();
+            doc->Image().NeedFullPicture();
         // At actual size the picture is copied 1:1; the one-pixel edge offsets of panning never
         // resample it.
         canvas->SetUnscaled(mode == FitActualSize && image.size() == natural);
@@ -211,7 +213,7 @@ double CSarvo_FullPreView::Scale() const {
 }
 
 void CSarvo_FullPreView::ZoomStep(bool in, std::optional<QPointF> anchor) {
-    if (!doc || doc->HoldsAnimation() || laidOutImage.isEmpty() || display.isEmpty())
+    if (!doc || doc->Image().HoldsAnimation() || laidOutImage.isEmpty() || display.isEmpty())
         return;
     const double next = NextZoomStep(Scale(), in);
     if (zoom > 0 && next == zoom)
@@ -467,7 +469,7 @@ void CSarvo_FullPreView::ToggleFullView() {
             splitter->setSizes(savedSizes);
         if (listMode) {
             HideNavigator();
-            doc->NotifyImageArea();
+            doc->Image().NotifyImageArea();
         } else {
             recentrePending = true;
             LayOut();
@@ -510,7 +512,7 @@ void CSarvo_FullPreView::keyPressEvent(QKeyEvent* event) {
     KeyState state;
     state.listMode = doc->ListMode();
     state.fullView = fullView;
-    state.pictureShown = doc && !doc->placeholderShown;
+    state.pictureShown = doc && !doc->Image().placeholderShown;
     const KeyDecision decision = DecideKey(KeyPane::View, state, event->key(), event->modifiers());
     if (!decision.taken) {
         QWidget::keyPressEvent(event);
@@ -726,10 +728,10 @@ void CSarvo_FullPreView::RunCommand(int id) {
 }
 
 void CSarvo_FullPreView::ShowImageInfo() {
-    if (!doc || doc->placeholderShown || doc->currentPath.isEmpty())
+    if (!doc || doc->Image().placeholderShown || doc->Image().currentPath.isEmpty())
         return;
     // Over whichever window shows the picture: the full view or the main window.
-    auto* dialog = new ImageInfoDialog(doc->currentPath, fullView ? this : window());
+    auto* dialog = new ImageInfoDialog(doc->Image().currentPath, fullView ? this : window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
@@ -739,7 +741,7 @@ void CSarvo_FullPreView::ShowImageInfo() {
 void CSarvo_FullPreView::DeleteShownFile() {
     if (!doc)
         return;
-    const CCorvanaDoc::ShownDeletion deletion = doc->DeleteShownFile();
+    const FileCommands::ShownDeletion deletion = doc->Files().DeleteShownFile();
     if (!deletion.gone)
         return;
     if (deletion.row < 0) {
@@ -756,6 +758,6 @@ void CSarvo_FullPreView::StepOnFrom(int before) {
         doc->SetItemSelected(before, false);
     Q_EMIT stepRequested(true);
     // No picture left to step to: the placeholder rather than a file that is gone.
-    if (!doc->placeholderShown && doc->RowOfPath(doc->currentPath) < 0)
-        doc->ShowPlaceholder();
+    if (!doc->Image().placeholderShown && doc->RowOfPath(doc->Image().currentPath) < 0)
+        doc->Image().ShowPlaceholder();
 }

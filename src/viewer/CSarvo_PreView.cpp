@@ -1,6 +1,7 @@
 #include "viewer/CSarvo_PreView.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/CurrentImage.h"
 #include "viewer/ImageCanvas.h"
 #include "viewer/PreviewGeometry.h"
 
@@ -27,8 +28,8 @@ void CSarvo_PreView::LayOut() {
     layoutQueued = false;
     if (!doc)
         return;
-    const QImage image = doc->DisplayImage();
-    const QRect rect = PreviewCanvasRect(image.size(), size(), doc->HoldsAnimation());
+    const QImage image = doc->Image().DisplayImage();
+    const QRect rect = PreviewCanvasRect(image.size(), size(), doc->Image().HoldsAnimation());
     canvas->SetImage(image);
     canvas->setGeometry(rect);
     canvas->setVisible(!rect.isEmpty());
@@ -56,7 +57,8 @@ void CSarvo_PreView::wheelEvent(QWheelEvent* event) {
 
 void CSarvo_PreView::mousePressEvent(QMouseEvent* event) {
     static const QString site = QStringLiteral(VIMO_WEBSITE_URL);
-    if (event->button() == Qt::LeftButton && doc && doc->placeholderShown && !site.isEmpty())
+    if (event->button() == Qt::LeftButton && doc && doc->Image().placeholderShown &&
+        !site.isEmpty())
         QDesktopServices::openUrl(QUrl(site));
     QWidget::mousePressEvent(event);
 }

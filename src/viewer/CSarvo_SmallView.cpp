@@ -1,6 +1,7 @@
 #include "viewer/CSarvo_SmallView.h"
 
 #include "document/CCorvanaDoc.h"
+#include "document/CurrentImage.h"
 #include "resources/CommandIds.h"
 #include "resources/Texts.h"
 #include "viewer/CSarvo_FullPreView.h"
@@ -41,8 +42,8 @@ CSarvo_SmallView::CSarvo_SmallView(CCorvanaDoc* doc, CSarvo_FullPreView* view, Q
 void CSarvo_SmallView::Refit() {
     if (!doc || !view)
         return;
-    const QImage image = doc->DisplayImage();
-    const bool animated = doc->HoldsAnimation();
+    const QImage image = doc->Image().DisplayImage();
+    const bool animated = doc->Image().HoldsAnimation();
     canvas->SetImage(image);
     if (image.isNull()) {
         canvas->setGeometry(QRect());

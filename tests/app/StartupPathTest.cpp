@@ -2,6 +2,7 @@
 #include "support/Fixtures.h"
 
 #include "app/StartupPathHandler.h"
+#include "document/CurrentImage.h"
 #include "frame/CMainFrame.h"
 #include "platform/ShellNamespace.h"
 #include "tree/CSarvo_SystemTreeView.h"
@@ -47,7 +48,7 @@ protected:
         world.doc.startupPath = path;
         handler->Run();
         world.doc.WaitForListing();
-        world.doc.WaitForPicture();
+        world.doc.Image().WaitForPicture();
     }
 
     QTemporaryDir tmp;
@@ -72,8 +73,8 @@ TEST_F(StartupPathTest, AnImageOpensInTheLargeViewOrFullView) {
         SetUp();
         Start(photos + "/b.jpg", c.ini);
         EXPECT_EQ(world.doc.folderPath, photos);
-        EXPECT_EQ(world.doc.currentName, "b.jpg");
-        EXPECT_EQ(world.doc.DisplayImage().size(), QSize(50, 30));
+        EXPECT_EQ(world.doc.Image().currentName, "b.jpg");
+        EXPECT_EQ(world.doc.Image().DisplayImage().size(), QSize(50, 30));
         EXPECT_EQ(frame->IsListMode(), !c.largeView) << c.ini.constData();
         // The full view waits for the main window to be shown.
         EXPECT_EQ(handler->fullViewWanted, !c.largeView);
@@ -100,7 +101,7 @@ TEST_F(StartupPathTest, AFolderIsListedItselfWithItsFirstPictureInThePreview) {
         EXPECT_EQ(tree->NodePath(), c.folder);
         ASSERT_EQ(world.list.Selected().size(), 1u);
         EXPECT_EQ(world.list.ItemText(*world.list.Selected().begin()), c.shown);
-        EXPECT_EQ(world.doc.placeholderShown, c.placeholder);
+        EXPECT_EQ(world.doc.Image().placeholderShown, c.placeholder);
     }
 }
 
@@ -119,8 +120,8 @@ TEST_F(StartupPathTest, LaterOpensMoveTheSelectionOrShowThePath) {
 
     world.doc.startupPath = photos + "/b.jpg"; // same folder: the selection moves
     handler->Run();
-    world.doc.WaitForPicture();
-    EXPECT_EQ(world.doc.currentName, "b.jpg");
+    world.doc.Image().WaitForPicture();
+    EXPECT_EQ(world.doc.Image().currentName, "b.jpg");
     EXPECT_FALSE(frame->IsListMode());
     EXPECT_EQ(savedSettingsApplied, 1);
 
@@ -128,8 +129,8 @@ TEST_F(StartupPathTest, LaterOpensMoveTheSelectionOrShowThePath) {
     ASSERT_TRUE(WriteImage(elsewhere, 7, 9, "PNG"));
     world.doc.startupPath = elsewhere; // another folder: shown without listing
     handler->Run();
-    world.doc.WaitForPicture();
-    EXPECT_EQ(world.doc.currentPath, elsewhere);
+    world.doc.Image().WaitForPicture();
+    EXPECT_EQ(world.doc.Image().currentPath, elsewhere);
     EXPECT_EQ(world.doc.folderPath, photos);
-    EXPECT_EQ(world.doc.DisplayImage().size(), QSize(7, 9));
+    EXPECT_EQ(world.doc.Image().DisplayImage().size(), QSize(7, 9));
 }

@@ -4,6 +4,7 @@
 #include "support/Fixtures.h"
 
 #include "app/MainWindowAssembly.h"
+#include "document/CurrentImage.h"
 #include "frame/CColorStatusBar.h"
 #include "frame/CMainFrame.h"
 #include "listview/NameDialog.h"
@@ -188,7 +189,8 @@ protected:
     // thread arrive and are laid out.
     void Settle() {
         QTest::qWait(1);
-        EXPECT_TRUE(WaitFor([this] { return !Doc().ListingPending() && !Doc().PictureLoading(); }));
+        EXPECT_TRUE(
+            WaitFor([this] { return !Doc().ListingPending() && !Doc().Image().PictureLoading(); }));
         QTest::qWait(1);
     }
 
@@ -214,7 +216,7 @@ protected:
     CCorvanaDoc& Doc() const { return assembly->Document(); }
     QString Status(int pane) const { return Frame()->StatusBar()->PaneText(pane); }
     // The width of the picture on screen tells which of the photos it is.
-    int ShownWidth() const { return Doc().DisplaySize().width(); }
+    int ShownWidth() const { return Doc().Image().DisplaySize().width(); }
     // A key pressed in the widget that has the focus, as a keyboard would deliver it.
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget();

@@ -2,6 +2,7 @@
 #include "document/DocumentEvents.h"
 
 #include "app/CCorvanaApp.h"
+#include "document/CurrentImage.h"
 #include "frame/CommandTable.h"
 #include "platform/RecentFileList.h"
 #include "resources/CommandIds.h"
@@ -241,9 +242,10 @@ TEST_F(AssemblyTest, StartUpPaths) {
         EXPECT_EQ(Doc().folderPath, c.folder) << c.what;
         if (c.width) {
             EXPECT_EQ(ShownWidth(), c.width) << c.what;
-            EXPECT_FALSE(Doc().placeholderShown) << c.what;
+            EXPECT_FALSE(Doc().Image().placeholderShown) << c.what;
         } else {
-            EXPECT_TRUE(Doc().placeholderShown || Doc().DisplaySize().isEmpty()) << c.what;
+            EXPECT_TRUE(Doc().Image().placeholderShown || Doc().Image().DisplaySize().isEmpty())
+                << c.what;
         }
         EXPECT_TRUE(Frame()->isVisible()) << c.what;
     }
@@ -322,7 +324,7 @@ TEST_F(AssemblyTest, LaterOpensCompareFoldersExactly) {
     assembly->Open(desktop + "/trip/a.jpg");
     Settle();
     EXPECT_EQ(ShownWidth(), 22);
-    EXPECT_EQ(Doc().currentPath, desktop + "/trip/a.jpg");
+    EXPECT_EQ(Doc().Image().currentPath, desktop + "/trip/a.jpg");
 }
 
 TEST_F(AssemblyTest, RecentFilesStandNumberedInTheFileMenu) {

@@ -3,9 +3,12 @@
 #include "assembly/AssemblyFixture.h"
 
 #include "document/CellStore.h"
+#include "document/CurrentImage.h"
 #include "document/DocumentEvents.h"
+#include "document/FileCommands.h"
 #include "document/FolderModel.h"
 #include "document/FolderWatch.h"
+#include "document/ImageEdits.h"
 #include "document/ListingWatch.h"
 #include "document/PictureLoader.h"
 #include "document/RowSelectionModel.h"
@@ -109,18 +112,18 @@ TEST_F(FolderWatchTest, WhatTheProgramDidItselfIsNotDoneAgain) {
     QSignalSpy told(&Doc().Events(), &DocumentEvents::filesChanged);
     QSignalSpy inserted(&Doc().Model(), &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(&Doc().Model(), &QAbstractItemModel::rowsRemoved);
-    QSignalSpy loads(&Doc().Loader(), &PictureLoader::decodingChanged);
+    QSignalSpy loads(&Doc().Image().Loader(), &PictureLoader::decodingChanged);
 
-    ASSERT_EQ(Doc().RenameItem(Row("a.jpg"), "ay.jpg"), 0);
-    ASSERT_EQ(Doc().DeleteEntry(photos + "/c.jpg", false), ShellFileOps::Ok);
+    ASSERT_EQ(Doc().Files().RenameItem(Row("a.jpg"), "ay.jpg"), 0);
+    ASSERT_EQ(Doc().Files().DeleteEntry(photos + "/c.jpg", false), ShellFileOps::Ok);
     QString made;
-    ASSERT_EQ(Doc().CreateFolder("made", &made), CCorvanaDoc::NewFolderResult::Made);
+    ASSERT_EQ(Doc().Files().CreateFolder("made", &made), FileCommands::NewFolderResult::Made);
     FileChanges madeFolder;
     madeFolder.added << made;
     madeFolder.folders << made;
     Doc().Announce(madeFolder);
     // The shown picture turned (its backup folder made), and read again once.
-    ASSERT_EQ(Doc().RotateSelection(true).turned.size(), 1u);
+    ASSERT_EQ(Doc().Edits().RotateSelection(true).turned.size(), 1u);
     Settle();
     ASSERT_EQ(ShownWidth(), 30);
     const qsizetype toldBefore = told.count(), insertedBefore = inserted.count(),
@@ -151,7 +154,7 @@ TEST_F(FolderWatchTest, TheShownPictureIsReadAgainOnceItsWriterIsDone) {
     WatchTimings timings;
     timings.settleMs = 600000;
     Doc().Watch().Folders().SetTimings(timings);
-    QSignalSpy loads(&Doc().Loader(), &PictureLoader::decodingChanged);
+    QSignalSpy loads(&Doc().Image().Loader(), &PictureLoader::decodingChanged);
 
     // Half of a new picture written over the shown one, the writer still at work.
     const QByteArray bytes = JpegBytes(90);
@@ -190,7 +193,7 @@ TEST_F(FolderWatchTest, TheShownPictureTakenAwayStepsOnAsAfterADeleteInTheView) 
     EXPECT_EQ(Status(2), "1/1");
     // None left: the placeholder.
     ASSERT_TRUE(QFile::remove(photos + "/a.jpg"));
-    ASSERT_TRUE(WaitFor([this] { return Doc().placeholderShown; }, kPatience));
+    ASSERT_TRUE(WaitFor([this] { return Doc().Image().placeholderShown; }, kPatience));
     EXPECT_EQ(Names(), QStringList({"..", "sub"}));
 }
 

@@ -1,4 +1,5 @@
 #include "assembly/FileCommandsFixture.h"
+#include "document/FileCommands.h"
 
 // Naming entries through the real assembly: in-place rename, new folder, batch rename.
 
@@ -231,7 +232,7 @@ TEST_F(FileCommandsTest, NewFolderMakesTheTypedFolderOrRefusesWithAMessage) {
             EXPECT_EQ(entries, entriesBefore);
             EXPECT_EQ(Doc().ItemCount(), before);
         }
-        EXPECT_TRUE(Doc().newFolderName.isEmpty());
+        EXPECT_TRUE(Doc().Files().newFolderName.isEmpty());
     }
 }
 

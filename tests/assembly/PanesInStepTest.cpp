@@ -3,6 +3,7 @@
 #include "assembly/AssemblyFixture.h"
 
 #include "document/CellStore.h"
+#include "document/CurrentImage.h"
 #include "document/FolderModel.h"
 #include "document/RowSelectionModel.h"
 #include "document/ThumbnailJobs.h"
@@ -194,7 +195,7 @@ TEST_F(PanesInStepTest, TheShownPictureFollowsRenamesRotationsAndSaves) {
         Run(ids::BatchRename);
     }
     ASSERT_TRUE(QFileInfo::exists(photos + "/trip_1.jpg"));
-    EXPECT_EQ(Doc().currentPath, photos + "/trip_1.jpg");
+    EXPECT_EQ(Doc().Image().currentPath, photos + "/trip_1.jpg");
     Select({"trip_1.jpg"});
     Run(ids::CtxLargeView);
     EXPECT_EQ(Status(0), "trip_1.jpg");
@@ -207,7 +208,7 @@ TEST_F(PanesInStepTest, TheShownPictureFollowsRenamesRotationsAndSaves) {
             EXPECT_FALSE(box.contains("실패")) << box.toStdString();
     }
     // A file deleted by someone else while shown: its delete fails, and says so.
-    const QString shown = Doc().currentPath;
+    const QString shown = Doc().Image().currentPath;
     ASSERT_FALSE(shown.isEmpty());
     ASSERT_TRUE(QFile::remove(shown));
     {
@@ -226,12 +227,12 @@ TEST_F(PanesInStepTest, TheShownPictureFollowsRenamesRotationsAndSaves) {
             pictures << name;
     ASSERT_EQ(pictures.size(), 2) << pictures.join(',').toStdString();
     Select({pictures[0]});
-    const QSize upright = Doc().DisplaySize();
+    const QSize upright = Doc().Image().DisplaySize();
     ASSERT_GT(upright.width(), upright.height());
     const int before = Doc().ItemCount();
     Select(pictures);
     Run(ids::ListRotatePlus90);
-    EXPECT_EQ(Doc().DisplaySize(), upright.transposed());
+    EXPECT_EQ(Doc().Image().DisplaySize(), upright.transposed());
     EXPECT_EQ(Doc().ItemCount(), before + 1);
     // The total reads as a new listing of the folder reads it.
     const QString total = Status(3);

@@ -2,6 +2,7 @@
 // of the user, and the picture's information.
 #include "assembly/AssemblyFixture.h"
 
+#include "document/CurrentImage.h"
 #include "document/PictureCache.h"
 #include "frame/CommandTable.h"
 #include "resources/CommandIds.h"
@@ -44,7 +45,7 @@ protected:
         ASSERT_FALSE(Frame()->IsListMode());
         ASSERT_TRUE(View()->isVisible());
     }
-    QString ShownName() const { return QFileInfo(Doc().currentPath).fileName(); }
+    QString ShownName() const { return QFileInfo(Doc().Image().currentPath).fileName(); }
 };
 
 } // namespace
@@ -55,10 +56,10 @@ TEST_F(ViewingTest, TheNavigatorScrollsByThePicturesOwnSizeBeforeItsWholeDecodeA
     const QString big = photos + "/big.jpg";
     ASSERT_TRUE(WriteGradient(big, 4000, 2500));
     StartInLargeView(big);
-    ASSERT_TRUE(Doc().pictureReduced) << "the fit mode shows a reduced decode first";
+    ASSERT_TRUE(Doc().Image().pictureReduced) << "the fit mode shows a reduced decode first";
 
     View()->SetFitMode(FitActualSize); // asks for the whole picture, which is not here yet
-    ASSERT_TRUE(Doc().PictureLoading());
+    ASSERT_TRUE(Doc().Image().PictureLoading());
     CSarvo_SmallView* nav = View()->Navigator();
     ASSERT_TRUE(nav && nav->isVisible());
     const QRect navCanvas = nav->Canvas()->geometry();
@@ -68,7 +69,7 @@ TEST_F(ViewingTest, TheNavigatorScrollsByThePicturesOwnSizeBeforeItsWholeDecodeA
     EXPECT_EQ(View()->CanvasRect(), held);
 
     Settle();
-    EXPECT_FALSE(Doc().pictureReduced);
+    EXPECT_FALSE(Doc().Image().pictureReduced);
     EXPECT_EQ(View()->CanvasRect(), held);
     EXPECT_TRUE(nav->Canvas()->Mark().isValid());
 }
@@ -80,9 +81,9 @@ TEST_F(ViewingTest, TheSizePaneShowsTheSizeAtOnceWhileThePictureDecodes) {
     ASSERT_EQ(ShownName(), "a.jpg");
     EXPECT_EQ(Status(1), "이미지 크기:40x30");
     // Nothing decoded ahead: the step waits for its decode.
-    Doc().Cache().Clear();
+    Doc().Image().Cache().Clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    ASSERT_TRUE(Doc().PictureLoading());
+    ASSERT_TRUE(Doc().Image().PictureLoading());
     EXPECT_EQ(ShownName(), "d.jpg");
     EXPECT_EQ(Status(1), "이미지 크기:3000x2000");
     Settle();
@@ -254,18 +255,19 @@ TEST_F(ViewingTest, PixelsShowAsSquaresBeyondFourHundredPercent) {
 TEST_F(ViewingTest, AStepOntoAPictureDecodedAheadShowsItAtOnce) {
     StartInLargeView(photos);
     ASSERT_EQ(ShownName(), "a.jpg");
-    ASSERT_TRUE(WaitFor([&] { return Doc().Cache().Count() == 3; }));
-    Doc().Cache().Wait();
-    EXPECT_TRUE(Doc().Cache().Find(photos + "/b.jpg", {}));
-    EXPECT_TRUE(Doc().Cache().Find(photos + "/c.jpg", {})) << "the previous one, wrapping";
+    ASSERT_TRUE(WaitFor([&] { return Doc().Image().Cache().Count() == 3; }));
+    Doc().Image().Cache().Wait();
+    EXPECT_TRUE(Doc().Image().Cache().Find(photos + "/b.jpg", {}));
+    EXPECT_TRUE(Doc().Image().Cache().Find(photos + "/c.jpg", {})) << "the previous one, wrapping";
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     EXPECT_EQ(ShownName(), "b.jpg");
-    EXPECT_FALSE(Doc().PictureLoading());
+    EXPECT_FALSE(Doc().Image().PictureLoading());
     EXPECT_EQ(ShownWidth(), 50);
     Settle();
-    ASSERT_TRUE(WaitFor([&] { return Doc().Cache().Find(photos + "/c.jpg", {}).has_value(); }));
-    EXPECT_LE(Doc().Cache().Count(), PictureCache::kMaxPictures);
+    ASSERT_TRUE(
+        WaitFor([&] { return Doc().Image().Cache().Find(photos + "/c.jpg", {}).has_value(); }));
+    EXPECT_LE(Doc().Image().Cache().Count(), PictureCache::kMaxPictures);
 
     // c is written anew while held: the step onto it decodes the new file.
     QFile::remove(photos + "/c.jpg");
@@ -276,13 +278,13 @@ TEST_F(ViewingTest, AStepOntoAPictureDecodedAheadShowsItAtOnce) {
 
     // A listing drops what is held: a picture kept for a name the new listing has no more.
     QImage gone(8, 8, QImage::Format_RGB32);
-    Doc().Cache().Clear();
-    Doc().Cache().Keep(photos + "/gone.jpg", gone, {8, 8}, false, {8, 8});
-    ASSERT_TRUE(Doc().Cache().Find(photos + "/gone.jpg", {}));
+    Doc().Image().Cache().Clear();
+    Doc().Image().Cache().Keep(photos + "/gone.jpg", gone, {8, 8}, false, {8, 8});
+    ASSERT_TRUE(Doc().Image().Cache().Find(photos + "/gone.jpg", {}));
     Doc().ListFolder(photos);
     Settle();
-    EXPECT_FALSE(Doc().Cache().Find(photos + "/gone.jpg", {}));
-    EXPECT_LE(Doc().Cache().Count(), PictureCache::kMaxPictures);
+    EXPECT_FALSE(Doc().Image().Cache().Find(photos + "/gone.jpg", {}));
+    EXPECT_LE(Doc().Image().Cache().Count(), PictureCache::kMaxPictures);
 }
 
 // Ctrl+I opens "이미지 정보" over the shown picture, with its camera model from EXIF.
@@ -354,13 +356,13 @@ TEST_F(ViewingTest, AnAnimatedWebpShowsItsFramesChanging) {
     Doc().SelectByName("anim.webp");
     Settle();
     ASSERT_EQ(ShownName(), "anim.webp");
-    ASSERT_TRUE(Doc().HoldsAnimation());
+    ASSERT_TRUE(Doc().Image().HoldsAnimation());
     EXPECT_EQ(Status(1), "이미지 크기:40x30x32");
     EXPECT_EQ(seesEveryFrame(Frame()->PreviewPane()), 3);
 
     Press(Qt::Key_Return);
     ASSERT_FALSE(Frame()->IsListMode());
-    ASSERT_TRUE(Doc().HoldsAnimation());
+    ASSERT_TRUE(Doc().Image().HoldsAnimation());
     EXPECT_EQ(seesEveryFrame(View()->Canvas()), 3);
 }
 

@@ -3,6 +3,7 @@
 #include "support/FakePanes.h"
 #include "support/Fixtures.h"
 
+#include "document/CurrentImage.h"
 #include "document/DocumentEvents.h"
 #include "document/FileChanges.h"
 #include "document/FileTransfer.h"
@@ -23,7 +24,7 @@ protected:
             ASSERT_TRUE(WriteImage(root + "/" + name, width, 30));
         world.doc.ListFolder(root);
         world.doc.WaitForListing();
-        world.doc.WaitForPicture();
+        world.doc.Image().WaitForPicture();
     }
     QString P(const QString& name) const { return root + "/" + name; }
     int Row(const QString& name) const {
@@ -35,9 +36,9 @@ protected:
     void Show(const QString& name) {
         world.doc.Selection().clearSelection();
         world.doc.SetItemSelected(Row(name), true);
-        world.doc.WaitForPicture();
+        world.doc.Image().WaitForPicture();
         QCoreApplication::processEvents();
-        ASSERT_EQ(world.doc.currentPath, P(name));
+        ASSERT_EQ(world.doc.Image().currentPath, P(name));
     }
 
     QTemporaryDir tmp;
@@ -116,19 +117,19 @@ TEST_F(AnnounceTest, ItemsFollowWhatTheCommandDid) {
 
 TEST_F(AnnounceTest, TheShownPictureFollowsItsFile) {
     Show("a.jpg");
-    ASSERT_EQ(world.doc.DisplaySize().width(), 40);
+    ASSERT_EQ(world.doc.Image().DisplaySize().width(), 40);
     // Renamed: the same picture under its new name, with the status told.
     ASSERT_TRUE(QFile::rename(P("a.jpg"), P("ay.jpg")));
     FileChanges renamed;
     renamed.renamed.emplace_back(P("a.jpg"), P("ay.jpg"));
     const int statusBefore = world.frame.statusUpdates;
     world.doc.Announce(renamed);
-    world.doc.WaitForPicture();
+    world.doc.Image().WaitForPicture();
     QCoreApplication::processEvents();
-    EXPECT_EQ(world.doc.currentPath, P("ay.jpg"));
-    EXPECT_EQ(world.doc.DisplaySize().width(), 40);
+    EXPECT_EQ(world.doc.Image().currentPath, P("ay.jpg"));
+    EXPECT_EQ(world.doc.Image().DisplaySize().width(), 40);
     EXPECT_GT(world.frame.statusUpdates, statusBefore);
-    EXPECT_TRUE(world.doc.IsShown(Row("ay.jpg")));
+    EXPECT_TRUE(world.doc.Image().IsShown(Row("ay.jpg")));
 
     // Rewritten in place: read again, whatever else is selected.
     ASSERT_TRUE(WriteImage(P("ay.jpg"), 90, 30));
@@ -136,21 +137,21 @@ TEST_F(AnnounceTest, TheShownPictureFollowsItsFile) {
     FileChanges rewritten;
     rewritten.changed << P("ay.jpg");
     world.doc.Announce(rewritten);
-    world.doc.WaitForPicture();
+    world.doc.Image().WaitForPicture();
     QCoreApplication::processEvents();
-    EXPECT_EQ(world.doc.DisplaySize().width(), 90);
+    EXPECT_EQ(world.doc.Image().DisplaySize().width(), 90);
 }
 
 TEST_F(AnnounceTest, TheSelectionAloneDecidesWhatIsShown) {
     Show("a.jpg");
     // Two selected: nothing new is shown; back to one: that one, even without a new selection.
     world.doc.SetItemSelected(Row("c.jpg"), true);
-    world.doc.WaitForPicture();
-    EXPECT_EQ(world.doc.currentPath, P("a.jpg"));
+    world.doc.Image().WaitForPicture();
+    EXPECT_EQ(world.doc.Image().currentPath, P("a.jpg"));
     world.doc.SetItemSelected(Row("a.jpg"), false);
-    world.doc.WaitForPicture();
+    world.doc.Image().WaitForPicture();
     QCoreApplication::processEvents();
-    EXPECT_EQ(world.doc.currentPath, P("c.jpg"));
+    EXPECT_EQ(world.doc.Image().currentPath, P("c.jpg"));
     // Three selected mark the multiple selection.
     world.doc.SetItemSelected(Row("a.jpg"), true);
     world.doc.SetItemSelected(Row("b.jpg"), true);

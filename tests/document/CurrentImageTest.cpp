@@ -1,6 +1,7 @@
 #include "support/FakePanes.h"
 #include "support/Fixtures.h"
 
+#include "document/CurrentImage.h"
 #include "document/FolderModel.h"
 #include "imaging/CxImage.h"
 
@@ -63,8 +64,8 @@ protected:
     // Selects an item and waits for its picture, which is decoded off the UI thread.
     void Select(const QString& name) {
         world.list.AddToSelection(IndexOf(name));
-        world.doc.ShowItem(IndexOf(name));
-        world.doc.WaitForPicture();
+        world.doc.Image().ShowItem(IndexOf(name));
+        world.doc.Image().WaitForPicture();
     }
 
     QTemporaryDir tmp;
@@ -84,12 +85,12 @@ TEST_F(CurrentImageTest, SelectionCountDecidesWhetherAShowHappens) {
     for (const auto& c : cases) {
         world.doc.SetCurrentRow(0);
         world.doc.multiSelected = false;
-        world.doc.currentName.clear();
+        world.doc.Image().currentName.clear();
         world.list.ClearSelection();
         for (int i = 0; i < c.selected; ++i)
             world.list.AddToSelection(i);
-        world.doc.ShowItem(IndexOf("a.jpg"));
-        EXPECT_EQ(world.doc.currentName == "a.jpg", c.shows) << c.selected;
+        world.doc.Image().ShowItem(IndexOf("a.jpg"));
+        EXPECT_EQ(world.doc.Image().currentName == "a.jpg", c.shows) << c.selected;
         EXPECT_EQ(world.doc.multiSelected, c.multi) << c.selected;
     }
 }
@@ -97,15 +98,15 @@ TEST_F(CurrentImageTest, SelectionCountDecidesWhetherAShowHappens) {
 TEST_F(CurrentImageTest, FoldersAndOtherFilesShowThePlaceholder) {
     for (const char* name : {"sub", "notes.txt", ".."}) {
         Select("a.jpg");
-        EXPECT_FALSE(world.doc.placeholderShown);
+        EXPECT_FALSE(world.doc.Image().placeholderShown);
         EXPECT_TRUE(world.frame.imageCommands);
-        EXPECT_EQ(world.doc.DisplayImage().size(), QSize(40, 30));
+        EXPECT_EQ(world.doc.Image().DisplayImage().size(), QSize(40, 30));
         world.list.ClearSelection();
         Select(name);
-        EXPECT_TRUE(world.doc.placeholderShown) << name;
+        EXPECT_TRUE(world.doc.Image().placeholderShown) << name;
         EXPECT_FALSE(world.frame.imageCommands) << name;
         EXPECT_EQ(world.doc.CurrentRow(), IndexOf(name));
-        EXPECT_EQ(world.doc.currentPath, CCorvanaDoc::PlaceholderPath());
+        EXPECT_EQ(world.doc.Image().currentPath, CurrentImage::PlaceholderPath());
         EXPECT_EQ(world.frame.lastStatus, world.list.RecordAt(IndexOf(name)));
         world.list.ClearSelection();
     }
@@ -135,41 +136,41 @@ TEST_F(CurrentImageTest, AListingShowsTheItemItWasAskedFor) {
 TEST_F(CurrentImageTest, OutOfRangeIndexesChangeNothing) {
     Select("b.png");
     for (int index : {-1, world.list.ItemCount(), world.list.ItemCount() + 1}) {
-        world.doc.ShowItem(index);
-        EXPECT_EQ(world.doc.currentName, "b.png");
+        world.doc.Image().ShowItem(index);
+        EXPECT_EQ(world.doc.Image().currentName, "b.png");
     }
 }
 
 TEST_F(CurrentImageTest, GifsAnimateAndWrap) {
     Select("anim.GIF");
-    ASSERT_TRUE(world.doc.HoldsAnimation());
+    ASSERT_TRUE(world.doc.Image().HoldsAnimation());
     EXPECT_EQ(world.frame.timerPeriod, 100);
-    EXPECT_EQ(world.doc.loadedType, 2);
-    EXPECT_EQ(world.doc.DisplayBpp(), 8);
+    EXPECT_EQ(world.doc.Image().loadedType, 2);
+    EXPECT_EQ(world.doc.Image().DisplayBpp(), 8);
     const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
-    const int start = world.doc.animation->GetFrame();
+    const int start = world.doc.Image().animation->GetFrame();
     for (int step = 1; step <= 4; ++step) {
-        world.doc.StepAnimation();
+        world.doc.Image().StepAnimation();
         const int expected = (start + step) % 3;
-        EXPECT_EQ(world.doc.animation->GetFrame(), expected);
-        EXPECT_EQ(world.doc.DisplayImage().pixel(4, 3) | 0xff000000, colours[expected]);
+        EXPECT_EQ(world.doc.Image().animation->GetFrame(), expected);
+        EXPECT_EQ(world.doc.Image().DisplayImage().pixel(4, 3) | 0xff000000, colours[expected]);
     }
     // A GIF named .jpg is a still picture.
     world.list.ClearSelection();
     Select("still.gif.jpg");
-    EXPECT_FALSE(world.doc.HoldsAnimation());
+    EXPECT_FALSE(world.doc.Image().HoldsAnimation());
     EXPECT_EQ(world.frame.timerPeriod, 0);
-    EXPECT_EQ(world.doc.DisplayImage().size(), QSize(8, 6));
+    EXPECT_EQ(world.doc.Image().DisplayImage().size(), QSize(8, 6));
 }
 
 TEST_F(CurrentImageTest, SelectByNameFindsTheItemOrChangesNothing) {
     Select("a.jpg");
     world.doc.SelectByName("missing.jpg");
-    EXPECT_EQ(world.doc.currentName, "a.jpg");
+    EXPECT_EQ(world.doc.Image().currentName, "a.jpg");
     EXPECT_EQ(world.list.Selected(), std::set<int>{IndexOf("a.jpg")});
 
     world.doc.SelectByName("b.png");
-    EXPECT_EQ(world.doc.currentName, "b.png");
+    EXPECT_EQ(world.doc.Image().currentName, "b.png");
     EXPECT_EQ(world.doc.CurrentRow(), IndexOf("b.png"));
     EXPECT_EQ(world.list.Selected(), std::set<int>{IndexOf("b.png")});
 }
@@ -179,13 +180,13 @@ TEST_F(CurrentImageTest, ShowPathThenReloadKeepsThatPicture) {
     const QString elsewhere = tmp.filePath("other/far.png");
     ASSERT_TRUE(WriteImage(elsewhere, 16, 16, "PNG"));
     const int index = world.doc.CurrentRow();
-    EXPECT_TRUE(world.doc.ShowPath(elsewhere));
-    EXPECT_EQ(world.doc.currentPath, elsewhere);
-    EXPECT_EQ(world.doc.currentName, "a.jpg"); // the list is not touched
+    EXPECT_TRUE(world.doc.Image().ShowPath(elsewhere));
+    EXPECT_EQ(world.doc.Image().currentPath, elsewhere);
+    EXPECT_EQ(world.doc.Image().currentName, "a.jpg"); // the list is not touched
     EXPECT_EQ(world.doc.CurrentRow(), index);
-    world.doc.ReloadCurrent();
-    world.doc.WaitForPicture();
-    EXPECT_EQ(world.doc.DisplayImage().size(), QSize(16, 16));
+    world.doc.Image().ReloadCurrent();
+    world.doc.Image().WaitForPicture();
+    EXPECT_EQ(world.doc.Image().DisplayImage().size(), QSize(16, 16));
     EXPECT_TRUE(world.frame.imageCommands);
 }
 
@@ -203,13 +204,13 @@ TEST_F(CurrentImageTest, NotificationGoesToThePreviewInListModeOnly) {
 TEST_F(CurrentImageTest, BrokenPicturesDrawNothing) {
     ASSERT_TRUE(WriteBytes(root + "/broken.jpg", QByteArray("\xff\xd8\xff\xe0garbage", 12)));
     ASSERT_TRUE(WriteBytes(root + "/broken.gif", "GIF89a"));
-    world.doc.ShowPath(root + "/broken.jpg");
-    world.doc.WaitForPicture();
-    EXPECT_TRUE(world.doc.DisplayImage().isNull());
-    world.doc.ShowPath(root + "/broken.gif");
-    world.doc.WaitForPicture();
-    EXPECT_TRUE(world.doc.DisplayImage().isNull());
-    world.doc.StepAnimation();
+    world.doc.Image().ShowPath(root + "/broken.jpg");
+    world.doc.Image().WaitForPicture();
+    EXPECT_TRUE(world.doc.Image().DisplayImage().isNull());
+    world.doc.Image().ShowPath(root + "/broken.gif");
+    world.doc.Image().WaitForPicture();
+    EXPECT_TRUE(world.doc.Image().DisplayImage().isNull());
+    world.doc.Image().StepAnimation();
 }
 
 TEST_F(CurrentImageTest, LargePhotosAreDecodedReducedForThePreviewOnly) {
@@ -218,15 +219,15 @@ TEST_F(CurrentImageTest, LargePhotosAreDecodedReducedForThePreviewOnly) {
     world.doc.WaitForListing();
     world.list.ClearSelection();
     Select("big.jpg");
-    EXPECT_LT(world.doc.DisplayImage().width(), 3000);
-    EXPECT_GE(world.doc.DisplayImage().width(), 1024);
-    EXPECT_EQ(world.doc.DisplaySize(), QSize(3000, 2000));
+    EXPECT_LT(world.doc.Image().DisplayImage().width(), 3000);
+    EXPECT_GE(world.doc.Image().DisplayImage().width(), 1024);
+    EXPECT_EQ(world.doc.Image().DisplaySize(), QSize(3000, 2000));
     // A view showing it larger asks for the whole picture, once.
-    world.doc.NeedFullPicture();
-    world.doc.WaitForPicture();
-    EXPECT_EQ(world.doc.DisplayImage().size(), QSize(3000, 2000));
-    world.doc.NeedFullPicture();
-    EXPECT_FALSE(world.doc.PictureLoading());
+    world.doc.Image().NeedFullPicture();
+    world.doc.Image().WaitForPicture();
+    EXPECT_EQ(world.doc.Image().DisplayImage().size(), QSize(3000, 2000));
+    world.doc.Image().NeedFullPicture();
+    EXPECT_FALSE(world.doc.Image().PictureLoading());
 
     // Shown while the view is the target, it is decoded to cover the view's box (in full when
     // the view shows every pixel).
@@ -237,8 +238,8 @@ TEST_F(CurrentImageTest, LargePhotosAreDecodedReducedForThePreviewOnly) {
         Select("a.jpg");
         world.list.ClearSelection();
         Select("big.jpg");
-        const QSize held = world.doc.DisplayImage().size();
-        EXPECT_EQ(world.doc.DisplaySize(), QSize(3000, 2000));
+        const QSize held = world.doc.Image().DisplayImage().size();
+        EXPECT_EQ(world.doc.Image().DisplaySize(), QSize(3000, 2000));
         if (box.isValid()) {
             EXPECT_LT(held.width(), 3000);
             EXPECT_GE(held.width(), 1200); // covers the picture fitted into the box
@@ -254,22 +255,22 @@ TEST_F(CurrentImageTest, PicturesArriveOffTheUiThreadAndTheLastOneAskedForIsShow
     // last one asked for is shown.
     world.list.ClearSelection();
     world.list.AddToSelection(IndexOf("b.png"));
-    world.doc.ShowItem(IndexOf("b.png"));
+    world.doc.Image().ShowItem(IndexOf("b.png"));
     world.list.ClearSelection();
     world.list.AddToSelection(IndexOf("anim.GIF"));
-    world.doc.ShowItem(IndexOf("anim.GIF"));
+    world.doc.Image().ShowItem(IndexOf("anim.GIF"));
     world.list.ClearSelection();
     world.list.AddToSelection(IndexOf("b.png"));
-    world.doc.ShowItem(IndexOf("b.png"));
-    EXPECT_TRUE(world.doc.PictureLoading());
+    world.doc.Image().ShowItem(IndexOf("b.png"));
+    EXPECT_TRUE(world.doc.Image().PictureLoading());
     EXPECT_TRUE(world.frame.pictureLoading); // the wait cursor
-    EXPECT_EQ(world.doc.DisplayImage().size(), QSize(40, 30));
-    EXPECT_EQ(world.doc.currentName, "b.png");
+    EXPECT_EQ(world.doc.Image().DisplayImage().size(), QSize(40, 30));
+    EXPECT_EQ(world.doc.Image().currentName, "b.png");
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !world.doc.PictureLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !world.doc.Image().PictureLoading(); }, 5000));
     QTest::qWait(20); // a stale result, had one been delivered, would have arrived by now
-    EXPECT_EQ(world.doc.DisplayImage().size(), QSize(20, 10));
-    EXPECT_FALSE(world.doc.HoldsAnimation());
+    EXPECT_EQ(world.doc.Image().DisplayImage().size(), QSize(20, 10));
+    EXPECT_FALSE(world.doc.Image().HoldsAnimation());
     EXPECT_EQ(world.frame.timerPeriod, 0);
     EXPECT_FALSE(world.frame.pictureLoading);
 }
@@ -298,7 +299,7 @@ TEST_F(CurrentImageTest, TheCurrentItemFollowsItsRecordWhenRowsMove) {
         if (c.kept) {
             ASSERT_GE(world.doc.CurrentRow(), 0) << c.what;
             EXPECT_EQ(world.doc.ItemText(world.doc.CurrentRow()), "b.png") << c.what;
-            EXPECT_TRUE(world.doc.IsShown(world.doc.CurrentRow())) << c.what;
+            EXPECT_TRUE(world.doc.Image().IsShown(world.doc.CurrentRow())) << c.what;
         } else {
             EXPECT_EQ(world.doc.CurrentRow(), -1) << c.what;
         }

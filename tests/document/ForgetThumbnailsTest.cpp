@@ -1,6 +1,8 @@
 #include "support/FakePanes.h"
 #include "support/Fixtures.h"
 
+#include "document/FileCommands.h"
+#include "document/ImageEdits.h"
 #include "worker/ThumbnailCache.h"
 
 #include <QDir>
@@ -17,40 +19,44 @@ TEST(ForgetThumbnails, FileChangesDropTheCachedThumbnailsOfTheOldFile) {
     const Case cases[] = {
         {"deleted for good",
          [](FakeWorld& w, const QString& d, int) {
-             EXPECT_EQ(w.doc.DeleteEntry(d + "/a.jpg", false), ShellFileOps::Ok);
+             EXPECT_EQ(w.doc.Files().DeleteEntry(d + "/a.jpg", false), ShellFileOps::Ok);
          },
          false},
         {"moved to the trash",
          [](FakeWorld& w, const QString& d, int) {
-             EXPECT_EQ(w.doc.DeleteEntry(d + "/a.jpg", true), ShellFileOps::Ok);
+             EXPECT_EQ(w.doc.Files().DeleteEntry(d + "/a.jpg", true), ShellFileOps::Ok);
          },
          false},
         {"renamed",
-         [](FakeWorld& w, const QString&, int i) { EXPECT_EQ(w.doc.RenameItem(i, "n.jpg"), 0); },
+         [](FakeWorld& w, const QString&, int i) {
+             EXPECT_EQ(w.doc.Files().RenameItem(i, "n.jpg"), 0);
+         },
          false},
         {"refused rename",
-         [](FakeWorld& w, const QString&, int i) { EXPECT_NE(w.doc.RenameItem(i, "b.jpg"), 0); },
+         [](FakeWorld& w, const QString&, int i) {
+             EXPECT_NE(w.doc.Files().RenameItem(i, "b.jpg"), 0);
+         },
          true},
         {"renamed in a batch",
          [](FakeWorld& w, const QString&, int i) {
-             w.doc.batchBaseName = "trip";
-             EXPECT_EQ(w.doc.BatchRename({i}).failedIndex, -1);
+             w.doc.Files().batchBaseName = "trip";
+             EXPECT_EQ(w.doc.Files().BatchRename({i}).failedIndex, -1);
          },
          false},
         {"turned",
          [](FakeWorld& w, const QString& d, int i) {
-             EXPECT_EQ(w.doc.RotateFile(d + "/a.jpg", i, true), RotationResult::Ok);
+             EXPECT_EQ(w.doc.Edits().RotateFile(d + "/a.jpg", i, true), RotationResult::Ok);
          },
          false},
         {"moved",
          [](FakeWorld& w, const QString& d, int) {
              w.doc.cutSelection = true;
-             EXPECT_EQ(w.doc.TransferFile(d + "/a.jpg", d + "/sub/a.jpg"), 0);
+             EXPECT_EQ(w.doc.Files().TransferFile(d + "/a.jpg", d + "/sub/a.jpg"), 0);
          },
          false},
         {"copied",
          [](FakeWorld& w, const QString& d, int) {
-             EXPECT_EQ(w.doc.TransferFile(d + "/a.jpg", d + "/sub/a.jpg"), 0);
+             EXPECT_EQ(w.doc.Files().TransferFile(d + "/a.jpg", d + "/sub/a.jpg"), 0);
          },
          true},
     };

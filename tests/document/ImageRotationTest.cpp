@@ -1,6 +1,7 @@
 #include "document/ImageRotation.h"
 #include "document/FileReplacement.h"
 
+#include "document/ImageEdits.h"
 #include "imaging/GifCodec.h"
 #include "support/FakePanes.h"
 #include "support/Fixtures.h"
@@ -338,7 +339,7 @@ TEST(ImageRotation, TurningTwiceKeepsTheFirstBackupAndNoBackupWhenSwitchedOff) {
         world.doc.WaitForListing();
         for (int i = 0; i < world.list.ItemCount(); ++i)
             world.list.AddToSelection(i);
-        const auto report = world.doc.RotateSelection(true);
+        const auto report = world.doc.Edits().RotateSelection(true);
         EXPECT_EQ(report.turned.size(), 2u); // a.jpg and b.jpg; "..", sub and notes.txt skipped
         EXPECT_FALSE(report.backupFolderMade);
         EXPECT_FALSE(QFileInfo::exists(backups));
@@ -351,10 +352,10 @@ TEST(ImageRotation, TurningTwiceKeepsTheFirstBackupAndNoBackupWhenSwitchedOff) {
     for (int i = 0; i < world.list.ItemCount(); ++i)
         if (world.list.items[i]->name == "a.jpg")
             world.list.Select({i});
-    const auto first = world.doc.RotateSelection(false);
+    const auto first = world.doc.Edits().RotateSelection(false);
     EXPECT_EQ(first.turned.size(), 1u);
     EXPECT_TRUE(first.backupFolderMade);
-    const auto second = world.doc.RotateSelection(false);
+    const auto second = world.doc.Edits().RotateSelection(false);
     EXPECT_EQ(second.turned.size(), 1u);
     EXPECT_FALSE(second.backupFolderMade);
     EXPECT_EQ(ReadAll(backups + "/a.jpg"), turnedOnce);
@@ -373,7 +374,7 @@ TEST(ImageRotation, TurningTwiceKeepsTheFirstBackupAndNoBackupWhenSwitchedOff) {
     for (int i = 0; i < world.list.ItemCount(); ++i)
         if (world.list.items[i]->name == "c.jpg")
             world.list.Select({i});
-    const auto refused = world.doc.RotateSelection(true);
+    const auto refused = world.doc.Edits().RotateSelection(true);
     EXPECT_TRUE(refused.turned.empty());
     EXPECT_EQ(refused.failed, QStringList{other.filePath("c.jpg")});
     EXPECT_EQ(ReadAll(other.filePath("c.jpg")), c);

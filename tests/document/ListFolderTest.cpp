@@ -1,6 +1,7 @@
 #include "support/FakePanes.h"
 #include "support/Fixtures.h"
 
+#include "document/FileCommands.h"
 #include "document/ThumbnailJobs.h"
 #include "platform/FileAttributes.h"
 
@@ -261,13 +262,13 @@ TEST(TransferFileTest, MovesOnlyWhenACutIsPending) {
         const QString source = tmp.filePath("a/x.txt");
         ASSERT_TRUE(WriteBytes(source, "payload"));
         const QString target = tmp.filePath("b/new/x.txt");
-        EXPECT_EQ(world.doc.TransferFile(source, target), 0);
+        EXPECT_EQ(world.doc.Files().TransferFile(source, target), 0);
         EXPECT_EQ(QFile::exists(source), c.sourceRemains);
         QFile f(target);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), "payload");
         // An existing target is never overwritten.
         ASSERT_TRUE(WriteBytes(source, "other"));
-        EXPECT_NE(world.doc.TransferFile(source, target), 0);
+        EXPECT_NE(world.doc.Files().TransferFile(source, target), 0);
     }
 }

@@ -1,6 +1,7 @@
 #include "support/FakePanes.h"
 #include "support/Fixtures.h"
 
+#include "document/CurrentImage.h"
 #include "document/ThumbnailJobs.h"
 #include "frame/CColorStatusBar.h"
 #include "frame/CMainFrame.h"
@@ -58,7 +59,7 @@ protected:
     void SelectOnly(const QString& name) {
         world.list.ClearSelection();
         world.list.SetItemSelected(IndexOf(name), true);
-        world.doc.ShowItem(IndexOf(name));
+        world.doc.Image().ShowItem(IndexOf(name));
     }
     QAction* Action(int id) const { return frame->Commands()->Action(id); }
 
@@ -116,12 +117,12 @@ TEST_F(MainFrameTest, EscapeReturnsToTheListAndReloadsThePicture) {
     frame->SwitchMode();
     const QString elsewhere = tmp.filePath("far.png");
     ASSERT_TRUE(WriteImage(elsewhere, 77, 33, "PNG"));
-    world.doc.ShowPath(elsewhere);
-    world.doc.picture = QImage(); // as if released
+    world.doc.Image().ShowPath(elsewhere);
+    world.doc.Image().picture = QImage(); // as if released
     QTest::keyClick(frame->ImageViewPane(), Qt::Key_Escape);
     EXPECT_TRUE(frame->IsListMode());
-    world.doc.WaitForPicture();
-    EXPECT_EQ(world.doc.DisplayImage().size(), QSize(77, 33));
+    world.doc.Image().WaitForPicture();
+    EXPECT_EQ(world.doc.Image().DisplayImage().size(), QSize(77, 33));
 }
 
 TEST_F(MainFrameTest, F5RelistsOnlyInListMode) {
@@ -140,15 +141,15 @@ TEST_F(MainFrameTest, StepsOverImagesOnly) {
     SelectOnly("img11.png");
     frame->SwitchMode();
     frame->RunCommand(ids::NextImage); // wraps over "..", notes.txt and sub
-    EXPECT_EQ(world.doc.currentName, "img00.png");
+    EXPECT_EQ(world.doc.Image().currentName, "img00.png");
     frame->RunCommand(ids::PreviousImage);
-    EXPECT_EQ(world.doc.currentName, "img11.png");
+    EXPECT_EQ(world.doc.Image().currentName, "img11.png");
     frame->RunCommand(ids::FirstImage);
-    EXPECT_EQ(world.doc.currentName, "img00.png");
+    EXPECT_EQ(world.doc.Image().currentName, "img00.png");
     frame->RunCommand(ids::LastImage);
-    EXPECT_EQ(world.doc.currentName, "img11.png");
+    EXPECT_EQ(world.doc.Image().currentName, "img11.png");
     QTest::keyClick(frame->ImageViewPane(), Qt::Key_Right);
-    EXPECT_EQ(world.doc.currentName, "img00.png");
+    EXPECT_EQ(world.doc.Image().currentName, "img00.png");
     EXPECT_EQ(frame->StatusBar()->PaneText(2), "1/12");
 }
 

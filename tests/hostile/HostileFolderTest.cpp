@@ -3,6 +3,7 @@
 // and the time limits here only tell a hang (the decodes of huge pictures take long when the
 // machine is loaded).
 #include "assembly/AssemblyFixture.h"
+#include "document/CurrentImage.h"
 #include "document/FileRecord.h"
 #include "document/ThumbnailJobs.h"
 #include "support/HostileFiles.h"
@@ -68,7 +69,7 @@ TEST(AssemblyProcess, AHostileFolderIsListedThumbnailedAndSteppedThrough) {
         std::set<int> shown;
         for (int i = 0; i < items; ++i) {
             QTest::keyClick(app.Frame()->ImageViewPane(), Qt::Key_Right);
-            ASSERT_TRUE(WaitFor([&] { return !doc.PictureLoading(); }, 60000))
+            ASSERT_TRUE(WaitFor([&] { return !doc.Image().PictureLoading(); }, 60000))
                 << "step " << i << " never ended";
             shown.insert(doc.CurrentRow());
         }

@@ -1,5 +1,7 @@
 #include "ViewerFixture.h"
 
+#include "document/CurrentImage.h"
+#include "document/FileCommands.h"
 #include "platform/ShellFileOps.h"
 #include "settings/Settings.h"
 
@@ -29,8 +31,8 @@ protected:
         shown = IndexOf("b.png");
         ASSERT_GE(shown, 0);
         world.doc.SetCurrentRow(shown);
-        world.doc.currentPath = Pics() + "/b.png";
-        world.doc.placeholderShown = false;
+        world.doc.Image().currentPath = Pics() + "/b.png";
+        world.doc.Image().placeholderShown = false;
         Prompter::Install(prompter);
     }
     void TearDown() override {
@@ -110,15 +112,15 @@ TEST_F(DeleteShownFile, FailedRetryTellsFailed) {
     EXPECT_TRUE(QFileInfo::exists(Pics() + "/b.png"));
     EXPECT_EQ(IndexOf("b.png"), shown);
     // The retry let go of the picture; the kept file is shown again.
-    world.doc.WaitForPicture();
-    EXPECT_TRUE(world.doc.currentPath.endsWith("/b.png"));
-    EXPECT_FALSE(world.doc.DisplayImage().isNull());
+    world.doc.Image().WaitForPicture();
+    EXPECT_TRUE(world.doc.Image().currentPath.endsWith("/b.png"));
+    EXPECT_FALSE(world.doc.Image().DisplayImage().isNull());
 }
 
 TEST_F(DeleteShownFile, AFileGoneAlreadyIsAFailureAndItsItemGoes) {
     ASSERT_TRUE(QFile::remove(Pics() + "/b.png"));
-    const CCorvanaDoc::ShownDeletion deletion = world.doc.DeleteShownFile();
-    EXPECT_EQ(deletion.result, CCorvanaDoc::ShownDeletion::Failed);
+    const FileCommands::ShownDeletion deletion = world.doc.Files().DeleteShownFile();
+    EXPECT_EQ(deletion.result, FileCommands::ShownDeletion::Failed);
     EXPECT_EQ(prompter->asked, QStringList{"실패"}) << "no question about a file that is not there";
     EXPECT_EQ(IndexOf("b.png"), -1);
     EXPECT_TRUE(deletion.gone);
@@ -128,7 +130,7 @@ TEST_F(DeleteShownFile, DeletesTheShownPictureNotTheListsCurrentItem) {
     // A picture shown by path from another folder, while the list's current item is b.png.
     const QString elsewhere = scratch.filePath("other/x.png");
     ASSERT_TRUE(fixtures::WriteImage(elsewhere, 4, 4, "PNG"));
-    world.doc.currentPath = elsewhere;
+    world.doc.Image().currentPath = elsewhere;
     view->DeleteShownFile();
     EXPECT_FALSE(QFileInfo::exists(elsewhere));
     EXPECT_TRUE(QFileInfo::exists(Pics() + "/b.png"));
@@ -137,10 +139,10 @@ TEST_F(DeleteShownFile, DeletesTheShownPictureNotTheListsCurrentItem) {
 
 TEST_F(DeleteShownFile, NothingForThePlaceholderOrInTheFullView) {
     Settings::WriteText(inikeys::DeleteFile, "TRUE");
-    world.doc.placeholderShown = true;
+    world.doc.Image().placeholderShown = true;
     view->DeleteShownFile();
     EXPECT_TRUE(QFileInfo::exists(Pics() + "/b.png"));
-    world.doc.placeholderShown = false;
+    world.doc.Image().placeholderShown = false;
 
     // The Delete key works in the large view only.
     view->ToggleFullView();

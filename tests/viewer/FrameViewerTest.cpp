@@ -1,3 +1,4 @@
+#include "document/CurrentImage.h"
 #include "document/PaneWiring.h"
 #include "frame/CMainFrame.h"
 #include "frame/CommandTable.h"
@@ -44,12 +45,12 @@ protected:
         ASSERT_EQ(list.RecordAt(2)->name, "1.png");
         list.ClearSelection();
         list.SetItemSelected(2, true);
-        doc.ShowItem(2);
+        doc.Image().ShowItem(2);
         // 1.png is shown; a larger picture stands in for it.
-        doc.WaitForPicture();
-        doc.picture = QImage(800, 600, QImage::Format_RGB32);
-        doc.picture.fill(Qt::darkGreen);
-        doc.pictureSize = doc.picture.size();
+        doc.Image().WaitForPicture();
+        doc.Image().picture = QImage(800, 600, QImage::Format_RGB32);
+        doc.Image().picture.fill(Qt::darkGreen);
+        doc.Image().pictureSize = doc.Image().picture.size();
         frame->resize(1000, 700);
         frame->show();
     }
@@ -208,7 +209,7 @@ TEST_F(FrameViewer, NavigatorFollowsTheFrameModes) {
     // Hidden, neither keeps a copy of the picture; the large view shows it again.
     EXPECT_TRUE(view->Canvas()->Image().isNull());
     EXPECT_TRUE(nav->Canvas()->Image().isNull());
-    doc.WaitForPicture(); // the list mode shows the picture afresh
+    doc.Image().WaitForPicture(); // the list mode shows the picture afresh
     frame->SwitchMode();
     EXPECT_EQ(view->Canvas()->Image().size(), QSize(8, 6));
 }
@@ -219,7 +220,7 @@ TEST_F(FrameViewer, ImageCommandsEnabledWithAPicture) {
           ids::ViewSlideshow, ids::ViewNextFitMode, ids::ListRotatePlus90, ids::ListRotateMinus90,
           ids::RotateClockwise, ids::ViewRotatePlus90})
         EXPECT_TRUE(Action(id)->isEnabled()) << id;
-    doc.placeholderShown = true;
+    doc.Image().placeholderShown = true;
     frame->SetImageCommandsEnabled(false);
     for (int id : {ids::FullView, ids::Slideshow, ids::ListFullView, ids::ListSlideshow,
                    ids::ListRotatePlus90, ids::ListRotateMinus90})

@@ -1,5 +1,6 @@
 #include "ViewerFixture.h"
 
+#include "document/CurrentImage.h"
 #include "resources/CommandIds.h"
 #include "settings/Settings.h"
 #include "viewer/CSarvo_SmallView.h"
@@ -92,8 +93,8 @@ TEST_F(ViewerTest, ANewPictureOrModeIsPlacedAfresh) {
     view->CentreOn(0, 0, 1000, 800);
     ASSERT_EQ(view->CanvasRect().topLeft(), QPoint(-1, -1));
     // The placeholder comes without a cleared layout memory: another size still starts afresh.
-    world.doc.picture = HalfAndHalf(900, 900);
-    world.doc.pictureSize = world.doc.picture.size();
+    world.doc.Image().picture = HalfAndHalf(900, 900);
+    world.doc.Image().pictureSize = world.doc.Image().picture.size();
     view->LayOut();
     EXPECT_EQ(view->CanvasRect(), QRect(-250, -250, 900, 900));
     view->SetFitMode(FitHeight);
@@ -116,9 +117,9 @@ TEST_F(ViewerTest, GifsAreDrawnAtTheirOwnSizeInEveryMode) {
     view->SetFitMode(FitActualSize);
     ASSERT_TRUE(view->Navigator()->isVisible());
 
-    world.doc.ShowPath(path);
-    world.doc.WaitForPicture();
-    ASSERT_TRUE(world.doc.HoldsAnimation());
+    world.doc.Image().ShowPath(path);
+    world.doc.Image().WaitForPicture();
+    ASSERT_TRUE(world.doc.Image().HoldsAnimation());
     for (int mode : {FitWindow, FitHeight, FitWidth, FitActualSize}) {
         view->SetFitMode(mode);
         EXPECT_EQ(view->CanvasRect(), QRect(198, 199, 3, 2)) << mode;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/CurrentImage.h"
 #include "platform/Prompter.h"
 #include "support/FakePanes.h"
 #include "support/Fixtures.h"
@@ -92,9 +93,9 @@ protected:
     }
 
     void Show(const QImage& image) {
-        world.doc.picture = image;
-        world.doc.pictureSize = image.size();
-        world.doc.placeholderShown = false;
+        world.doc.Image().picture = image;
+        world.doc.Image().pictureSize = image.size();
+        world.doc.Image().placeholderShown = false;
         view->ClearLayoutMemory();
         view->LayOut();
     }
