@@ -208,9 +208,13 @@ struct CCorvanaDoc::ScanResult {
     QString folder;
     std::unique_ptr<FileList> records;
     std::vector<ListItem> items; // one per record, in the same order, but for the icon keys
-    std::vector<IconClasses::Class> iconClasses; // one per item
+    // The icon classes met, each once, and per item the index of its class: a big folder has
+    // few classes, so the UI thread looks up a handful of keys, not one per item.
+    std::vector<IconClasses::Class> iconClasses;
+    std::vector<int> iconClassOfItem;
     int longestNameLength = 0;
     bool hasParentEntry = false;
+    ListOrder order;
 };
 
 void CCorvanaDoc::ListFolder(const QString& path, const ListingTarget& target) {
@@ -232,10 +236,11 @@ void CCorvanaDoc::ListFolder(const QString& path, const ListingTarget& target) {
     listingWatch->Follow(folder);
 
     DocumentEvents* receiver = events.get(); // outlives the scans: the destructor waits for them
-    scanPool->start([this, receiver, folder, rules, generation, cancel] {
+    scanPool->start([this, receiver, folder, rules, generation, cancel, order = listOrder] {
         auto scan = std::make_shared<ScanResult>();
         scan->generation = generation;
         scan->folder = folder;
+        scan->order = order;
         const std::vector<ScannedEntry> entries =
             ScanFolder(folder, rules, [&](int examined, int total) {
                 if (*cancel)
@@ -267,14 +272,43 @@ void CCorvanaDoc::ListFolder(const QString& path, const ListingTarget& target) {
         }
         // The items' texts are made here too: for a big folder they are most of the work.
         FileTypeNames names;
+        QHash<QString, int> classIndex[4];
         scan->items.reserve(scan->records->size());
+        scan->iconClassOfItem.reserve(scan->records->size());
         for (size_t i = 0; i < scan->records->size(); ++i) {
             FileRecord& record = *(*scan->records)[i];
             scan->items.push_back(ItemTexts(record, int(i), false, names));
-            scan->iconClasses.push_back(IconClasses::ClassOfName(record.name, record.kind));
+            IconClasses::Class c = IconClasses::ClassOfName(record.name, record.kind);
+            QHash<QString, int>& index = classIndex[int(c.type)];
+            auto found = index.constFind(c.suffix);
+            if (found == index.constEnd()) {
+                found = index.insert(c.suffix, int(scan->iconClasses.size()));
+                scan->iconClasses.push_back(std::move(c));
+            }
+            scan->iconClassOfItem.push_back(*found);
             scan->longestNameLength =
                 std::max(scan->longestNameLength, CodePageLength(record.name));
         }
+        // Sorted here, as the list would: a big folder's sort would hold up the window.
+        std::vector<SortSource> sources(scan->items.size());
+        for (size_t i = 0; i < sources.size(); ++i) {
+            const ListItem& item = scan->items[i];
+            sources[i].name = item.name;
+            sources[i].columnText = FolderModel::TextOf(item, order.key);
+            sources[i].isDirectory =
+                item.record->kind == RecordKind::Folder && item.name != QLatin1String("..");
+        }
+        const std::vector<int> sorted = SortOrder(sources, order.key, order.direction);
+        std::vector<ListItem> items;
+        std::vector<int> classes;
+        items.reserve(sorted.size());
+        classes.reserve(sorted.size());
+        for (int from : sorted) {
+            items.push_back(std::move(scan->items[size_t(from)]));
+            classes.push_back(scan->iconClassOfItem[size_t(from)]);
+        }
+        scan->items = std::move(items);
+        scan->iconClassOfItem = std::move(classes);
         {
             std::lock_guard lock(scanMutex);
             arrivedScan = scan;
@@ -288,7 +322,7 @@ void CCorvanaDoc::ListFolder(const QString& path, const ListingTarget& target) {
                     taken.swap(arrivedScan);
                 }
                 if (taken)
-                    TakeScan(taken);
+                    TakeScan(std::move(taken));
             },
             Qt::QueuedConnection);
     });
@@ -302,10 +336,10 @@ void CCorvanaDoc::WaitForListing() {
         taken.swap(arrivedScan);
     }
     if (taken)
-        TakeScan(taken);
+        TakeScan(std::move(taken));
 }
 
-void CCorvanaDoc::TakeScan(const std::shared_ptr<ScanResult>& scan) {
+void CCorvanaDoc::TakeScan(std::shared_ptr<ScanResult> scan) {
     if (scan->generation != scanGeneration)
         return;
     shownScanGeneration = scan->generation;
@@ -328,15 +362,22 @@ void CCorvanaDoc::TakeScan(const std::shared_ptr<ScanResult>& scan) {
     folderPath = scan->folder;
     fileList = std::move(scan->records);
     hasParentEntry = scan->hasParentEntry;
+    std::vector<int> keys;
+    keys.reserve(scan->iconClasses.size());
+    for (const IconClasses::Class& c : scan->iconClasses)
+        keys.push_back(iconClasses.KeyFor(c));
     for (size_t i = 0; i < scan->items.size(); ++i)
-        scan->items[i].iconKey = iconClasses.KeyFor(scan->iconClasses[i]);
+        scan->items[i].iconKey = keys[size_t(scan->iconClassOfItem[i])];
     cells->Clear();
     auto oldItems =
         std::make_shared<std::vector<ListItem>>(model->SetItems(std::move(scan->items)));
     longestNameLength = scan->longestNameLength;
-    scanPool->start([oldRecords, oldItems] {
+    listedOrder = scan->order;
+    // What is left of the scan is freed there as well.
+    scanPool->start([oldRecords, oldItems, spent = std::move(scan)]() mutable {
         oldItems->clear();
         oldRecords->reset();
+        spent.reset();
     });
     ShowListing(pendingTarget);
 }
@@ -409,6 +450,8 @@ std::unique_ptr<FileRecord> CCorvanaDoc::ReadEntry(const QString& path,
 }
 
 int CCorvanaDoc::RowOfPath(const QString& path) const {
+    if (path.isEmpty())
+        return -1;
     for (int row = 0; row < model->Count(); ++row)
         if (const FileRecord* record = RecordAt(row); record && record->path == path)
             return row;

@@ -5,6 +5,7 @@
 #include "document/FileRecord.h"
 #include "document/FileTypeNames.h"
 #include "document/IconClasses.h"
+#include "document/ListOrdering.h"
 #include "document/PaneInterfaces.h"
 
 #include <QString>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class CellStore;
@@ -57,6 +59,12 @@ public:
     // the view needs whole pictures (actual size).
     void SetDecodeBox(QSize box) { decodeBox = box; }
     QSize DecodeBox() const { return decodeBox; }
+    // The order the list shows its items in: a listing arrives sorted so, sorted on the worker.
+    void SetListOrder(SortKey key, SortDirection direction) { listOrder = {key, direction}; }
+    // The listing shown last arrived sorted by this key and direction.
+    bool ListedInOrder(SortKey key, SortDirection direction) const {
+        return listedOrder && listedOrder->key == key && listedOrder->direction == direction;
+    }
     // Folders whose listing has no "..": the tree's top and the mounts it shows as drives.
     void SetParentlessFolders(const QStringList& folders) { parentlessFolders = folders; }
 
@@ -179,7 +187,7 @@ public:
 private:
     struct ScanResult;
     // Takes the listing the worker read in, unless a later one was asked for.
-    void TakeScan(const std::shared_ptr<ScanResult>& scan);
+    void TakeScan(std::shared_ptr<ScanResult> scan);
     // The one rule of what is shown: a selection of one item shows that item; three or more
     // mark the multiple selection; two change nothing.
     void OnSelectionChanged();
@@ -206,6 +214,12 @@ private:
     bool listMode = true;
     bool fullView = false;
     QSize decodeBox;
+    struct ListOrder {
+        SortKey key = SortByName;
+        SortDirection direction = SortAscending;
+    };
+    ListOrder listOrder;
+    std::optional<ListOrder> listedOrder;
     QStringList parentlessFolders;
     // Listings asked for and shown; a scan of another generation is dropped when it arrives.
     quint64 scanGeneration = 0;

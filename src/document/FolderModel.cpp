@@ -18,7 +18,10 @@ int FolderModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString FolderModel::Text(int row, int column) const {
-    const ListItem& item = Item(row);
+    return TextOf(Item(row), column);
+}
+
+QString FolderModel::TextOf(const ListItem& item, int column) {
     switch (column) {
     case ColumnName:
         return item.name;

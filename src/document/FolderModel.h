@@ -59,6 +59,7 @@ public:
     int Count() const { return int(items.size()); }
     const ListItem& Item(int row) const { return items.at(size_t(row)); }
     QString Text(int row, int column) const;
+    static QString TextOf(const ListItem& item, int column);
     // The row showing a slot; -1 when none does.
     int RowOfSlot(int slot) const;
     // The record of a row; null outside the rows.

@@ -199,7 +199,12 @@ void CSarvo_ThumbNailView::ArrangeRecords() {
     if (viewStyle == StyleSimple)
         SetNameColumnWidth(::NameColumnWidth(document->LongestNameLength()));
     ActiveView()->viewport()->update();
-    SortBy(sortKey);
+    if (!document->ListedInOrder(sortKey, sortDirection)) {
+        SortBy(sortKey);
+        return;
+    }
+    document->Thumbnails().PrioritiseVisible();
+    Q_EMIT sortChanged(sortKey, sortDirection);
 }
 
 void CSarvo_ThumbNailView::RecordsShown() {
@@ -490,6 +495,8 @@ QString CSarvo_ThumbNailView::ItemPath(int row) const {
 }
 
 void CSarvo_ThumbNailView::SortItems(int column) {
+    // The next listing arrives in this order.
+    document->SetListOrder(sortKey, sortDirection);
     std::vector<SortSource> sources(size_t(model->Count()));
     for (int row = 0; row < model->Count(); ++row) {
         SortSource& source = sources[size_t(row)];

@@ -4,6 +4,7 @@
 #include "app/CCorvanaApp.h"
 #include "document/CurrentImage.h"
 #include "frame/CommandTable.h"
+#include "listview/CSarvo_ThumbNailView.h"
 #include "platform/RecentFileList.h"
 #include "resources/CommandIds.h"
 #include "resources/TreeMenuIds.h"
@@ -122,6 +123,49 @@ TEST_F(AssemblyTest, AfterSortingTheLargeViewShowsThePictureThatWasShown) {
     EXPECT_FALSE(Frame()->IsListMode());
     EXPECT_EQ(ShownWidth(), 40);
     EXPECT_EQ(Status(0), "a.jpg");
+}
+
+// A listing is sorted before it arrives, in the order the list is set to: sorting it again in
+// the list changes nothing, whatever the key and direction.
+TEST_F(AssemblyTest, AListingArrivesInTheOrderTheListSorts) {
+    QDir().mkpath(photos + "/Sub2");
+    ASSERT_TRUE(fixtures::WriteImage(photos + "/Ba.jpg", 300, 200));
+    ASSERT_TRUE(fixtures::WriteImage(photos + "/aa.png", 20, 20, "PNG"));
+    ASSERT_TRUE(QFile::setPermissions(photos + "/c.jpg", QFile::ReadOwner | QFile::WriteOwner));
+    QFile touched(photos + "/a.jpg");
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addDays(-3),
+                                    QFileDevice::FileModificationTime));
+    touched.close();
+    Start(desktop);
+    CSarvo_ThumbNailView* list = assembly->List();
+    struct Case {
+        int key;
+        bool reverse;
+    };
+    for (const Case c :
+         {Case{ids::SortName, false}, Case{ids::SortName, true}, Case{ids::SortSize, false},
+          Case{ids::SortSize, true}, Case{ids::SortType, false}, Case{ids::SortType, true},
+          Case{ids::SortDate, false}, Case{ids::SortDate, true}}) {
+        Frame()->Commands()->Action(c.key)->trigger();
+        if (c.reverse)
+            Frame()->Commands()->Action(ids::SortDescending)->trigger();
+        Doc().ListFolder(photos);
+        Settle();
+        const QStringList arrived = Names();
+        ASSERT_EQ(arrived.size(), 8) << arrived.join(' ').toStdString();
+        // The first row is the one selected, as after any listing.
+        EXPECT_EQ(Doc().CurrentItem(), 0);
+        list->SortBy(list->CurrentSortKey());
+        EXPECT_EQ(Names(), arrived) << "key " << c.key << (c.reverse ? " reversed" : "");
+        if (c.key == ids::SortName) {
+            EXPECT_EQ(arrived, list->CurrentSortDirection() == SortAscending
+                                   ? QStringList({"..", "sub", "Sub2", "a.jpg", "aa.png", "b.jpg",
+                                                  "Ba.jpg", "c.jpg"})
+                                   : QStringList({"..", "c.jpg", "Ba.jpg", "b.jpg", "aa.png",
+                                                  "a.jpg", "Sub2", "sub"}));
+        }
+    }
 }
 
 // The frame passes a command to the pane that declares it: each is a command of the menus,
