@@ -1,6 +1,8 @@
 #include "imaging/ImageDecoder.h"
 
 #include "imaging/ColorConversion.h"
+#include "imaging/ContainerMetadata.h"
+#include "imaging/ExifBlock.h"
 #include "imaging/ExifInfo.h"
 #include "imaging/FormatSignature.h"
 #include "imaging/GifCodec.h"
@@ -425,4 +427,34 @@ QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* n
         file.seek(0);
     }
     return ReadWithQt(file, fitBox, naturalSize);
+}
+
+PictureMetadata ImageDecoder::Metadata(const QString& path) {
+    EnsureLimits();
+    QFile file(path);
+    if (!OpenFile(file))
+        return {};
+    switch (CodecOf(file)) {
+    case Codec::Heif:
+        return HeifDecoder::Metadata(path);
+    case Codec::JpegXl:
+        return JpegXlDecoder::Metadata(path);
+    case Codec::Raw:
+        return RawDecoder::Metadata(path);
+    case Codec::Native:
+        break;
+    }
+    if (IsJpegFile(file)) {
+        const JpegHeader header = JpegHeader::Read(file);
+        return {header.exif, header.icc, {}};
+    }
+    const QByteArray format = FormatBySignature(file.peek(SignatureBytes));
+    if (format == "png")
+        return PngMetadata(file);
+    if (format == "webp")
+        return WebpMetadata(file);
+    PictureMetadata m;
+    if (format == "tiff")
+        m.exif = ExifOfTiff(file, &m.icc);
+    return m;
 }

@@ -322,6 +322,30 @@ TEST_F(ViewingTest, CtrlIShowsThePicturesInformationWithItsCameraModel) {
     dialog->close();
 }
 
+// A phone's or a converter's picture tells its camera too: Ctrl+I on a PNG whose EXIF block is
+// in its eXIf chunk.
+TEST_F(ViewingTest, CtrlIShowsTheCameraModelOfAPictureThatIsNoJpeg) {
+    fixtures::ExifBuilder exif;
+    exif.Ascii(EXIF_IFD_0, EXIF_TAG_MODEL, "TestCam PNG")
+        .Rationals(EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_TIME, {{1, 125}});
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkMagenta);
+    const QString photo = photos + "/cam.png";
+    QFile file(photo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(fixtures::PngWithExif(image, exif.Block()));
+    file.close();
+
+    StartInLargeView(photo);
+    Press(Qt::Key_I, Qt::ControlModifier);
+    auto* dialog = qobject_cast<ImageInfoDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    const QString text = dialog->Text();
+    for (const char* line : {"형식: PNG", "카메라 모델: TestCam PNG", "노출 시간: 1/125초"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+    dialog->close();
+}
+
 // An animated WebP plays from its own frames like a GIF: in the preview once selected, and in
 // the large view. The frames are told apart by colour in what the panes paint.
 TEST_F(ViewingTest, AnAnimatedWebpShowsItsFramesChanging) {
