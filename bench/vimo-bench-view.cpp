@@ -278,7 +278,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5; ++i) {
         QImage copy = doc.Image().DisplayImage().copy();
         copy.setColorSpace(QColorSpace());
-        conversion.push_back(TimeMs([&] { ColorConversion::ToSrgb(copy, p3); }));
+        conversion.push_back(TimeMs([&] { ColorConversion::ToDisplay(copy, p3); }));
     }
     std::printf("icc ms: %.0f (conversion alone: %.1f ms)\n", Median(icc), Median(conversion));
     wiring.Disconnect();

@@ -233,7 +233,7 @@ QImage DecodeHandle(const heif_image_handle* handle) {
     // One copy, into the format the views draw, before libheif's buffer goes.
     QImage out =
         view.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    ColorConversion::ToSrgb(out, ProfileOf(handle));
+    ColorConversion::ToDisplay(out, ProfileOf(handle));
     return out;
 }
 

@@ -61,9 +61,9 @@ QSize ForeignSize(Codec codec, const QString& path, int* bitsPerPixel) {
     return {};
 }
 
-// The picture in sRGB: converted from the profile it carries, when it carries one.
-QImage InSrgb(QImage image, const QByteArray& icc) {
-    ColorConversion::ToSrgb(image, icc);
+// The picture in the display's colours, from the profile it carries (none: sRGB).
+QImage InDisplayColours(QImage image, const QByteArray& icc) {
+    ColorConversion::ToDisplay(image, icc);
     return image;
 }
 
@@ -195,7 +195,7 @@ QImage ReadWithQt(QIODevice& device, QSize fitBox, QSize* naturalSize) {
             return {};
     }
     if (IsGifFile(device))
-        return ReadGif(device, naturalSize);
+        return InDisplayColours(ReadGif(device, naturalSize), {});
     QImageReader reader(&device);
     PrepareReader(reader);
     if (!reader.canRead())
@@ -230,10 +230,10 @@ QImage ReadWithQt(QIODevice& device, QSize fitBox, QSize* naturalSize) {
     const auto huge = HugeDecodeLock(stored);
     if (reduceTo.isValid()) {
         const QImage whole = reader.read();
-        return InSrgb(Reduced(whole, reduceTo), whole.colorSpace().iccProfile());
+        return InDisplayColours(Reduced(whole, reduceTo), whole.colorSpace().iccProfile());
     }
     QImage image = ToDisplayFormat(reader.read());
-    ColorConversion::ToSrgb(image, image.colorSpace().iccProfile());
+    ColorConversion::ToDisplay(image, image.colorSpace().iccProfile());
     // A reader that did not tell its size beforehand is held to the limits afterwards.
     if (!stored.isValid() && !image.isNull() && !ImageDecoder::IsSaneSize(image.size()))
         return {};
@@ -286,7 +286,7 @@ QImage ImageDecoder::Decode(const QString& path) {
     case Codec::JpegXl:
         return JpegXlDecoder::Decode(path);
     case Codec::Raw:
-        return RawDecoder::Decode(path);
+        return InDisplayColours(RawDecoder::Decode(path), {}); // developed to sRGB
     case Codec::Native:
         break;
     }
@@ -302,8 +302,8 @@ QImage ImageDecoder::Decode(const QString& path) {
             const auto huge = HugeDecodeLock(header.size);
             const QImage image = TurboJpeg::Decode(data);
             if (!image.isNull())
-                return InSrgb(ApplyOrientation(image, ExifInfo::Parse(header.exif).orientation),
-                              header.icc);
+                return InDisplayColours(
+                    ApplyOrientation(image, ExifInfo::Parse(header.exif).orientation), header.icc);
         }
         buffer.seek(0);
         return ReadWithQt(buffer, {}, nullptr);
@@ -389,7 +389,7 @@ QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* n
     case Codec::JpegXl:
         return JpegXlDecoder::Decode(path, fitBox, naturalSize);
     case Codec::Raw:
-        return RawDecoder::DecodeThumbnail(path, fitBox, naturalSize);
+        return InDisplayColours(RawDecoder::DecodeThumbnail(path, fitBox, naturalSize), {});
     case Codec::Native:
         break;
     }
@@ -413,7 +413,8 @@ QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* n
                     SameProportions(thumb.size, header.size)) {
                     const QImage image = TurboJpeg::Decode(exif.thumbnail);
                     if (!image.isNull())
-                        return InSrgb(ApplyOrientation(image, exif.orientation), header.icc);
+                        return InDisplayColours(ApplyOrientation(image, exif.orientation),
+                                                header.icc);
                 }
             }
             file.seek(0);
@@ -422,7 +423,7 @@ QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* n
                 SmallestCoveringScale(header.size, target, TurboJpeg::ScaleFactors());
             const QImage image = TurboJpeg::Decode(data, factor);
             if (!image.isNull())
-                return InSrgb(ApplyOrientation(image, exif.orientation), header.icc);
+                return InDisplayColours(ApplyOrientation(image, exif.orientation), header.icc);
         }
         file.seek(0);
     }

@@ -195,7 +195,7 @@ QImage JpegXlDecoder::Decode(const QString& path, QSize fitBox, QSize* naturalSi
                 image = QImage(p, size.width(), size.height(), size.width() * 4,
                                QImage::Format_RGBX8888)
                             .convertToFormat(QImage::Format_RGB32);
-            ColorConversion::ToSrgb(image, icc);
+            ColorConversion::ToDisplay(image, icc);
             if (naturalSize && !image.isNull())
                 *naturalSize = size;
             return image;

@@ -40,6 +40,6 @@ QImage DecodeTiffPage(const QString& path, int page) {
         return {};
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                             : QImage::Format_RGB32);
-    ColorConversion::ToSrgb(image, image.colorSpace().iccProfile());
+    ColorConversion::ToDisplay(image, image.colorSpace().iccProfile());
     return image;
 }
