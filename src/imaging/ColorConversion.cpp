@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -33,24 +36,32 @@ constexpr cmsUInt32Number kPremultiplied = TYPE_ARGB_8_PREMUL;
 #endif
 
 // Profiles made of three tone curves and a matrix (nearly every camera and phone profile): the
-// same conversion Little CMS makes, in a loop of table look-ups and one 3 x 3 product, several
-// times faster than its general per-pixel path.
+// same conversion Little CMS makes, in a loop of table look-ups and three sums, several times
+// faster than its general per-pixel path.
 struct MatrixShaper {
     static constexpr int kOutSteps = 16384; // linear light to 8 bits: under a level off anywhere
-    float in[3][256];
-    float m[3][3];
+    // For each channel and stored value: its linear light times its column of the matrix, in
+    // output table steps (the fourth lane is padding). A pixel is the sum of three of these.
+    alignas(16) float columns[3][256][4];
     uchar out[3][kOutSteps]; // per channel: a display profile may have a curve for each
 
-    uchar Encode(int channel, float linear) const {
-        const int i = int(linear * (kOutSteps - 1) + 0.5f);
-        return out[channel][std::clamp(i, 0, kOutSteps - 1)];
-    }
     // One pixel of RGB32 (alpha kept as it is).
     QRgb Convert(QRgb p) const {
-        const float r = in[0][qRed(p)], g = in[1][qGreen(p)], b = in[2][qBlue(p)];
-        return qRgba(Encode(0, m[0][0] * r + m[0][1] * g + m[0][2] * b),
-                     Encode(1, m[1][0] * r + m[1][1] * g + m[1][2] * b),
-                     Encode(2, m[2][0] * r + m[2][1] * g + m[2][2] * b), qAlpha(p));
+        const float* r = columns[0][qRed(p)];
+        const float* g = columns[1][qGreen(p)];
+        const float* b = columns[2][qBlue(p)];
+#if defined(__SSE2__)
+        __m128 v = _mm_add_ps(_mm_add_ps(_mm_load_ps(r), _mm_load_ps(g)), _mm_load_ps(b));
+        v = _mm_min_ps(_mm_max_ps(_mm_add_ps(v, _mm_set1_ps(0.5f)), _mm_setzero_ps()),
+                       _mm_set1_ps(float(kOutSteps - 1)));
+        alignas(16) qint32 i[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(i), _mm_cvttps_epi32(v));
+#else
+        int i[3];
+        for (int c = 0; c < 3; ++c)
+            i[c] = std::clamp(int(r[c] + g[c] + b[c] + 0.5f), 0, kOutSteps - 1);
+#endif
+        return qRgba(out[0][i[0]], out[1][i[1]], out[2][i[2]], qAlpha(p));
     }
 };
 
@@ -91,17 +102,22 @@ std::unique_ptr<MatrixShaper> MakeMatrixShaper(cmsHPROFILE source, cmsHPROFILE t
         return nullptr;
     const cmsTagSignature trcs[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
     auto shaper = std::make_unique<MatrixShaper>();
+    double m[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            m[i][j] = toInverse[i][0] * from[0][j] + toInverse[i][1] * from[1][j] +
+                      toInverse[i][2] * from[2][j];
     for (int c = 0; c < 3; ++c) {
         const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(source, trcs[c]));
         if (!curve)
             return nullptr;
-        for (int v = 0; v < 256; ++v)
-            shaper->in[c][v] = cmsEvalToneCurveFloat(curve, cmsFloat32Number(v / 255.0));
+        for (int v = 0; v < 256; ++v) {
+            const double linear = cmsEvalToneCurveFloat(curve, cmsFloat32Number(v / 255.0));
+            for (int i = 0; i < 3; ++i)
+                shaper->columns[c][v][i] = float(m[i][c] * linear * (MatrixShaper::kOutSteps - 1));
+            shaper->columns[c][v][3] = 0;
+        }
     }
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            shaper->m[i][j] = float(toInverse[i][0] * from[0][j] + toInverse[i][1] * from[1][j] +
-                                    toInverse[i][2] * from[2][j]);
     for (int c = 0; c < 3; ++c) {
         const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(target, trcs[c]));
         cmsToneCurve* encode = curve ? cmsReverseToneCurve(curve) : nullptr;

@@ -67,6 +67,14 @@ QImage InDisplayColours(QImage image, const QByteArray& icc) {
     return image;
 }
 
+// Turned upright, then in the display's colours. The decode is let go first: a picture still
+// shared with it would be copied whole before the conversion could write to it.
+QImage UprightInDisplayColours(QImage decoded, int orientation, const QByteArray& icc) {
+    QImage image = ApplyOrientation(decoded, orientation);
+    decoded = QImage();
+    return InDisplayColours(std::move(image), icc);
+}
+
 // Larger JPEG files are left to Qt, which streams them instead of reading them whole.
 constexpr qint64 kMaxJpegFileBytes = 512LL * 1024 * 1024;
 
@@ -300,10 +308,10 @@ QImage ImageDecoder::Decode(const QString& path) {
             if (!IsSaneSize(header.size))
                 return {};
             const auto huge = HugeDecodeLock(header.size);
-            const QImage image = TurboJpeg::Decode(data);
+            QImage image = TurboJpeg::Decode(data);
             if (!image.isNull())
-                return InDisplayColours(
-                    ApplyOrientation(image, ExifInfo::Parse(header.exif).orientation), header.icc);
+                return UprightInDisplayColours(
+                    std::move(image), ExifInfo::Parse(header.exif).orientation, header.icc);
         }
         buffer.seek(0);
         return ReadWithQt(buffer, {}, nullptr);
@@ -411,19 +419,19 @@ QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* n
                     thumb.size.width() <= header.size.width() &&
                     thumb.size.height() <= header.size.height() &&
                     SameProportions(thumb.size, header.size)) {
-                    const QImage image = TurboJpeg::Decode(exif.thumbnail);
+                    QImage image = TurboJpeg::Decode(exif.thumbnail);
                     if (!image.isNull())
-                        return InDisplayColours(ApplyOrientation(image, exif.orientation),
-                                                header.icc);
+                        return UprightInDisplayColours(std::move(image), exif.orientation,
+                                                       header.icc);
                 }
             }
             file.seek(0);
             const QByteArray data = file.readAll();
             const ScaleFactor factor =
                 SmallestCoveringScale(header.size, target, TurboJpeg::ScaleFactors());
-            const QImage image = TurboJpeg::Decode(data, factor);
+            QImage image = TurboJpeg::Decode(data, factor);
             if (!image.isNull())
-                return InDisplayColours(ApplyOrientation(image, exif.orientation), header.icc);
+                return UprightInDisplayColours(std::move(image), exif.orientation, header.icc);
         }
         file.seek(0);
     }
