@@ -42,7 +42,8 @@ PictureMetadata PngMetadata(QIODevice& device) {
     if (!device.seek(0) || device.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
         return m;
     qint64 at = 8;
-    for (int n = 0; n < kMaxChunks && device.seek(at); ++n) {
+    // A chunk that claims to run past the end ends the walk without a seek beyond it.
+    for (int n = 0; n < kMaxChunks && at + 8 <= device.size() && device.seek(at); ++n) {
         const QByteArray head = device.read(8);
         if (head.size() < 8)
             break;
@@ -76,7 +77,7 @@ PictureMetadata WebpMetadata(QIODevice& device) {
     if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WEBP")
         return m;
     qint64 at = 12;
-    for (int n = 0; n < kMaxChunks && device.seek(at); ++n) {
+    for (int n = 0; n < kMaxChunks && at + 8 <= device.size() && device.seek(at); ++n) {
         const QByteArray head = device.read(8);
         if (head.size() < 8)
             break;

@@ -123,7 +123,7 @@ public:
     // the file or are larger than `maxBytes` are left out.
     std::vector<TiffField> Read(quint32 at, quint32 maxBytes = kMaxValueBytes) {
         std::vector<TiffField> fields;
-        if (!device.seek(at))
+        if (at >= device.size() || !device.seek(at))
             return fields;
         const QByteArray countBytes = device.read(2);
         if (countBytes.size() < 2)
@@ -140,7 +140,8 @@ public:
             if (bytes <= 4) {
                 f.value = entries.mid(e + 8, bytes);
             } else {
-                if (!device.seek(U32At(entries, e + 8)))
+                const quint32 valueAt = U32At(entries, e + 8);
+                if (valueAt >= device.size() || !device.seek(valueAt))
                     continue;
                 f.value = device.read(bytes);
                 if (f.value.size() != qsizetype(bytes))
