@@ -310,15 +310,18 @@ int main(int argc, char** argv) {
     const QByteArray p3 =
         ColorConversion::RgbProfile({0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.3127, 0.3290},
                                     ColorConversion::Transfer::Srgb);
-    std::vector<double> conversion;
+    std::vector<double> conversion, conversionCpu;
     for (int i = 0; i < 5; ++i) {
         QImage copy = doc.Image().DisplayImage().copy();
         copy.setColorSpace(QColorSpace());
-        conversion.push_back(TimeMs([&] { ColorConversion::ToDisplay(copy, p3); }));
+        conversionCpu.push_back(CpuMs(
+            [&] { conversion.push_back(TimeMs([&] { ColorConversion::ToDisplay(copy, p3); })); }));
     }
-    std::printf("icc ms: %.0f (processor %.0f ms, %+.0f %% on fitted; conversion alone: %.1f ms)\n",
+    std::printf("icc ms: %.0f (processor %.0f ms, %+.0f %% on fitted; conversion alone: %.1f ms, "
+                "processor %.1f ms, %.0f %% of fitted)\n",
                 Median(icc), Median(iccCpu), 100.0 * (Median(iccCpu) / Median(fittedCpu) - 1.0),
-                Median(conversion));
+                Median(conversion), Median(conversionCpu),
+                100.0 * Median(conversionCpu) / Median(fittedCpu));
     wiring.Disconnect();
     return 0;
 }
