@@ -9,7 +9,9 @@
 #include "document/CCorvanaDoc.h"
 #include "document/CurrentImage.h"
 #include "document/PaneWiring.h"
+#include "document/PictureCache.h"
 #include "imaging/ColorConversion.h"
+#include "imaging/ImageDecoder.h"
 #include "imaging/TurboJpeg.h"
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_SmallView.h"
@@ -27,6 +29,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -86,6 +89,16 @@ double TimeMs(const std::function<void()>& work) {
     t.start();
     work();
     return t.nsecsElapsed() / 1e6;
+}
+
+// The processor time of the whole process (every thread) that `work` takes: on a machine busy
+// with other work it varies far less than the time on the clock.
+double CpuMs(const std::function<void()>& work) {
+    timespec start{}, end{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+    work();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    return (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
 }
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint local) {
@@ -235,20 +248,13 @@ int main(int argc, char** argv) {
     std::vector<double> full;
     for (int i = 0; i < 5; ++i)
         full.push_back(TimeMs([&] { (void)TurboJpeg::Decode(jpeg); }));
+    // Copies outside the listed folder: no step ahead decodes the listing's other photos
+    // meanwhile.
     const QString twin = scratch.filePath("twin.jpg");
+    const QString otherTwin = scratch.filePath("other-twin.jpg");
     QFile::copy(path, twin);
+    QFile::copy(path, otherTwin);
     view->SetFitMode(FitWindow);
-    std::vector<double> fitted;
-    qsizetype pixels = 0;
-    for (int i = 0; i < 6; ++i) {
-        fitted.push_back(TimeMs([&] {
-            doc.Image().ShowPath(i % 2 ? path : twin);
-            doc.Image().WaitForPicture();
-            view->LayOut();
-            repaint();
-        }));
-        pixels = doc.Image().DisplayImage().sizeInBytes();
-    }
     // The same photo with a colour profile, two names taking turns again.
     const QString profiled = scratch.filePath("profiled.jpg");
     const QString profiledTwin = scratch.filePath("profiled-twin.jpg");
@@ -257,30 +263,65 @@ int main(int argc, char** argv) {
         if (!out.open(QIODevice::WriteOnly) || out.write(WithDisplayP3(jpeg)) < 0)
             return 1;
     }
-    std::vector<double> icc;
-    for (int i = 0; i < 6; ++i) {
-        icc.push_back(TimeMs([&] {
-            doc.Image().ShowPath(i % 2 ? profiled : profiledTwin);
-            doc.Image().WaitForPicture();
-            view->LayOut();
-            repaint();
+    // The plain and the profiled photo take turns, so that both see the same load of a busy
+    // machine; none is found decoded ahead as the other's neighbour.
+    std::vector<double> fitted, fittedCpu;
+    std::vector<double> icc, iccCpu;
+    qsizetype pixels = 0;
+    qsizetype iccPixels = 0;
+    for (int i = 0; i < 12; ++i) {
+        iccCpu.push_back(CpuMs([&] {
+            icc.push_back(TimeMs([&] {
+                doc.Image().Cache().Clear(); // no neighbour decoded ahead
+                doc.Image().ShowPath(i % 2 ? profiled : profiledTwin);
+                doc.Image().WaitForPicture();
+                view->LayOut();
+                repaint();
+            }));
         }));
+        iccPixels = doc.Image().DisplayImage().sizeInBytes();
+        fittedCpu.push_back(CpuMs([&] {
+            fitted.push_back(TimeMs([&] {
+                doc.Image().Cache().Clear(); // no neighbour decoded ahead
+                doc.Image().ShowPath(i % 2 ? otherTwin : twin);
+                doc.Image().WaitForPicture();
+                view->LayOut();
+                repaint();
+            }));
+        }));
+        pixels = doc.Image().DisplayImage().sizeInBytes();
     }
+    std::printf("profiled picture MB: %.1f\n", iccPixels / 1e6);
+    // The decodes alone, without the document and the view.
+    std::vector<double> plainDecode, iccDecode;
+    for (int i = 0; i < 8; ++i) {
+        plainDecode.push_back(
+            TimeMs([&] { (void)ImageDecoder::DecodeThumbnail(twin, doc.DecodeBox()); }));
+        iccDecode.push_back(
+            TimeMs([&] { (void)ImageDecoder::DecodeThumbnail(profiled, doc.DecodeBox()); }));
+    }
+    std::printf("decode box %dx%d: plain %.0f ms, profiled %.0f ms\n", doc.DecodeBox().width(),
+                doc.DecodeBox().height(), Median(plainDecode), Median(iccDecode));
     std::printf("full decode ms: %.0f\n", Median(full));
     std::printf("fitted picture MB: %.1f\n", pixels / 1e6);
-    std::printf("fitted ms: %.0f\n", Median(fitted));
+    std::printf("fitted ms: %.0f (processor %.0f ms)\n", Median(fitted), Median(fittedCpu));
     // The conversion alone, on a picture of the fitted size: the share of "icc ms" that the
     // profile costs, free of the noise of two separate decodes.
     const QByteArray p3 =
         ColorConversion::RgbProfile({0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.3127, 0.3290},
                                     ColorConversion::Transfer::Srgb);
-    std::vector<double> conversion;
+    std::vector<double> conversion, conversionCpu;
     for (int i = 0; i < 5; ++i) {
         QImage copy = doc.Image().DisplayImage().copy();
         copy.setColorSpace(QColorSpace());
-        conversion.push_back(TimeMs([&] { ColorConversion::ToSrgb(copy, p3); }));
+        conversionCpu.push_back(CpuMs(
+            [&] { conversion.push_back(TimeMs([&] { ColorConversion::ToDisplay(copy, p3); })); }));
     }
-    std::printf("icc ms: %.0f (conversion alone: %.1f ms)\n", Median(icc), Median(conversion));
+    std::printf("icc ms: %.0f (processor %.0f ms, %+.0f %% on fitted; conversion alone: %.1f ms, "
+                "processor %.1f ms, %.0f %% of fitted)\n",
+                Median(icc), Median(iccCpu), 100.0 * (Median(iccCpu) / Median(fittedCpu) - 1.0),
+                Median(conversion), Median(conversionCpu),
+                100.0 * Median(conversionCpu) / Median(fittedCpu));
     wiring.Disconnect();
     return 0;
 }

@@ -5,7 +5,9 @@
 #include "app/MainWindowAssembly.h"
 #include "app/StartupTiming.h"
 #include "frame/CMainFrame.h"
+#include "imaging/ColorConversion.h"
 #include "platform/CTVMyReg.h"
+#include "platform/RootWindowProfile.h"
 #include "settings/DesktopDefaults.h"
 #include "settings/FileAssociation.h"
 
@@ -78,6 +80,8 @@ int CCorvanaApp::Run(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Vimo"));
     ApplyDesktopIdentity();
     InstallKoreanTranslation();
+    // Pictures are shown in the display's colours where a colour manager says what they are.
+    ColorConversion::UseDisplayProfile(RootWindowProfile());
 
     // Qt has taken its own options out of the arguments by now.
     const QString startupPath = LongPath(StartupArgument(QApplication::arguments()));

@@ -10,6 +10,7 @@
 #include "document/PlaceholderLocation.h"
 #include "imaging/CxImage.h"
 #include "imaging/ImageDecoder.h"
+#include "imaging/TiffPages.h"
 #include "imaging/WebpAnimation.h"
 #include "platform/PathNames.h"
 
@@ -26,6 +27,15 @@ constexpr QSize kPreviewDecodeBox(1024, 1024);
 // Pictures are decoded ahead to this box while actual size shows the whole picture: a fitted
 // picture shows at once, the whole one follows.
 constexpr QSize kAheadBoxAtActualSize(1920, 1200);
+
+// How long the animation's current frame shows: a WebP's own delay, where browsers too show a
+// delay of 10 ms or less as 100 ms; the fixed period for GIFs.
+int FramePeriodMs(const CxImage& animation) {
+    if (!animation.IsWebpAnimation())
+        return kAnimationPeriodMs;
+    const int delay = animation.GetFrameDelay(std::max(animation.GetFrame(), 0));
+    return delay > 10 ? delay : kAnimationPeriodMs;
+}
 
 // GIFs are recognised by the extension of the file name, in any letter case.
 bool HasGifExtension(const QString& path) {
@@ -233,7 +243,7 @@ void CurrentImage::InstallPicture(LoadedPicture& loaded) {
         ClearViewLayout();
     if (loaded.animation) {
         animation = std::move(loaded.animation);
-        Q_EMIT doc.Events().animationStarted(kAnimationPeriodMs);
+        Q_EMIT doc.Events().animationStarted(FramePeriodMs(*animation));
     } else {
         picture = std::move(loaded.still);
         pictureSize = loaded.naturalSize;
@@ -278,6 +288,7 @@ void CurrentImage::LoadPicture(const QString& path) {
         pictureSize = QSize();
     }
     currentPath = path;
+    shownPage = 0;
     if (IsAnimationFile(path)) {
         loadedType = CxImage::GetTypeIdFromName(QFileInfo(path).suffix());
         Loader().Request(path, PictureLoader::Kind::Animation);
@@ -369,5 +380,30 @@ void CurrentImage::StepAnimation() {
     if (CxImage* frame = animation->GetFrame(next))
         animation->Copy(*frame, true, true, true);
     animation->SetFrame(next);
+    if (animation->IsWebpAnimation())
+        Q_EMIT doc.Events().animationStarted(FramePeriodMs(*animation));
     NotifyImageArea();
+}
+
+bool CurrentImage::StepPage(int delta) {
+    if (placeholderShown || animation || currentPath.isEmpty())
+        return false;
+    const int page = std::clamp(shownPage + delta, 0, std::max(TiffPageCount(currentPath) - 1, 0));
+    if (page == shownPage)
+        return false;
+    // A page is small next to a photo: decoded here, and the first page on its way gives way.
+    QImage image = DecodeTiffPage(currentPath, page);
+    if (image.isNull())
+        return false;
+    if (loader)
+        loader->Cancel();
+    shownPage = page;
+    picture = std::move(image);
+    pictureSize = picture.size();
+    pictureReduced = false;
+    fullPictureRequested = true;
+    ClearViewLayout();
+    NotifyImageArea();
+    Q_EMIT doc.Events().imageStatusChanged(nullptr);
+    return true;
 }

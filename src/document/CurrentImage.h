@@ -34,6 +34,9 @@ public:
     // The shown picture's file was renamed: the picture follows it.
     void FollowRename(const QString& from, const QString& to);
     void StepAnimation();
+    // Shows the page `delta` pages on of a picture of several pages (a multi-page TIFF), held
+    // at the first and the last; false when there is no such page.
+    bool StepPage(int delta);
     // What the image areas draw: the still picture or the animation's current frame.
     QImage DisplayImage() const;
     // What the large and full view draw: possibly reduced, see NeedFullPicture.
@@ -69,6 +72,7 @@ public:
     bool pictureReduced = false;        // decoded only as large as the preview or view needs
     bool fullPictureRequested = false;  // the whole picture has been asked for
     std::unique_ptr<CxImage> animation; // a GIF with all its frames, or none
+    int shownPage = 0;                  // of a picture of several pages, from 0
     int loadedType = 0;
 
 private:

@@ -14,6 +14,9 @@
 
 RotationResult ImageEdits::RotateFile(const QString& path, int index, bool clockwise,
                                       bool* backupFolderMade) {
+    // Refused before a backup is made: nothing is written for a picture that cannot be turned.
+    if (!CanTurnInPlace(path))
+        return RotationResult::NotAnImage;
     RotationResult result = RotationResult::Ok;
     bool backupOk = true;
     if (Settings::ImageBackUp()) {

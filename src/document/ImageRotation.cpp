@@ -2,6 +2,7 @@
 
 #include "document/FileReplacement.h"
 #include "imaging/CxImage.h"
+#include "imaging/FormatSignature.h"
 #include "imaging/JpegHeader.h"
 #include "imaging/JpegTurn.h"
 #include "platform/PathNames.h"
@@ -42,6 +43,8 @@ RotationResult Replaced(int error) {
 }
 
 RotationResult Rotate(const QString& path, bool clockwise) {
+    if (!CanTurnInPlace(path))
+        return RotationResult::NotAnImage;
     const QString real = QFileInfo(path).canonicalFilePath();
     QFile file(real);
     if (real.isEmpty() || !QFileInfo(real).isFile() || !file.open(QIODevice::ReadOnly))
@@ -83,6 +86,16 @@ RotationResult RotateImageFile(const QString& path, bool clockwise) {
     } catch (const std::bad_alloc&) {
         return RotationResult::NotAnImage;
     }
+}
+
+bool CanTurnInPlace(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // the turn itself tells what is wrong
+    const QByteArray format = FormatBySignature(file.peek(SignatureBytes));
+    // Written back as another format, whatever its name says, the original would be lost.
+    return format != "heif" && format != "avif" && format != "jxl" && format != "raw" &&
+           !(format == "tiff" && IsCameraRawTiff(file));
 }
 
 QString BackupFolderPath(const QString& folder) {

@@ -15,7 +15,12 @@ enum class RotationResult {
 // Turns the picture of `path` clockwise or counter-clockwise and writes it back in its own
 // format through ReplaceFileContent (links followed, hard links kept, permissions kept).
 // JPEGs turn through TurnJpeg; GIFs keep every frame, delay and disposal.
+// Pictures of formats this program reads but does not write (HEIF, AVIF, JPEG XL, camera RAW)
+// are refused before anything is read or written.
 RotationResult RotateImageFile(const QString& path, bool clockwise);
+
+// Whether the picture's format, told by its content, is one a turn can write back.
+bool CanTurnInPlace(const QString& path);
 
 struct BackupResult {
     bool ok = false;            // the backup exists: made now, or kept from an earlier turn

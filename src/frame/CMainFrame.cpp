@@ -263,9 +263,9 @@ void CMainFrame::UpdateImageStatus(const FileRecord* record) {
                            ? ImageDecoder::NaturalSize(doc->Image().currentPath)
                            : doc->Image().DisplaySize();
     const int pages = doc->Image().placeholderShown ? 0 : TiffPageCount(doc->Image().currentPath);
-    statusBarWidget->SetPaneText(1, ImageSizeText(size, doc->Image().DisplayBpp(),
-                                                  doc->Image().HoldsAnimation(),
-                                                  doc->Image().placeholderShown, pages));
+    statusBarWidget->SetPaneText(
+        1, ImageSizeText(size, doc->Image().DisplayBpp(), doc->Image().HoldsAnimation(),
+                         doc->Image().placeholderShown, pages, doc->Image().shownPage + 1));
     UpdateCounts();
 }
 
@@ -852,6 +852,10 @@ void CMainFrame::RunKeyCommand(int command) {
         SwitchMode();
         if (listWidget)
             FocusList();
+        break;
+    case keycmds::NextPage:
+    case keycmds::PreviousPage:
+        doc->Image().StepPage(command == keycmds::NextPage ? 1 : -1);
         break;
     default:
         RunCommand(command);

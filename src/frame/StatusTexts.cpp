@@ -2,9 +2,11 @@
 
 #include "resources/Texts.h"
 
-QString ImageSizeText(QSize size, int bitsPerPixel, bool animation, bool placeholder, int pages) {
+QString ImageSizeText(QSize size, int bitsPerPixel, bool animation, bool placeholder, int pages,
+                      int page) {
     if (pages > 1 && !placeholder && !animation)
-        return ImageSizeText(size, bitsPerPixel, false, false) + QStringLiteral(" 1/%1").arg(pages);
+        return ImageSizeText(size, bitsPerPixel, false, false) +
+               QStringLiteral(" %1/%2").arg(page).arg(pages);
     if (animation)
         return texts::StatusImageSizeBpp.toString()
             .arg(size.width())

@@ -1,5 +1,7 @@
 #include "imaging/ColorConversion.h"
 
+#include "platform/DisplayProfileSource.h"
+
 #include <QColorSpace>
 #include <QHash>
 
@@ -7,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -31,24 +36,32 @@ constexpr cmsUInt32Number kPremultiplied = TYPE_ARGB_8_PREMUL;
 #endif
 
 // Profiles made of three tone curves and a matrix (nearly every camera and phone profile): the
-// same conversion Little CMS makes, in a loop of table look-ups and one 3 x 3 product, several
-// times faster than its general per-pixel path.
+// same conversion Little CMS makes, in a loop of table look-ups and three sums, several times
+// faster than its general per-pixel path.
 struct MatrixShaper {
     static constexpr int kOutSteps = 16384; // linear light to 8 bits: under a level off anywhere
-    float in[3][256];
-    float m[3][3];
-    uchar out[kOutSteps];
+    // For each channel and stored value: its linear light times its column of the matrix, in
+    // output table steps (the fourth lane is padding). A pixel is the sum of three of these.
+    alignas(16) float columns[3][256][4];
+    uchar out[3][kOutSteps]; // per channel: a display profile may have a curve for each
 
-    uchar Encode(float linear) const {
-        const int i = int(linear * (kOutSteps - 1) + 0.5f);
-        return out[std::clamp(i, 0, kOutSteps - 1)];
-    }
     // One pixel of RGB32 (alpha kept as it is).
     QRgb Convert(QRgb p) const {
-        const float r = in[0][qRed(p)], g = in[1][qGreen(p)], b = in[2][qBlue(p)];
-        return qRgba(Encode(m[0][0] * r + m[0][1] * g + m[0][2] * b),
-                     Encode(m[1][0] * r + m[1][1] * g + m[1][2] * b),
-                     Encode(m[2][0] * r + m[2][1] * g + m[2][2] * b), qAlpha(p));
+        const float* r = columns[0][qRed(p)];
+        const float* g = columns[1][qGreen(p)];
+        const float* b = columns[2][qBlue(p)];
+#if defined(__SSE2__)
+        __m128 v = _mm_add_ps(_mm_add_ps(_mm_load_ps(r), _mm_load_ps(g)), _mm_load_ps(b));
+        v = _mm_min_ps(_mm_max_ps(_mm_add_ps(v, _mm_set1_ps(0.5f)), _mm_setzero_ps()),
+                       _mm_set1_ps(float(kOutSteps - 1)));
+        alignas(16) qint32 i[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(i), _mm_cvttps_epi32(v));
+#else
+        int i[3];
+        for (int c = 0; c < 3; ++c)
+            i[c] = std::clamp(int(r[c] + g[c] + b[c] + 0.5f), 0, kOutSteps - 1);
+#endif
+        return qRgba(out[0][i[0]], out[1][i[1]], out[2][i[2]], qAlpha(p));
     }
 };
 
@@ -81,35 +94,42 @@ bool Invert(const double a[3][3], double r[3][3]) {
     return true;
 }
 
-std::unique_ptr<MatrixShaper> MakeMatrixShaper(cmsHPROFILE source, cmsHPROFILE srgb) {
-    if (!cmsIsMatrixShaper(source) || !cmsIsMatrixShaper(srgb))
+std::unique_ptr<MatrixShaper> MakeMatrixShaper(cmsHPROFILE source, cmsHPROFILE target) {
+    if (!cmsIsMatrixShaper(source) || !cmsIsMatrixShaper(target))
         return nullptr;
     double from[3][3], to[3][3], toInverse[3][3];
-    if (!Colorants(source, from) || !Colorants(srgb, to) || !Invert(to, toInverse))
+    if (!Colorants(source, from) || !Colorants(target, to) || !Invert(to, toInverse))
         return nullptr;
     const cmsTagSignature trcs[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
     auto shaper = std::make_unique<MatrixShaper>();
+    double m[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            m[i][j] = toInverse[i][0] * from[0][j] + toInverse[i][1] * from[1][j] +
+                      toInverse[i][2] * from[2][j];
     for (int c = 0; c < 3; ++c) {
         const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(source, trcs[c]));
         if (!curve)
             return nullptr;
-        for (int v = 0; v < 256; ++v)
-            shaper->in[c][v] = cmsEvalToneCurveFloat(curve, cmsFloat32Number(v / 255.0));
+        for (int v = 0; v < 256; ++v) {
+            const double linear = cmsEvalToneCurveFloat(curve, cmsFloat32Number(v / 255.0));
+            for (int i = 0; i < 3; ++i)
+                shaper->columns[c][v][i] = float(m[i][c] * linear * (MatrixShaper::kOutSteps - 1));
+            shaper->columns[c][v][3] = 0;
+        }
     }
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            shaper->m[i][j] = float(toInverse[i][0] * from[0][j] + toInverse[i][1] * from[1][j] +
-                                    toInverse[i][2] * from[2][j]);
-    const auto* srgbCurve = static_cast<const cmsToneCurve*>(cmsReadTag(srgb, cmsSigRedTRCTag));
-    cmsToneCurve* encode = srgbCurve ? cmsReverseToneCurve(srgbCurve) : nullptr;
-    if (!encode)
-        return nullptr;
-    for (int i = 0; i < MatrixShaper::kOutSteps; ++i) {
-        const float v = cmsEvalToneCurveFloat(
-            encode, cmsFloat32Number(double(i) / (MatrixShaper::kOutSteps - 1)));
-        shaper->out[i] = uchar(std::clamp(int(v * 255.0f + 0.5f), 0, 255));
+    for (int c = 0; c < 3; ++c) {
+        const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(target, trcs[c]));
+        cmsToneCurve* encode = curve ? cmsReverseToneCurve(curve) : nullptr;
+        if (!encode)
+            return nullptr;
+        for (int i = 0; i < MatrixShaper::kOutSteps; ++i) {
+            const float v = cmsEvalToneCurveFloat(
+                encode, cmsFloat32Number(double(i) / (MatrixShaper::kOutSteps - 1)));
+            shaper->out[c][i] = uchar(std::clamp(int(v * 255.0f + 0.5f), 0, 255));
+        }
+        cmsFreeToneCurve(encode);
     }
-    cmsFreeToneCurve(encode);
     return shaper;
 }
 
@@ -132,6 +152,35 @@ struct ProfileHash {
 
 std::mutex cacheMutex;
 std::unordered_map<QByteArray, std::shared_ptr<const Transform>, ProfileHash> cache;
+QByteArray displayProfile;     // empty: sRGB
+quint64 displayGeneration = 0; // transforms made for an earlier display are not kept
+
+// sRGB as profile bytes: the source of untagged pictures when the display has a profile.
+const QByteArray& SrgbBytes() {
+    static const QByteArray bytes = [] {
+        QByteArray out;
+        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+        cmsUInt32Number size = 0;
+        if (srgb && cmsSaveProfileToMem(srgb, nullptr, &size) && size > 0) {
+            out.resize(qsizetype(size));
+            if (!cmsSaveProfileToMem(srgb, out.data(), &size))
+                out.clear();
+        }
+        if (srgb)
+            cmsCloseProfile(srgb);
+        return out;
+    }();
+    return bytes;
+}
+
+// The display's profile opened, or sRGB's when it has none.
+cmsHPROFILE OpenTarget(const QByteArray& display) {
+    if (!display.isEmpty())
+        if (cmsHPROFILE p =
+                cmsOpenProfileFromMem(display.constData(), cmsUInt32Number(display.size())))
+            return p;
+    return cmsCreate_sRGBProfile();
+}
 
 // Whether the transform leaves every colour of a coarse grid as it was: then the profile is
 // sRGB in all but name and the pixels need no pass.
@@ -156,13 +205,13 @@ bool MapsToItself(cmsHTRANSFORM transform) {
     return true;
 }
 
-std::shared_ptr<const Transform> MakeTransform(const QByteArray& icc) {
+std::shared_ptr<const Transform> MakeTransform(const QByteArray& icc, const QByteArray& display) {
     cmsHPROFILE source = cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size()));
     if (!source)
         return nullptr;
     std::shared_ptr<Transform> t;
     if (cmsGetColorSpace(source) == cmsSigRgbData) {
-        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+        cmsHPROFILE srgb = OpenTarget(display);
         // No cache of the last pixel inside the transform: one transform serves every thread.
         const cmsUInt32Number flags = cmsFLAGS_NOCACHE | cmsFLAGS_COPY_ALPHA;
         t = std::make_shared<Transform>();
@@ -184,14 +233,20 @@ std::shared_ptr<const Transform> MakeTransform(const QByteArray& icc) {
 // The transform for `icc`, made on first use; null when the profile cannot be used. A profile
 // that failed is remembered too, so a folder of such files does not parse it again and again.
 std::shared_ptr<const Transform> TransformFor(const QByteArray& icc) {
+    QByteArray display;
+    quint64 generation = 0;
     {
         std::lock_guard lock(cacheMutex);
         const auto it = cache.find(icc);
         if (it != cache.end())
             return it->second;
+        display = displayProfile;
+        generation = displayGeneration;
     }
-    std::shared_ptr<const Transform> made = MakeTransform(icc);
+    std::shared_ptr<const Transform> made = MakeTransform(icc, display);
     std::lock_guard lock(cacheMutex);
+    if (generation != displayGeneration)
+        return made;
     if (cache.size() >= kMaxCachedTransforms)
         cache.clear();
     return cache.emplace(icc, std::move(made)).first->second;
@@ -199,7 +254,14 @@ std::shared_ptr<const Transform> TransformFor(const QByteArray& icc) {
 
 } // namespace
 
-bool ColorConversion::ToSrgb(QImage& image, const QByteArray& icc) {
+bool ColorConversion::ToDisplay(QImage& image, const QByteArray& embedded) {
+    bool displayHasProfile = false;
+    {
+        std::lock_guard lock(cacheMutex);
+        displayHasProfile = !displayProfile.isEmpty();
+    }
+    // Untagged pictures are sRGB: they need a pass only for a display of another profile.
+    const QByteArray& icc = embedded.isEmpty() && displayHasProfile ? SrgbBytes() : embedded;
     if (icc.isEmpty() || icc.size() > kMaxProfileBytes || image.isNull())
         return false;
     const QImage::Format format = image.format();
@@ -288,6 +350,30 @@ QByteArray ColorConversion::RgbProfile(const Primaries& p, Transfer transfer) {
     }
     cmsCloseProfile(profile);
     return bytes;
+}
+
+bool ColorConversion::SetDisplayProfile(const QByteArray& icc) {
+    // Only an RGB profile that can take colours out is a display's.
+    bool usable = false;
+    if (!icc.isEmpty() && icc.size() <= kMaxProfileBytes) {
+        if (cmsHPROFILE p = cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size()))) {
+            usable = cmsGetColorSpace(p) == cmsSigRgbData &&
+                     cmsIsIntentSupported(p, INTENT_PERCEPTUAL, LCMS_USED_AS_OUTPUT);
+            cmsCloseProfile(p);
+        }
+    }
+    std::lock_guard lock(cacheMutex);
+    const QByteArray wanted = usable ? icc : QByteArray();
+    if (wanted != displayProfile) {
+        displayProfile = wanted;
+        ++displayGeneration;
+        cache.clear();
+    }
+    return usable;
+}
+
+bool ColorConversion::UseDisplayProfile(const DisplayProfileSource& source) {
+    return SetDisplayProfile(source.Profile());
 }
 
 int ColorConversion::CachedTransforms() {

@@ -3,15 +3,23 @@
 #include <QByteArray>
 #include <QImage>
 
-// Pictures shown in sRGB: an embedded ICC profile is converted through Little CMS (perceptual
-// intent, 8 bits per channel); a picture without one is taken as sRGB already. Transforms are
-// made once per profile and shared between threads.
+class DisplayProfileSource;
+
+// Pictures shown in the display's colours: sRGB, or the display's own profile where it has one.
+// An embedded ICC profile is converted through Little CMS (perceptual intent, 8 bits per
+// channel); a picture without one is taken as sRGB. Transforms are made once per profile and
+// shared between threads.
 class ColorConversion {
 public:
-    // Converts an RGB32 or ARGB32_Premultiplied picture described by `icc` to sRGB in place.
-    // False when nothing was done: no profile, one that is not RGB, one that cannot be read, or
-    // one that maps every colour to itself (an sRGB profile).
-    static bool ToSrgb(QImage& image, const QByteArray& icc);
+    // Converts an RGB32 or ARGB32_Premultiplied picture described by `icc` (none: sRGB) to the
+    // display's colours in place. False when nothing was done: sRGB on an sRGB display, a
+    // profile that is not RGB or cannot be read, or one that maps every colour to itself.
+    static bool ToDisplay(QImage& image, const QByteArray& icc);
+
+    // The display's profile the pictures are converted to from now on; an empty one, or one
+    // that is no RGB output profile, means sRGB. True when the profile is used.
+    static bool SetDisplayProfile(const QByteArray& icc);
+    static bool UseDisplayProfile(const DisplayProfileSource& source);
 
     // The colour primaries and white point (CIE xy) and transfer function of a picture that
     // states them instead of carrying a profile (HEIF/AVIF nclx).

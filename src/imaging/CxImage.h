@@ -64,6 +64,8 @@ public:
     void SetRetreiveAllFrames(bool all) { m_retrieveAll = all; }
     // How long frame k shows, in milliseconds; 0 for a still picture or no such frame.
     int GetFrameDelay(int k) const;
+    // An animated WebP: played at its frames' own delays (GIFs play at a fixed period).
+    bool IsWebpAnimation() const { return m_webp != nullptr; }
     // Frame k of a loaded image, owned by this image and valid until its next load; null when
     // there is no such frame.
     CxImage* GetFrame(int k);

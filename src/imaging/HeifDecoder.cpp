@@ -1,6 +1,7 @@
 #include "imaging/HeifDecoder.h"
 
 #include "imaging/ColorConversion.h"
+#include "imaging/ExifBlock.h"
 #include "imaging/FormatSignature.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/ImageGeometry.h"
@@ -186,6 +187,27 @@ QByteArray ProfileOf(const heif_image_handle* handle) {
     }
 }
 
+// The name of the colour primaries an nclx box states, as profiles call them.
+QString NclxName(const heif_image_handle* handle) {
+    heif_color_profile_nclx* nclx = nullptr;
+    const heif_error error = heif_image_handle_get_nclx_color_profile(handle, &nclx);
+    const std::unique_ptr<heif_color_profile_nclx, void (*)(heif_color_profile_nclx*)> owned(
+        nclx, heif_nclx_color_profile_free);
+    if (error.code != heif_error_Ok || !nclx)
+        return {};
+    switch (nclx->color_primaries) {
+    case heif_color_primaries_ITU_R_BT_709_5:
+    case heif_color_primaries_unspecified:
+        return QStringLiteral("sRGB (nclx)");
+    case heif_color_primaries_SMPTE_EG_432_1:
+        return QStringLiteral("Display P3 (nclx)");
+    case heif_color_primaries_ITU_R_BT_2020_2_and_2100_0:
+        return QStringLiteral("BT.2020 (nclx)");
+    default:
+        return QStringLiteral("nclx %1").arg(int(nclx->color_primaries));
+    }
+}
+
 QImage DecodeHandle(const heif_image_handle* handle) {
     const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     heif_image* decoded = nullptr;
@@ -211,7 +233,7 @@ QImage DecodeHandle(const heif_image_handle* handle) {
     // One copy, into the format the views draw, before libheif's buffer goes.
     QImage out =
         view.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    ColorConversion::ToSrgb(out, ProfileOf(handle));
+    ColorConversion::ToDisplay(out, ProfileOf(handle));
     return out;
 }
 
@@ -251,4 +273,28 @@ QImage HeifDecoder::Decode(const QString& path, QSize fitBox, QSize* naturalSize
     if (naturalSize && !image.isNull())
         *naturalSize = image.size();
     return image;
+}
+
+PictureMetadata HeifDecoder::Metadata(const QString& path) {
+    PictureMetadata m;
+    const Primary p = OpenPrimary(path);
+    if (!p.size.isValid())
+        return m;
+    const heif_image_handle* handle = p.handle.get();
+    heif_item_id id = 0;
+    if (heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &id, 1) == 1) {
+        const size_t size = heif_image_handle_get_metadata_size(handle, id);
+        // An EXIF block is read whole by its readers: 64 KB at most, as in a JPEG.
+        if (size > 4 && size <= 1 << 20) {
+            QByteArray item(qsizetype(size), Qt::Uninitialized);
+            if (heif_image_handle_get_metadata(handle, id, item.data()).code == heif_error_Ok)
+                m.exif = ExifOfOffsetItem(item);
+        }
+    }
+    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
+    if (type == heif_color_profile_type_nclx)
+        m.profileName = NclxName(handle);
+    else
+        m.icc = ProfileOf(handle);
+    return m;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/PictureMetadata.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -21,4 +23,7 @@ public:
     // `fitBox`, an embedded thumbnail that covers the picture fitted into it is taken instead
     // when there is one. `naturalSize` receives the primary image's upright size.
     static QImage Decode(const QString& path, QSize fitBox = {}, QSize* naturalSize = nullptr);
+
+    // The primary image's EXIF item and colour profile (an nclx one by its primaries' name).
+    static PictureMetadata Metadata(const QString& path);
 };

@@ -1,6 +1,8 @@
 #include "imaging/ImageDecoder.h"
 
 #include "imaging/ColorConversion.h"
+#include "imaging/ContainerMetadata.h"
+#include "imaging/ExifBlock.h"
 #include "imaging/ExifInfo.h"
 #include "imaging/FormatSignature.h"
 #include "imaging/GifCodec.h"
@@ -59,10 +61,18 @@ QSize ForeignSize(Codec codec, const QString& path, int* bitsPerPixel) {
     return {};
 }
 
-// The picture in sRGB: converted from the profile it carries, when it carries one.
-QImage InSrgb(QImage image, const QByteArray& icc) {
-    ColorConversion::ToSrgb(image, icc);
+// The picture in the display's colours, from the profile it carries (none: sRGB).
+QImage InDisplayColours(QImage image, const QByteArray& icc) {
+    ColorConversion::ToDisplay(image, icc);
     return image;
+}
+
+// Turned upright, then in the display's colours. The decode is let go first: a picture still
+// shared with it would be copied whole before the conversion could write to it.
+QImage UprightInDisplayColours(QImage decoded, int orientation, const QByteArray& icc) {
+    QImage image = ApplyOrientation(decoded, orientation);
+    decoded = QImage();
+    return InDisplayColours(std::move(image), icc);
 }
 
 // Larger JPEG files are left to Qt, which streams them instead of reading them whole.
@@ -193,7 +203,7 @@ QImage ReadWithQt(QIODevice& device, QSize fitBox, QSize* naturalSize) {
             return {};
     }
     if (IsGifFile(device))
-        return ReadGif(device, naturalSize);
+        return InDisplayColours(ReadGif(device, naturalSize), {});
     QImageReader reader(&device);
     PrepareReader(reader);
     if (!reader.canRead())
@@ -228,10 +238,10 @@ QImage ReadWithQt(QIODevice& device, QSize fitBox, QSize* naturalSize) {
     const auto huge = HugeDecodeLock(stored);
     if (reduceTo.isValid()) {
         const QImage whole = reader.read();
-        return InSrgb(Reduced(whole, reduceTo), whole.colorSpace().iccProfile());
+        return InDisplayColours(Reduced(whole, reduceTo), whole.colorSpace().iccProfile());
     }
     QImage image = ToDisplayFormat(reader.read());
-    ColorConversion::ToSrgb(image, image.colorSpace().iccProfile());
+    ColorConversion::ToDisplay(image, image.colorSpace().iccProfile());
     // A reader that did not tell its size beforehand is held to the limits afterwards.
     if (!stored.isValid() && !image.isNull() && !ImageDecoder::IsSaneSize(image.size()))
         return {};
@@ -284,7 +294,7 @@ QImage ImageDecoder::Decode(const QString& path) {
     case Codec::JpegXl:
         return JpegXlDecoder::Decode(path);
     case Codec::Raw:
-        return RawDecoder::Decode(path);
+        return InDisplayColours(RawDecoder::Decode(path), {}); // developed to sRGB
     case Codec::Native:
         break;
     }
@@ -298,10 +308,10 @@ QImage ImageDecoder::Decode(const QString& path) {
             if (!IsSaneSize(header.size))
                 return {};
             const auto huge = HugeDecodeLock(header.size);
-            const QImage image = TurboJpeg::Decode(data);
+            QImage image = TurboJpeg::Decode(data);
             if (!image.isNull())
-                return InSrgb(ApplyOrientation(image, ExifInfo::Parse(header.exif).orientation),
-                              header.icc);
+                return UprightInDisplayColours(
+                    std::move(image), ExifInfo::Parse(header.exif).orientation, header.icc);
         }
         buffer.seek(0);
         return ReadWithQt(buffer, {}, nullptr);
@@ -387,7 +397,7 @@ QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* n
     case Codec::JpegXl:
         return JpegXlDecoder::Decode(path, fitBox, naturalSize);
     case Codec::Raw:
-        return RawDecoder::DecodeThumbnail(path, fitBox, naturalSize);
+        return InDisplayColours(RawDecoder::DecodeThumbnail(path, fitBox, naturalSize), {});
     case Codec::Native:
         break;
     }
@@ -409,20 +419,51 @@ QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* n
                     thumb.size.width() <= header.size.width() &&
                     thumb.size.height() <= header.size.height() &&
                     SameProportions(thumb.size, header.size)) {
-                    const QImage image = TurboJpeg::Decode(exif.thumbnail);
+                    QImage image = TurboJpeg::Decode(exif.thumbnail);
                     if (!image.isNull())
-                        return InSrgb(ApplyOrientation(image, exif.orientation), header.icc);
+                        return UprightInDisplayColours(std::move(image), exif.orientation,
+                                                       header.icc);
                 }
             }
             file.seek(0);
             const QByteArray data = file.readAll();
             const ScaleFactor factor =
                 SmallestCoveringScale(header.size, target, TurboJpeg::ScaleFactors());
-            const QImage image = TurboJpeg::Decode(data, factor);
+            QImage image = TurboJpeg::Decode(data, factor);
             if (!image.isNull())
-                return InSrgb(ApplyOrientation(image, exif.orientation), header.icc);
+                return UprightInDisplayColours(std::move(image), exif.orientation, header.icc);
         }
         file.seek(0);
     }
     return ReadWithQt(file, fitBox, naturalSize);
+}
+
+PictureMetadata ImageDecoder::Metadata(const QString& path) {
+    EnsureLimits();
+    QFile file(path);
+    if (!OpenFile(file))
+        return {};
+    switch (CodecOf(file)) {
+    case Codec::Heif:
+        return HeifDecoder::Metadata(path);
+    case Codec::JpegXl:
+        return JpegXlDecoder::Metadata(path);
+    case Codec::Raw:
+        return RawDecoder::Metadata(path);
+    case Codec::Native:
+        break;
+    }
+    if (IsJpegFile(file)) {
+        const JpegHeader header = JpegHeader::Read(file);
+        return {header.exif, header.icc, {}};
+    }
+    const QByteArray format = FormatBySignature(file.peek(SignatureBytes));
+    if (format == "png")
+        return PngMetadata(file);
+    if (format == "webp")
+        return WebpMetadata(file);
+    PictureMetadata m;
+    if (format == "tiff")
+        m.exif = ExifOfTiff(file, &m.icc);
+    return m;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/PictureMetadata.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -42,6 +44,10 @@ public:
     // large enough, else a DCT-scaled JPEG decode, else Qt's scaled reading. `naturalSize`, when
     // given, receives the upright size of the full picture.
     static QImage DecodeThumbnail(const QString& path, QSize fitBox, QSize* naturalSize = nullptr);
+
+    // The EXIF block and the colour profile the file carries, in whatever place its format
+    // keeps them; empty parts for what it does not carry. Reads headers and metadata only.
+    static PictureMetadata Metadata(const QString& path);
 
     static bool IsSaneSize(QSize size);
 

@@ -1,6 +1,7 @@
 #include "imaging/JpegXlDecoder.h"
 
 #include "imaging/ColorConversion.h"
+#include "imaging/ExifBlock.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/ImageGeometry.h"
 
@@ -194,7 +195,7 @@ QImage JpegXlDecoder::Decode(const QString& path, QSize fitBox, QSize* naturalSi
                 image = QImage(p, size.width(), size.height(), size.width() * 4,
                                QImage::Format_RGBX8888)
                             .convertToFormat(QImage::Format_RGB32);
-            ColorConversion::ToSrgb(image, icc);
+            ColorConversion::ToDisplay(image, icc);
             if (naturalSize && !image.isNull())
                 *naturalSize = size;
             return image;
@@ -202,6 +203,88 @@ QImage JpegXlDecoder::Decode(const QString& path, QSize fitBox, QSize* naturalSi
         default:
             // Errors, input that ends early, and a success with no frame alike.
             return {};
+        }
+    }
+}
+
+PictureMetadata JpegXlDecoder::Metadata(const QString& path) {
+    PictureMetadata m;
+    const QByteArray data = ReadFile(path, kMaxFileBytes);
+    if (!HasSignature(data.left(16)))
+        return m;
+    Decoder dec(JxlDecoderCreate(nullptr));
+    if (!dec)
+        return m;
+    JxlDecoder* d = dec.get();
+    if (JxlDecoderSubscribeEvents(d, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_BOX) !=
+            JXL_DEC_SUCCESS ||
+        JxlDecoderSetDecompressBoxes(d, JXL_TRUE) != JXL_DEC_SUCCESS ||
+        JxlDecoderSetInput(d, reinterpret_cast<const uint8_t*>(data.constData()),
+                           size_t(data.size())) != JXL_DEC_SUCCESS)
+        return m;
+    JxlDecoderCloseInput(d);
+    // An EXIF block is read whole by its readers: more than this is no real one.
+    constexpr qsizetype kMaxExifBytes = 1 << 20;
+    QByteArray exif;
+    bool inExif = false;
+    auto finishExif = [&] {
+        if (!inExif)
+            return;
+        exif.chop(qsizetype(JxlDecoderReleaseBoxBuffer(d)));
+        if (m.exif.isEmpty())
+            m.exif = ExifOfOffsetItem(exif);
+        inExif = false;
+    };
+    for (;;) {
+        switch (JxlDecoderProcessInput(d)) {
+        case JXL_DEC_BASIC_INFO: {
+            JxlBasicInfo info{};
+            if (JxlDecoderGetBasicInfo(d, &info) != JXL_DEC_SUCCESS ||
+                !ImageDecoder::IsSaneSize(UprightSize(info)))
+                return m;
+            break;
+        }
+        case JXL_DEC_COLOR_ENCODING: {
+            size_t size = 0;
+            if (JxlDecoderGetICCProfileSize(d, nullptr, JXL_COLOR_PROFILE_TARGET_ORIGINAL, &size) ==
+                    JXL_DEC_SUCCESS &&
+                size > 0 && size <= (size_t(4) << 20)) {
+                m.icc.resize(qsizetype(size));
+                if (JxlDecoderGetColorAsICCProfile(d, nullptr, JXL_COLOR_PROFILE_TARGET_ORIGINAL,
+                                                   reinterpret_cast<uint8_t*>(m.icc.data()),
+                                                   size) != JXL_DEC_SUCCESS)
+                    m.icc.clear();
+            }
+            break;
+        }
+        case JXL_DEC_BOX: {
+            finishExif();
+            JxlBoxType type{};
+            if (JxlDecoderGetBoxType(d, type, JXL_TRUE) == JXL_DEC_SUCCESS &&
+                QByteArray(type, 4) == "Exif" && m.exif.isEmpty()) {
+                exif.resize(4096);
+                inExif = JxlDecoderSetBoxBuffer(d, reinterpret_cast<uint8_t*>(exif.data()),
+                                                size_t(exif.size())) == JXL_DEC_SUCCESS;
+            }
+            break;
+        }
+        case JXL_DEC_BOX_NEED_MORE_OUTPUT: {
+            const size_t left = JxlDecoderReleaseBoxBuffer(d);
+            const qsizetype written = exif.size() - qsizetype(left);
+            if (!inExif || exif.size() * 2 > kMaxExifBytes) {
+                inExif = false;
+                return m;
+            }
+            exif.resize(exif.size() * 2);
+            inExif = JxlDecoderSetBoxBuffer(d, reinterpret_cast<uint8_t*>(exif.data() + written),
+                                            size_t(exif.size() - written)) == JXL_DEC_SUCCESS;
+            break;
+        }
+        case JXL_DEC_SUCCESS:
+            finishExif();
+            return m;
+        default:
+            return m;
         }
     }
 }

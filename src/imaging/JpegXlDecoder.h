@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/PictureMetadata.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -21,4 +23,7 @@ public:
     // eighth of the picture, the picture's progressive 1:8 pass may be all that is decoded
     // (full size, softer). `naturalSize` receives the picture's upright size.
     static QImage Decode(const QString& path, QSize fitBox = {}, QSize* naturalSize = nullptr);
+
+    // The Exif box and the original colour profile; no frame is decoded.
+    static PictureMetadata Metadata(const QString& path);
 };

@@ -1,7 +1,7 @@
 #include "imaging/PictureInformation.h"
 
+#include "imaging/FormatSignature.h"
 #include "imaging/ImageDecoder.h"
-#include "imaging/JpegHeader.h"
 #include "platform/PathNames.h"
 #include "resources/InfoTexts.h"
 
@@ -210,20 +210,24 @@ QList<InfoSection> PictureInformation(const QString& path) {
         picture.rows.append({Text(infotexts::Dimensions),
                              infotexts::Pixels.toString().arg(size.width()).arg(size.height())});
     QImageReader reader(path);
-    const QString format = QString::fromLatin1(reader.format()).toUpper();
+    // By content as the decoders tell it; Qt's plugins name the formats without a signature.
+    QByteArray format;
+    if (QFile file(path); file.open(QIODevice::ReadOnly)) {
+        format = FormatBySignature(file.peek(SignatureBytes));
+        if (format == "tiff" && IsCameraRawTiff(file))
+            format = "raw";
+    }
+    if (format.isEmpty())
+        format = reader.format();
     if (!format.isEmpty())
-        picture.rows.append({Text(infotexts::Format), format});
+        picture.rows.append({Text(infotexts::Format), QString::fromLatin1(format).toUpper()});
     if (const int bits = ImageDecoder::BitsPerPixel(path); bits > 0)
         picture.rows.append({Text(infotexts::Depth), infotexts::Bits.toString().arg(bits)});
 
-    QByteArray exif;
-    QString profile;
-    QFile jpeg(path);
-    if (jpeg.open(QIODevice::ReadOnly) && JpegHeader::HasSignature(jpeg.peek(3))) {
-        const JpegHeader header = JpegHeader::Read(jpeg);
-        exif = header.exif;
-        profile = IccDescription(header.icc);
-    }
+    const PictureMetadata metadata = ImageDecoder::Metadata(path);
+    QString profile = metadata.profileName;
+    if (!metadata.icc.isEmpty())
+        profile = IccDescription(metadata.icc);
     picture.rows.append(
         {Text(infotexts::Profile), profile.isEmpty() ? Text(infotexts::None) : profile});
     if (reader.canRead())
@@ -231,7 +235,7 @@ QList<InfoSection> PictureInformation(const QString& path) {
             {Text(infotexts::Frames), QString::number(std::max(1, reader.imageCount()))});
     sections.append(picture);
 
-    const QList<InfoRow> exifRows = ExifRows(exif);
+    const QList<InfoRow> exifRows = ExifRows(metadata.exif);
     if (!exifRows.isEmpty())
         sections.append({Text(infotexts::ExifSection), exifRows});
     return sections;

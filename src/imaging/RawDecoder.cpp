@@ -1,5 +1,6 @@
 #include "imaging/RawDecoder.h"
 
+#include "imaging/ExifBlock.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/ImageGeometry.h"
 #include "imaging/JpegHeader.h"
@@ -7,6 +8,7 @@
 #include "imaging/TurboJpeg.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 
 #include <libraw/libraw.h>
@@ -169,4 +171,49 @@ QImage RawDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* nat
         return preview;
     }
     return Develop(*o.raw, path, true);
+}
+
+PictureMetadata RawDecoder::Metadata(const QString& path) {
+    PictureMetadata m;
+    const Opened o = Open(path);
+    if (!o.raw)
+        return m;
+    const libraw_data_t& d = o.raw->imgdata;
+    auto text = [](const char* chars, size_t size) {
+        return QByteArray(chars, qsizetype(qstrnlen(chars, uint(size)))).trimmed();
+    };
+    std::vector<TiffField> first, exif, gps;
+    if (const QByteArray make = text(d.idata.make, sizeof d.idata.make); !make.isEmpty())
+        first.push_back(AsciiField(0x010F, make));
+    if (const QByteArray model = text(d.idata.model, sizeof d.idata.model); !model.isEmpty())
+        first.push_back(AsciiField(0x0110, model));
+    const libraw_imgother_t& shot = d.other;
+    if (shot.shutter > 0)
+        exif.push_back(RationalsField(0x829A, {shot.shutter}));
+    if (shot.aperture > 0)
+        exif.push_back(RationalsField(0x829D, {shot.aperture}));
+    if (shot.iso_speed >= 1 && shot.iso_speed <= 65535)
+        exif.push_back(ShortField(0x8827, quint16(shot.iso_speed)));
+    if (shot.focal_len > 0)
+        exif.push_back(RationalsField(0x920A, {shot.focal_len}));
+    if (shot.timestamp > 0) {
+        // LibRaw made the camera's local time into a time_t as local time: it goes back so.
+        const QDateTime taken = QDateTime::fromSecsSinceEpoch(qint64(shot.timestamp));
+        exif.push_back(
+            AsciiField(0x9003, taken.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toLatin1()));
+    }
+    if (const QByteArray lens = text(d.lens.Lens, sizeof d.lens.Lens); !lens.isEmpty())
+        exif.push_back(AsciiField(0xA434, lens));
+    const libraw_gps_info_t& place = shot.parsed_gps;
+    if (place.gpsparsed && (place.latref == 'N' || place.latref == 'S') &&
+        (place.longref == 'E' || place.longref == 'W')) {
+        gps.push_back(AsciiField(0x0001, QByteArray(1, place.latref)));
+        gps.push_back(
+            RationalsField(0x0002, {place.latitude[0], place.latitude[1], place.latitude[2]}));
+        gps.push_back(AsciiField(0x0003, QByteArray(1, place.longref)));
+        gps.push_back(
+            RationalsField(0x0004, {place.longitude[0], place.longitude[1], place.longitude[2]}));
+    }
+    m.exif = ComposeExif(false, first, exif, gps);
+    return m;
 }

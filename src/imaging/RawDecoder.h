@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/PictureMetadata.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -20,4 +22,8 @@ public:
     // An upright picture covering the picture fitted into `fitBox` when the preview is large
     // enough, else the preview as it is; without a usable preview, a half-size development.
     static QImage DecodeThumbnail(const QString& path, QSize fitBox, QSize* naturalSize = nullptr);
+
+    // The camera, lens, exposure, date and GPS position LibRaw read from the file's metadata,
+    // as an EXIF block. No profile: the picture is shown developed to sRGB or as the preview.
+    static PictureMetadata Metadata(const QString& path);
 };

@@ -49,6 +49,9 @@ const QList<KeyBinding> kBindings = {
     {Frame, InPictureModes, Qt::Key_PageUp, None, Either, Always, ids::PreviousImage, true},
     {Frame, InFullFromList, Qt::Key_Space, None, Either, Always, ids::NextImage, true},
     {Frame, InPictureModes, Qt::Key_Backspace, None, Either, Always, ids::PreviousImage, true},
+    // The pages of a multi-page TIFF.
+    {Frame, InPictureModes, Qt::Key_PageDown, Ctrl, Either, Picture, keycmds::NextPage, true},
+    {Frame, InPictureModes, Qt::Key_PageUp, Ctrl, Either, Picture, keycmds::PreviousPage, true},
     // As the View menu labels it: the full view in and out.
     {Frame, InPictureModes, Qt::Key_Return, Alt, Either, Picture, ids::FullView, true},
     {Frame, InPictureModes, Qt::Key_Enter, Alt, Either, Picture, ids::FullView, true},

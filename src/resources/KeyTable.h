@@ -48,6 +48,8 @@ enum : int {
     ZoomIn,          // the view's next zoom step, about its centre
     ZoomOut,
     ZoomToFit, // back to the fit mode
+    NextPage,  // of a picture of several pages
+    PreviousPage,
 };
 }
 

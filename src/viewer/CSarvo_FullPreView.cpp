@@ -41,6 +41,7 @@ CSarvo_FullPreView::CSarvo_FullPreView(CCorvanaDoc* doc, QWidget* parent)
 
     canvas->setAccessibleName(QStringLiteral("Full Preview Canvas"));
     canvas->SetBackground(Qt::white);
+    canvas->SetCheckerboard(true);
     canvas->setGeometry(QRect());
 
     connect(this, &CSarvo_FullPreView::fitModeChanged, this, &CSarvo_FullPreView::TellDocument);

@@ -55,6 +55,22 @@ QImage Reduced(const QImage& source, QSize target) {
     return source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// Squares of white and light grey, as picture editors show transparency.
+const QBrush& CheckerBrush() {
+    static const QBrush brush = [] {
+        constexpr int kSquare = 8;
+        QImage tile(2 * kSquare, 2 * kSquare, QImage::Format_RGB32);
+        tile.fill(QColor(255, 255, 255));
+        const QColor grey(204, 204, 204);
+        for (int y = 0; y < tile.height(); ++y)
+            for (int x = 0; x < tile.width(); ++x)
+                if ((x / kSquare + y / kSquare) % 2)
+                    tile.setPixelColor(x, y, grey);
+        return QBrush(tile);
+    }();
+    return brush;
+}
+
 QColor Over(QColor colour, const QColor& background) {
     const int a = colour.alpha();
     if (a == 255)
@@ -193,6 +209,11 @@ void ImageCanvas::paintEvent(QPaintEvent* event) {
     p.fillRect(exposed, background);
     if (Blank())
         return;
+    if (checkerboard && source.hasAlphaChannel()) {
+        const QRect behind =
+            unscaled ? QRect(QPoint(), source.deviceIndependentSize().toSize()) : rect();
+        p.fillRect(exposed & behind, CheckerBrush());
+    }
     const bool stretched = !source.isNull() && !unscaled && source.size() != size();
     const bool direct =
         stretched && (!CopyWanted() || (!CopyReady() && Area(source.size()) > kQuickCopyPixels));

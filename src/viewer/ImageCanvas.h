@@ -22,6 +22,9 @@ public:
     const QImage& Image() const { return source; }
     // Background behind transparent pictures and around an unscaled one.
     void SetBackground(const QColor& colour) { background = colour; }
+    // Shows transparent pictures over a light checkerboard instead of the background, so that
+    // what is transparent can be told from what is white.
+    void SetCheckerboard(bool on) { checkerboard = on; }
     // Draws the picture at its own size from the top-left corner instead of stretching it.
     void SetUnscaled(bool on);
     // Draws enlarged pictures with a square per picture pixel instead of smoothing them.
@@ -66,5 +69,6 @@ private:
     std::shared_ptr<std::atomic<quint64>> copyTicket = std::make_shared<std::atomic<quint64>>(0);
     QRect mark;
     QColor background = Qt::black;
+    bool checkerboard = false;
     std::function<bool()> blankWhile;
 };

@@ -3,8 +3,10 @@
 #include "assembly/AssemblyFixture.h"
 
 #include "document/CurrentImage.h"
+#include "document/DocumentEvents.h"
 #include "document/PictureCache.h"
 #include "frame/CommandTable.h"
+#include "imaging/CxImage.h"
 #include "resources/CommandIds.h"
 #include "support/ExifFixture.h"
 #include "support/TiffFixture.h"
@@ -16,6 +18,7 @@
 #include "viewer/ViewGeometry.h"
 
 #include <QPainter>
+#include <QSet>
 #include <QWheelEvent>
 
 using namespace assembly;
@@ -322,6 +325,83 @@ TEST_F(ViewingTest, CtrlIShowsThePicturesInformationWithItsCameraModel) {
     dialog->close();
 }
 
+// A phone's or a converter's picture tells its camera too: Ctrl+I on a PNG whose EXIF block is
+// in its eXIf chunk.
+TEST_F(ViewingTest, CtrlIShowsTheCameraModelOfAPictureThatIsNoJpeg) {
+    fixtures::ExifBuilder exif;
+    exif.Ascii(EXIF_IFD_0, EXIF_TAG_MODEL, "TestCam PNG")
+        .Rationals(EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_TIME, {{1, 125}});
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkMagenta);
+    const QString photo = photos + "/cam.png";
+    QFile file(photo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(fixtures::PngWithExif(image, exif.Block()));
+    file.close();
+
+    StartInLargeView(photo);
+    Press(Qt::Key_I, Qt::ControlModifier);
+    auto* dialog = qobject_cast<ImageInfoDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    const QString text = dialog->Text();
+    for (const char* line : {"형식: PNG", "카메라 모델: TestCam PNG", "노출 시간: 1/125초"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+    dialog->close();
+}
+
+// A transparent part of a picture shows over a light checkerboard in the large and full views,
+// not over white; what is opaque shows as it is.
+TEST_F(ViewingTest, TransparencyShowsOverALightCheckerboard) {
+    QImage image(64, 48, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = image.width() / 2; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(200, 0, 0));
+    ASSERT_TRUE(image.save(photos + "/clear.png", "PNG"));
+    StartInLargeView(photos + "/clear.png");
+    ASSERT_EQ(ShownName(), "clear.png");
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full view" : "large view");
+        if (full) {
+            Press(Qt::Key_Return, Qt::AltModifier);
+            ASSERT_TRUE(View()->IsFullView());
+            Settle();
+        }
+        const QImage shot = View()->Canvas()->grab().toImage();
+        ASSERT_GE(shot.width(), 32);
+        QSet<QRgb> behind;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width() * 2 / 5; ++x)
+                behind.insert(shot.pixel(x, y) | 0xff000000);
+        EXPECT_EQ(behind, (QSet<QRgb>{qRgb(255, 255, 255), qRgb(204, 204, 204)}));
+        EXPECT_EQ(shot.pixel(shot.width() * 4 / 5, shot.height() / 2) | 0xff000000,
+                  qRgb(200, 0, 0));
+    }
+    Press(Qt::Key_Return, Qt::AltModifier);
+}
+
+// An animated WebP shows each frame for its own delay: the animation timer is set to the delay
+// of the frame shown, 40, 70 and 120 ms in turn, then 40 again.
+TEST_F(ViewingTest, AnAnimatedWebpShowsEachFrameForItsOwnDelay) {
+    QFile file(photos + "/anim.webp");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_GT(file.write(fixtures::ThreeFrameWebp()), 0);
+    file.close();
+    StartInLargeView(photos + "/anim.webp");
+    ASSERT_TRUE(Doc().Image().HoldsAnimation());
+    // The document tells the frame's animation timer the period of each frame it shows.
+    QSignalSpy periods(&Doc().Events(), &DocumentEvents::animationStarted);
+    Frame()->StopAnimationTimer(); // the steps below are the test's own
+    const int delays[] = {40, 70, 120};
+    const int shown = Doc().Image().animation->GetFrame();
+    ASSERT_TRUE(shown >= 0 && shown < 3);
+    for (int step = 1; step <= 4; ++step) {
+        Doc().Image().StepAnimation();
+        ASSERT_EQ(periods.size(), step);
+        EXPECT_EQ(periods.last().at(0).toInt(), delays[(shown + step) % 3]) << step;
+    }
+}
+
 // An animated WebP plays from its own frames like a GIF: in the preview once selected, and in
 // the large view. The frames are told apart by colour in what the panes paint.
 TEST_F(ViewingTest, AnAnimatedWebpShowsItsFramesChanging) {
@@ -377,8 +457,39 @@ TEST_F(ViewingTest, AMultiPageTiffShowsItsFirstPageOfN) {
     StartInLargeView(photos + "/pages.tif");
     ASSERT_EQ(ShownName(), "pages.tif");
     EXPECT_EQ(Status(1), "이미지 크기:40x30 1/3");
-    const QImage shot = View()->Canvas()->grab().toImage();
-    EXPECT_EQ(shot.pixel(shot.width() / 2, shot.height() / 2) | 0xff000000, qRgb(255, 0, 0));
+    auto centre = [&] {
+        const QImage shot = View()->Canvas()->grab().toImage();
+        return shot.pixel(shot.width() / 2, shot.height() / 2) | 0xff000000;
+    };
+    EXPECT_EQ(centre(), qRgb(255, 0, 0));
+
+    // Control with PageDown and PageUp steps through the pages, held at either end; the
+    // full view too.
+    const struct {
+        Qt::Key key;
+        const char* status;
+        QRgb colour;
+    } steps[] = {
+        {Qt::Key_PageDown, "이미지 크기:40x30 2/3", qRgb(0, 255, 0)},
+        {Qt::Key_PageDown, "이미지 크기:40x30 3/3", qRgb(0, 0, 255)},
+        {Qt::Key_PageDown, "이미지 크기:40x30 3/3", qRgb(0, 0, 255)},
+        {Qt::Key_PageUp, "이미지 크기:40x30 2/3", qRgb(0, 255, 0)},
+    };
+    for (const auto& step : steps) {
+        Press(step.key, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(ShownName(), "pages.tif");
+        EXPECT_EQ(Status(1), QString::fromUtf8(step.status));
+        EXPECT_EQ(centre(), step.colour) << step.status;
+    }
+    Press(Qt::Key_Return, Qt::AltModifier);
+    ASSERT_TRUE(View()->IsFullView());
+    Press(Qt::Key_PageDown, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(Status(1), "이미지 크기:40x30 3/3");
+    Press(Qt::Key_Return, Qt::AltModifier);
+    ASSERT_FALSE(View()->IsFullView());
+
     // A picture of one page says nothing of pages.
     Press(Qt::Key_Home);
     EXPECT_EQ(ShownName(), "a.jpg");

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QPainter>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -378,6 +379,52 @@ TEST(ImageRotation, TurningTwiceKeepsTheFirstBackupAndNoBackupWhenSwitchedOff) {
     EXPECT_TRUE(refused.turned.empty());
     EXPECT_EQ(refused.failed, QStringList{other.filePath("c.jpg")});
     EXPECT_EQ(ReadAll(other.filePath("c.jpg")), c);
+}
+
+// Formats read but not written are refused before anything is written: a HEIC, AVIF or JPEG XL
+// turned would come back as another format under its name (a phone's HEIC named ".jpg" as a
+// JPEG), losing the original. No backup is made for them either.
+TEST(ImageRotation, FormatsThatCannotBeWrittenBackAreRefusedUntouched) {
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    ASSERT_TRUE(WritePhoto(d + "/source.png", "PNG"));
+    const struct {
+        const char* tool;
+        QStringList arguments;
+        const char* name;
+    } encoders[] = {
+        {"heif-enc", {"-q", "80", d + "/source.png", "-o", d + "/phone.heic"}, "phone.heic"},
+        {"heif-enc", {"-q", "80", d + "/source.png", "-o", d + "/renamed.jpg"}, "renamed.jpg"},
+        {"avifenc", {"-s", "10", d + "/source.png", d + "/export.avif"}, "export.avif"},
+        {"cjxl", {d + "/source.png", d + "/export.jxl"}, "export.jxl"},
+    };
+    for (const auto& e : encoders) {
+        SCOPED_TRACE(e.name);
+        QProcess encoder;
+        encoder.start(QString::fromLatin1(e.tool), e.arguments);
+        ASSERT_TRUE(encoder.waitForFinished(60000) && encoder.exitCode() == 0)
+            << e.tool << " is missing or failed (scripts/deps.sh installs it)";
+        const QString path = d + "/" + e.name;
+        const QByteArray before = ReadAll(path);
+        ASSERT_FALSE(before.isEmpty());
+        EXPECT_FALSE(CanTurnInPlace(path));
+        EXPECT_EQ(RotateImageFile(path, true), RotationResult::NotAnImage);
+        EXPECT_EQ(ReadAll(path), before);
+    }
+    EXPECT_TRUE(CanTurnInPlace(d + "/source.png"));
+
+    ScopedIni ini; // ImageBackUp is on by default
+    FakeWorld world;
+    world.doc.ListFolder(d);
+    world.doc.WaitForListing();
+    for (int i = 0; i < world.list.ItemCount(); ++i)
+        if (world.list.items[i]->name == "renamed.jpg")
+            world.list.Select({i});
+    const auto refused = world.doc.Edits().RotateSelection(true);
+    EXPECT_TRUE(refused.turned.empty());
+    EXPECT_EQ(refused.failed, QStringList{d + "/renamed.jpg"});
+    EXPECT_FALSE(refused.backupFolderMade);
+    EXPECT_FALSE(QFileInfo::exists(d + "/테살리 원본"));
 }
 
 TEST(ImageRotation, SaveAsWritesTheExtensionsFormatOrNothing) {

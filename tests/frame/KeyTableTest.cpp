@@ -122,6 +122,13 @@ TEST(KeyTable, DecidesEachPanesKeysByModeConditionAndControlSide) {
          runs(ids::PreviousImage)},
         {"backspace in the large view", KeyPane::Frame, InLarge(), Qt::Key_Backspace, None,
          runs(ids::PreviousImage)},
+        // Control with them steps through the pages of the picture.
+        {"ctrl+page down in the large view", KeyPane::Frame, InLarge(), Qt::Key_PageDown, Ctrl,
+         runs(keycmds::NextPage)},
+        {"ctrl+page up in the full view", KeyPane::Frame, FullFromList(), Qt::Key_PageUp, Ctrl,
+         runs(keycmds::PreviousPage)},
+        {"ctrl+page down in list mode is the list's", KeyPane::Frame, InList(), Qt::Key_PageDown,
+         Ctrl, passed},
         {"home in list mode is the list's", KeyPane::Frame, InList(), Qt::Key_Home, None, passed},
         {"backspace in list mode is the list's", KeyPane::Frame, InList(), Qt::Key_Backspace, None,
          passed},

@@ -11,6 +11,8 @@ TEST(StatusTexts, Formats) {
     // A picture of several pages shows its first.
     EXPECT_EQ(ImageSizeText({40, 30}, 24, false, false, 3),
               QString::fromUtf8("이미지 크기:40x30 1/3"));
+    EXPECT_EQ(ImageSizeText({40, 30}, 24, false, false, 3, 2),
+              QString::fromUtf8("이미지 크기:40x30 2/3"));
     EXPECT_EQ(ImageSizeText({40, 30}, 24, false, false, 1), QString::fromUtf8("이미지 크기:40x30"));
     EXPECT_EQ(ImageSizeText({40, 30}, 24, false, true, 3), QString());
     EXPECT_EQ(SelectionText(3, 3 * 1048576LL), QString::fromUtf8("선택된 개체:3 (3.00 MB)"));

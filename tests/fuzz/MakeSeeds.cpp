@@ -4,6 +4,7 @@
 #include "ImagingFixtures.h"
 
 #include "imaging/GifCodec.h"
+#include "support/WebpFixture.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -129,6 +130,11 @@ int main(int argc, char** argv) {
         tiff::MakeDng({{16, 8}, qRgb(200, 30, 30), qRgb(30, 30, 200), preview, {16, 8}, 6}));
     Put("raw", "sensor-only.dng",
         tiff::MakeDng({{16, 8}, qRgb(200, 30, 30), qRgb(30, 30, 200), {}, {}}));
+
+    // Animated WebPs: frames of one size, and frames with transparency and long delays.
+    Put("webp", "three.webp", fixtures::ThreeFrameWebp());
+    Put("webp", "two.webp",
+        fixtures::AnimatedWebp({Picture(12, 8, false), Picture(12, 8, true)}, {20, 1000}));
 
     Put("exif", "photo.jpg", InsertApp1(EncodeImage(Picture(16, 12, false), "jpeg", 60), app1));
     return 0;

@@ -191,7 +191,7 @@ QByteArray MakeDng(const DngLayout& s) {
             Long(0x00FE, {1}),
             Short(0x0112, {quint16(s.orientation)}),
             Ascii(0x010F, "Vimo"),
-            Ascii(0x0110, "Test Camera"),
+            Ascii(0x0110, s.model.constData()),
             Long(0x014A, {subAt}),
             Bytes(0xC612, {1, 4, 0, 0}),
             Bytes(0xC613, {1, 1, 0, 0}),
@@ -202,6 +202,7 @@ QByteArray MakeDng(const DngLayout& s) {
             Short(0xC65A, {21}),
             SRationals(0xC628, {1, 1, 1}),
         };
+        tags.insert(tags.end(), s.shot.begin(), s.shot.end());
         if (!s.preview.isEmpty()) {
             tags.push_back(Long(0x0100, {quint32(s.previewSize.width())}));
             tags.push_back(Long(0x0101, {quint32(s.previewSize.height())}));

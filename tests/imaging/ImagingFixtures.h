@@ -64,6 +64,8 @@ struct DngLayout {
     QSize previewSize;
     int orientation = 1;
     QSize claimedRaw = {}; // what the header says instead of `raw`, when valid
+    QByteArray model = "Test Camera";
+    std::vector<Tag> shot = {}; // more fields of the first directory (exposure, date, ...)
 };
 
 // A DNG as cameras write them: the first directory a reduced-size JPEG preview, a

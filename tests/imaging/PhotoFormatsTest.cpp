@@ -375,10 +375,10 @@ TEST(ColorConversionTest, TransformsAreMadeOncePerProfileAndSrgbCostsNothing) {
     QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0, 200, 0, 128));
     const int before = ColorConversion::CachedTransforms();
-    EXPECT_TRUE(ColorConversion::ToSrgb(image, p3));
+    EXPECT_TRUE(ColorConversion::ToDisplay(image, p3));
     QImage again(4, 4, QImage::Format_RGB32);
     again.fill(qRgb(0, 200, 0));
-    EXPECT_TRUE(ColorConversion::ToSrgb(again, p3));
+    EXPECT_TRUE(ColorConversion::ToDisplay(again, p3));
     EXPECT_EQ(ColorConversion::CachedTransforms(), before + 1);
     // Alpha stays, colour is converted under it, as Little CMS converts it.
     const QRgb expected = LcmsToSrgb(p3, qRgb(0, 200, 0));
@@ -395,11 +395,11 @@ TEST(ColorConversionTest, TransformsAreMadeOncePerProfileAndSrgbCostsNothing) {
     cmsSaveProfileToMem(srgb, srgbBytes.data(), &size);
     cmsCloseProfile(srgb);
     QImage untouched = again;
-    EXPECT_FALSE(ColorConversion::ToSrgb(untouched, srgbBytes));
+    EXPECT_FALSE(ColorConversion::ToDisplay(untouched, srgbBytes));
     EXPECT_EQ(untouched, again);
     // Damaged, grey and absent profiles leave the picture alone.
-    EXPECT_FALSE(ColorConversion::ToSrgb(untouched, p3.left(60)));
-    EXPECT_FALSE(ColorConversion::ToSrgb(untouched, QByteArray()));
+    EXPECT_FALSE(ColorConversion::ToDisplay(untouched, p3.left(60)));
+    EXPECT_FALSE(ColorConversion::ToDisplay(untouched, QByteArray()));
     EXPECT_EQ(untouched, again);
 }
 

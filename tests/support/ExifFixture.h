@@ -6,9 +6,11 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QtEndian>
 #include <cstdlib>
 #include <cstring>
 #include <libexif/exif-data.h>
+#include <zlib.h>
 
 namespace fixtures {
 
@@ -80,6 +82,25 @@ inline QByteArray JpegWithExif(const QImage& image, const QByteArray& block) {
     segment += char(length >> 8);
     segment += char(length & 0xFF);
     return jpeg.left(2) + segment + block + jpeg.mid(2);
+}
+
+// A PNG of the picture with the EXIF block (without its "Exif\0\0") in an eXIf chunk right
+// after the header chunk.
+inline QByteArray PngWithExif(const QImage& image, const QByteArray& block) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QByteArray body = "eXIf" + block.mid(6);
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(body.size() - 4), chunk.data());
+    QByteArray crc(4, '\0');
+    qToBigEndian(
+        quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))),
+        crc.data());
+    chunk += body + crc;
+    const qsizetype afterHeader = 8 + 25;
+    return png.left(afterHeader) + chunk + png.mid(afterHeader);
 }
 
 } // namespace fixtures

@@ -1,0 +1,105 @@
+// Pictures are converted to the display's profile where the display has one: tagged pictures
+// from their profile, untagged ones from sRGB, as Little CMS itself converts them; a profile
+// that is no display's is ignored and sRGB stays.
+#include "ImagingFixtures.h"
+#include "imaging/ColorConversion.h"
+#include "imaging/ImageDecoder.h"
+#include "platform/DisplayProfileSource.h"
+
+#include <QColorSpace>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <lcms2.h>
+
+namespace {
+
+class FakeDisplay : public DisplayProfileSource {
+public:
+    explicit FakeDisplay(QByteArray icc) : icc(std::move(icc)) {}
+    QByteArray Profile() const override { return icc; }
+
+private:
+    QByteArray icc;
+};
+
+// A wide display: Adobe RGB's primaries with a gamma of 2.2.
+QByteArray WideDisplay() {
+    return ColorConversion::RgbProfile({0.64, 0.33, 0.21, 0.71, 0.15, 0.06, 0.3127, 0.3290},
+                                       ColorConversion::Transfer::Gamma22);
+}
+
+QByteArray SrgbWithLinearLight() {
+    return ColorConversion::RgbProfile({0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 0.3127, 0.3290},
+                                       ColorConversion::Transfer::Linear);
+}
+
+// What Little CMS makes of `rgb` in `from` on a display of `to` (either empty: sRGB).
+QRgb LcmsConvert(const QByteArray& from, const QByteArray& to, QRgb rgb) {
+    cmsHPROFILE in = from.isEmpty()
+                         ? cmsCreate_sRGBProfile()
+                         : cmsOpenProfileFromMem(from.constData(), cmsUInt32Number(from.size()));
+    cmsHPROFILE out = to.isEmpty()
+                          ? cmsCreate_sRGBProfile()
+                          : cmsOpenProfileFromMem(to.constData(), cmsUInt32Number(to.size()));
+    cmsHTRANSFORM t = cmsCreateTransform(in, TYPE_RGB_8, out, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+    const uchar src[3] = {uchar(qRed(rgb)), uchar(qGreen(rgb)), uchar(qBlue(rgb))};
+    uchar dst[3] = {};
+    cmsDoTransform(t, src, dst, 1);
+    cmsDeleteTransform(t);
+    cmsCloseProfile(in);
+    cmsCloseProfile(out);
+    return qRgb(dst[0], dst[1], dst[2]);
+}
+
+// Puts sRGB back for the tests after this one, however this one ends.
+struct DisplayReset {
+    ~DisplayReset() { ColorConversion::SetDisplayProfile({}); }
+};
+
+} // namespace
+
+TEST(DisplayProfile, PicturesAreShownInTheDisplaysProfileWhereItHasOne) {
+    DisplayReset reset;
+    QTemporaryDir dir;
+    const QRgb colours[] = {qRgb(200, 30, 30), qRgb(0, 200, 0), qRgb(128, 128, 128),
+                            qRgb(40, 60, 220)};
+    QImage stored(int(std::size(colours)), 1, QImage::Format_RGB32);
+    for (int i = 0; i < stored.width(); ++i)
+        stored.setPixel(i, 0, colours[i]);
+    const QString plain = dir.filePath("plain.png");
+    ASSERT_TRUE(WriteFile(plain, EncodeImage(stored, "png")));
+    const QByteArray tag = SrgbWithLinearLight();
+    stored.setColorSpace(QColorSpace::fromIccProfile(tag));
+    const QString tagged = dir.filePath("tagged.png");
+    ASSERT_TRUE(WriteFile(tagged, EncodeImage(stored, "png")));
+
+    const QByteArray wide = WideDisplay();
+    const struct {
+        const char* display;
+        QByteArray profile;
+        bool used;
+    } displays[] = {
+        {"wide", wide, true},
+        {"none", {}, false},
+        {"damaged", wide.left(wide.size() / 2), false},
+        {"not a profile at all", QByteArray(600, 'x'), false},
+    };
+    for (const auto& d : displays) {
+        SCOPED_TRACE(d.display);
+        EXPECT_EQ(ColorConversion::UseDisplayProfile(FakeDisplay(d.profile)), d.used);
+        const QImage shownPlain = ImageDecoder::Decode(plain);
+        const QImage shownTagged = ImageDecoder::Decode(tagged);
+        ASSERT_EQ(shownPlain.width(), int(std::size(colours)));
+        ASSERT_EQ(shownTagged.width(), int(std::size(colours)));
+        for (int i = 0; i < int(std::size(colours)); ++i) {
+            const QRgb plainWanted = d.used ? LcmsConvert({}, wide, colours[i]) : colours[i];
+            const QRgb taggedWanted = LcmsConvert(tag, d.used ? wide : QByteArray(), colours[i]);
+            EXPECT_TRUE(SameColour(shownPlain.pixel(i, 0), plainWanted, 2))
+                << i << ": " << std::hex << shownPlain.pixel(i, 0) << " for " << plainWanted;
+            EXPECT_TRUE(SameColour(shownTagged.pixel(i, 0), taggedWanted, 2))
+                << i << ": " << std::hex << shownTagged.pixel(i, 0) << " for " << taggedWanted;
+        }
+    }
+}
