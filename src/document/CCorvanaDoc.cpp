@@ -18,6 +18,8 @@
 #include "imaging/ImageDecoder.h"
 #include "platform/CodePageLength.h"
 #include "platform/FileAttributes.h"
+#include "platform/NativeFiles.h"
+#include "platform/NativeNames.h"
 #include "platform/PathNames.h"
 #include "platform/Prompter.h"
 #include "platform/ShellFileOps.h"
@@ -38,8 +40,7 @@ namespace {
 QString NormaliseFolder(const QString& given) {
     // "a/b/.." lists "a", as a file manager shows it.
     const QString path = given.isEmpty() ? given : QDir::cleanPath(given);
-    const QFileInfo info(path);
-    if (info.isDir())
+    if (IsFolderPath(path))
         return path;
     return FolderPart(path);
 }
@@ -51,6 +52,7 @@ ListItem ItemTexts(FileRecord& record, int slot, bool added, FileTypeNames& type
     ListItem item;
     item.record = &record;
     item.name = record.name;
+    item.shownName = ShownNameIfForeign(record.name);
     item.slot = slot;
     item.typeName = typeNames.TypeName(record.name, record.IsFolder());
     if (!item.typeName.isEmpty() && item.typeName != texts::FolderTypeName)

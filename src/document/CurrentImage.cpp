@@ -11,6 +11,7 @@
 #include "imaging/CxImage.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/WebpAnimation.h"
+#include "platform/NativeFiles.h"
 #include "platform/PathNames.h"
 
 #include <QCoreApplication>
@@ -38,8 +39,8 @@ bool HasGifExtension(const QString& path) {
 bool IsAnimationFile(const QString& path) {
     if (HasGifExtension(path))
         return true;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) &&
+    QFile file;
+    return OpenPath(file, path, QIODevice::ReadOnly) &&
            WebpAnimation::IsAnimated(file.read(WebpAnimation::HeadBytes));
 }
 

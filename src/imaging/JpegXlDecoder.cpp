@@ -3,6 +3,7 @@
 #include "imaging/ColorConversion.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/ImageGeometry.h"
+#include "platform/NativeFiles.h"
 
 #include <QFile>
 
@@ -23,8 +24,9 @@ struct DecoderDeleter {
 using Decoder = std::unique_ptr<JxlDecoder, DecoderDeleter>;
 
 QByteArray ReadFile(const QString& path, qint64 limit) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential() || file.size() > kMaxFileBytes)
+    QFile file;
+    if (!OpenPath(file, path, QIODevice::ReadOnly) || file.isSequential() ||
+        file.size() > kMaxFileBytes)
         return {};
     return file.read(std::min(limit, file.size()));
 }

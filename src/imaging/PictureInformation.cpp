@@ -2,6 +2,9 @@
 
 #include "imaging/ImageDecoder.h"
 #include "imaging/JpegHeader.h"
+#include "platform/FileAttributes.h"
+#include "platform/NativeFiles.h"
+#include "platform/NativeNames.h"
 #include "platform/PathNames.h"
 #include "resources/InfoTexts.h"
 
@@ -25,7 +28,8 @@ QString Text(QStringView s) {
     return s.toString();
 }
 
-QString DateText(const QDateTime& time) {
+QString DateText(qint64 seconds) {
+    const QDateTime time = seconds != 0 ? QDateTime::fromSecsSinceEpoch(seconds) : QDateTime();
     return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                           : Text(infotexts::None);
 }
@@ -191,17 +195,17 @@ QString IccDescription(const QByteArray& icc) {
 
 QList<InfoSection> PictureInformation(const QString& path) {
     QList<InfoSection> sections;
-    const QFileInfo info(path);
+    const FileAttributes info = FileAttributes::Read(path);
     const QLocale locale;
 
     InfoSection file{Text(infotexts::FileSection), {}};
-    file.rows.append({Text(infotexts::Name), EntryName(path)});
-    file.rows.append({Text(infotexts::Folder), FolderPart(path)});
+    file.rows.append({Text(infotexts::Name), ShownName(EntryName(path))});
+    file.rows.append({Text(infotexts::Folder), ShownName(FolderPart(path))});
     file.rows.append(
-        {Text(infotexts::FileSize), infotexts::Bytes.toString().arg(locale.toString(info.size()))});
-    file.rows.append({Text(infotexts::Created), DateText(info.birthTime())});
-    file.rows.append({Text(infotexts::Modified), DateText(info.lastModified())});
-    file.rows.append({Text(infotexts::Accessed), DateText(info.lastRead())});
+        {Text(infotexts::FileSize), infotexts::Bytes.toString().arg(locale.toString(info.size))});
+    file.rows.append({Text(infotexts::Created), DateText(info.created)});
+    file.rows.append({Text(infotexts::Modified), DateText(info.modified)});
+    file.rows.append({Text(infotexts::Accessed), DateText(info.accessed)});
     sections.append(file);
 
     InfoSection picture{Text(infotexts::PictureSection), {}};
@@ -209,7 +213,9 @@ QList<InfoSection> PictureInformation(const QString& path) {
     if (size.isValid())
         picture.rows.append({Text(infotexts::Dimensions),
                              infotexts::Pixels.toString().arg(size.width()).arg(size.height())});
-    QImageReader reader(path);
+    QFile readerFile;
+    OpenPath(readerFile, path, QIODevice::ReadOnly);
+    QImageReader reader(&readerFile);
     const QString format = QString::fromLatin1(reader.format()).toUpper();
     if (!format.isEmpty())
         picture.rows.append({Text(infotexts::Format), format});
@@ -218,8 +224,8 @@ QList<InfoSection> PictureInformation(const QString& path) {
 
     QByteArray exif;
     QString profile;
-    QFile jpeg(path);
-    if (jpeg.open(QIODevice::ReadOnly) && JpegHeader::HasSignature(jpeg.peek(3))) {
+    QFile jpeg;
+    if (OpenPath(jpeg, path, QIODevice::ReadOnly) && JpegHeader::HasSignature(jpeg.peek(3))) {
         const JpegHeader header = JpegHeader::Read(jpeg);
         exif = header.exif;
         profile = IccDescription(header.icc);

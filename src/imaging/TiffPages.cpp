@@ -1,11 +1,12 @@
 #include "imaging/TiffPages.h"
+#include "platform/NativeFiles.h"
 
 #include <QFile>
 #include <QImageReader>
 
 int TiffPageCount(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenPath(file, path, QIODevice::ReadOnly))
         return 0;
     const QByteArray head = file.peek(4);
     if (head != QByteArray("II*\0", 4) && head != QByteArray("MM\0*", 4))
