@@ -23,6 +23,7 @@
 #include "options/COptionDialog.h"
 #include "platform/NativeFiles.h"
 #include "platform/NativeNames.h"
+#include "platform/Prompter.h"
 #include "platform/RecentFileList.h"
 #include "platform/UpdaterLauncher.h"
 #include "resources/CommandIds.h"
@@ -711,8 +712,14 @@ void CMainFrame::OpenParentFolder() {
 }
 
 void CMainFrame::OpenFile() {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), doc->folderPath);
-    if (!path.isEmpty())
+    // Qt's dialog knows UTF-8 names only (see MayStandForAnotherName).
+    const QString path = QFileDialog::getOpenFileName(
+        this, QString(), IsUtf8Name(doc->folderPath) ? doc->folderPath : QString());
+    if (path.isEmpty())
+        return;
+    if (MayStandForAnotherName(path))
+        Prompter::Tell(texts::Failed.toString());
+    else
         Q_EMIT openPathRequested(path);
 }
 

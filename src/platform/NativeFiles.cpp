@@ -116,3 +116,13 @@ int WriteWholeFile(const QString& path, const QByteArray& data) {
         ::unlink(temp.constData());
     return e;
 }
+
+bool MayStandForAnotherName(const QString& path) {
+    std::vector<QByteArray> names;
+    native::ListNames(EncodeFileName(FolderPart(path)), names);
+    const QString name = EntryName(path);
+    for (const QByteArray& bytes : names)
+        if (!IsUtf8Name(DecodeFileName(bytes)) && QString::fromUtf8(bytes) == name)
+            return true;
+    return false;
+}

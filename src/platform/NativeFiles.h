@@ -28,3 +28,7 @@ bool OpenPath(QFile& file, const QString& path, QIODevice::OpenMode mode);
 // Writes `data` as the whole content of `path`: a temporary file in the same folder, renamed into
 // place. 0 or an errno value.
 int WriteWholeFile(const QString& path, const QByteArray& data);
+
+// Qt's file dialogs show a name that is not UTF-8 with U+FFFD in it and give that back: true when
+// a path from them may stand for such a file beside it rather than for the one it names.
+bool MayStandForAnotherName(const QString& path);

@@ -140,6 +140,10 @@ TEST(NativeFiles, EveryQuestionAndWriteReachesExactlyTheNamedFile) {
     EXPECT_FALSE(PathExists(missing));
     EXPECT_EQ(PathSize(missing), -1);
     EXPECT_TRUE(CanonicalPath(missing).isEmpty());
+    // A file dialog's "x_\uFFFD.jpg" may mean the chosen file: it is not taken for the sibling.
+    EXPECT_TRUE(MayStandForAnotherName(DecodeFileName(folder + '/' + sibling)));
+    EXPECT_FALSE(MayStandForAnotherName(DecodeFileName(folder + "/x_")));
+    EXPECT_FALSE(MayStandForAnotherName(DecodeFileName(folder + "/new.jpg")));
     // QTemporaryDir cannot remove names that are not UTF-8.
     ::unlink((folder + '/' + chosen).constData());
 }
