@@ -189,6 +189,16 @@ TEST_F(ForeignNamesTest, EachCommandChangesExactlyTheChosenFile) {
              expected.erase(name);
              return std::pair{expected, Listing{}};
          }},
+        {"batch rename",
+         [&](const QByteArray& name) {
+             world.doc.Files().batchBaseName = QString::fromUtf8("여행");
+             const FileCommands::BatchReport report = world.doc.Files().BatchRename({RowOf(name)});
+             EXPECT_EQ(report.failedIndex, -1);
+             Listing expected = original;
+             expected["여행_1.jpg"] = expected[name];
+             expected.erase(name);
+             return std::pair{expected, Listing{}};
+         }},
         {"copy",
          [&](const QByteArray& name) {
              const TransferReport report = Transfer(name, other, false);
