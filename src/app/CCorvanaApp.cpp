@@ -7,6 +7,8 @@
 #include "frame/CMainFrame.h"
 #include "imaging/ColorConversion.h"
 #include "platform/CTVMyReg.h"
+#include "platform/NativeFiles.h"
+#include "platform/NativeNames.h"
 #include "platform/RootWindowProfile.h"
 #include "settings/DesktopDefaults.h"
 #include "settings/FileAssociation.h"
@@ -36,7 +38,7 @@ QString CCorvanaApp::StartupArgument(const QStringList& arguments) {
         const QString& argument = arguments[i];
         if (argument.isEmpty() || argument.startsWith(QLatin1Char('-')))
             continue;
-        if (windowsSwitch.match(argument).hasMatch() && !QFileInfo::exists(argument))
+        if (windowsSwitch.match(argument).hasMatch() && !PathExists(argument))
             continue;
         return argument;
     }
@@ -62,7 +64,7 @@ int CCorvanaApp::Run(int argc, char** argv) {
     QStringList arguments;
     StartupTiming::MarkStart();
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << DecodeFileName(argv[i]);
 
     if (IsUninstallSwitch(CommandTail(arguments))) {
         // No window and no display connection: an uninstaller runs this on any machine.
@@ -83,8 +85,12 @@ int CCorvanaApp::Run(int argc, char** argv) {
     // Pictures are shown in the display's colours where a colour manager says what they are.
     ColorConversion::UseDisplayProfile(RootWindowProfile());
 
-    // Qt has taken its own options out of the arguments by now.
-    const QString startupPath = LongPath(StartupArgument(QApplication::arguments()));
+    // Qt has taken its own options out of argv by now. The path is taken from the bytes: Qt's
+    // own list of the arguments has lost those of a name that is not UTF-8.
+    QStringList remaining;
+    for (int i = 0; i < argc; ++i)
+        remaining << DecodeFileName(argv[i]);
+    const QString startupPath = LongPath(StartupArgument(remaining));
 
     return Exec(startupPath);
 }

@@ -8,6 +8,7 @@
 #include "frame/CMainFrame.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "platform/CTVMyReg.h"
+#include "platform/NativeFiles.h"
 #include "platform/RecentFileList.h"
 #include "settings/DesktopDefaults.h"
 #include "settings/FileAssociation.h"
@@ -17,7 +18,6 @@
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_PreView.h"
 
-#include <QFileInfo>
 #include <QTimer>
 
 MainWindowAssembly::MainWindowAssembly(std::shared_ptr<ShellNamespace> shell) {
@@ -78,7 +78,7 @@ QString MainWindowAssembly::StartFolder() {
     // Where the person left off, as if that folder had been given; a folder gone since is
     // forgotten and the desktop is shown.
     const QString last = Settings::LastFolder();
-    return !last.isEmpty() && QFileInfo(last).isDir() ? CCorvanaApp::LongPath(last) : QString();
+    return !last.isEmpty() && IsFolderPath(last) ? CCorvanaApp::LongPath(last) : QString();
 }
 
 void MainWindowAssembly::CheckJpgAssociation() {

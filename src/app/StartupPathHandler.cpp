@@ -3,12 +3,12 @@
 #include "document/CCorvanaDoc.h"
 #include "document/CurrentImage.h"
 #include "frame/CMainFrame.h"
+#include "platform/NativeFiles.h"
 #include "platform/PathNames.h"
 #include "settings/Settings.h"
 #include "tree/CSarvo_SystemTreeView.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QUrl>
 
 StartupPathHandler::StartupPathHandler(CCorvanaDoc* doc, CMainFrame* frame,
@@ -25,7 +25,7 @@ void StartupPathHandler::Run() {
             tree->SelectRoot();
     } else {
         if (!tree->initialUpdateDone)
-            QFileInfo(doc->startupPath).isDir() ? FirstRunOnFolder() : FirstRun();
+            IsFolderPath(doc->startupPath) ? FirstRunOnFolder() : FirstRun();
         else
             LaterRun();
     }
@@ -67,7 +67,7 @@ void StartupPathHandler::FirstRunOnFolder() {
 
 void StartupPathHandler::LaterRun() {
     const QString path = doc->startupPath;
-    if (QFileInfo(path).isDir()) {
+    if (IsFolderPath(path)) {
         // A folder from the recent files: list it as at start-up.
         if (!frame->IsListMode())
             frame->SwitchMode();
@@ -78,7 +78,7 @@ void StartupPathHandler::LaterRun() {
     }
     if (!CCorvanaDoc::ProbeImage(path)) {
         // Not a picture: the desktop's default program opens it.
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        QDesktopServices::openUrl(LocalFileUrl(path));
         return;
     }
     // The listed folder decides: the placeholder's own path must not count as a folder. File

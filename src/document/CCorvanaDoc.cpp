@@ -18,6 +18,8 @@
 #include "imaging/ImageDecoder.h"
 #include "platform/CodePageLength.h"
 #include "platform/FileAttributes.h"
+#include "platform/NativeFiles.h"
+#include "platform/NativeNames.h"
 #include "platform/PathNames.h"
 #include "platform/Prompter.h"
 #include "platform/ShellFileOps.h"
@@ -38,8 +40,7 @@ namespace {
 QString NormaliseFolder(const QString& given) {
     // "a/b/.." lists "a", as a file manager shows it.
     const QString path = given.isEmpty() ? given : QDir::cleanPath(given);
-    const QFileInfo info(path);
-    if (info.isDir())
+    if (IsFolderPath(path))
         return path;
     return FolderPart(path);
 }
@@ -51,6 +52,7 @@ ListItem ItemTexts(FileRecord& record, int slot, bool added, FileTypeNames& type
     ListItem item;
     item.record = &record;
     item.name = record.name;
+    item.shownName = ShownNameIfForeign(record.name);
     item.slot = slot;
     item.typeName = typeNames.TypeName(record.name, record.IsFolder());
     if (!item.typeName.isEmpty() && item.typeName != texts::FolderTypeName)
@@ -293,7 +295,7 @@ void CCorvanaDoc::ListFolder(const QString& path, const ListingTarget& target) {
         std::vector<SortSource> sources(scan->items.size());
         for (size_t i = 0; i < sources.size(); ++i) {
             const ListItem& item = scan->items[i];
-            sources[i].name = item.name;
+            sources[i].name = FolderModel::TextOf(item, FolderModel::ColumnName);
             sources[i].columnText = FolderModel::TextOf(item, order.key);
             sources[i].isDirectory =
                 item.record->kind == RecordKind::Folder && item.name != QLatin1String("..");

@@ -12,6 +12,7 @@
 #include "imaging/ImageDecoder.h"
 #include "imaging/TiffPages.h"
 #include "imaging/WebpAnimation.h"
+#include "platform/NativeFiles.h"
 #include "platform/PathNames.h"
 
 #include <QCoreApplication>
@@ -48,8 +49,8 @@ bool HasGifExtension(const QString& path) {
 bool IsAnimationFile(const QString& path) {
     if (HasGifExtension(path))
         return true;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) &&
+    QFile file;
+    return OpenPath(file, path, QIODevice::ReadOnly) &&
            WebpAnimation::IsAnimated(file.read(WebpAnimation::HeadBytes));
 }
 

@@ -1,4 +1,5 @@
 #include "document/DragPayload.h"
+#include "platform/NativeNames.h"
 
 #include <QDir>
 #include <QUrl>
@@ -44,8 +45,12 @@ PayloadCheck DecodeFileCopy(const QByteArray& payload, quint32 processId, quint6
 
 QByteArray EncodeUriList(const QStringList& paths) {
     QByteArray list;
-    for (const QString& path : paths)
-        list += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+    for (const QString& path : paths) {
+        // A name that is not UTF-8 travels as its own bytes, percent-encoded.
+        list += IsUtf8Name(path) ? QUrl::fromLocalFile(path).toEncoded()
+                                 : "file://" + EncodeFileName(path).toPercentEncoding("/");
+        list += "\r\n";
+    }
     return list;
 }
 
@@ -68,7 +73,9 @@ QStringList LocalPaths(const QList<QUrl>& urls) {
         const QString host = url.host();
         if (!host.isEmpty() && host != QLatin1String("localhost"))
             continue;
-        const QString path = url.path(QUrl::FullyDecoded);
+        // The bytes of the path, which need not be UTF-8.
+        const QString path = DecodeFileName(
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
         if (!path.startsWith(QLatin1Char('/')) || path.contains(QChar(0)))
             continue;
         paths << QDir::cleanPath(path);

@@ -2,6 +2,7 @@
 
 #include "document/BatchNaming.h"
 #include "platform/CodePageLength.h"
+#include "platform/NativeNames.h"
 #include "platform/NoReplaceRename.h"
 #include "platform/PathNames.h"
 
@@ -36,7 +37,7 @@ BatchRenameResult RenameInBatch(const QString& folder, const std::vector<BatchRe
     std::vector<BatchItem> items;
     items.reserve(entries.size());
     for (const BatchRenameEntry& entry : entries)
-        items.push_back({EntryName(entry.path), entry.folder});
+        items.push_back({ShownName(EntryName(entry.path)), entry.folder}); // new names in UTF-8
     const std::vector<QString> names = BatchRenameNames(items, base);
 
     BatchRenameResult result;

@@ -1,14 +1,12 @@
 #include "document/FileChanges.h"
 
 #include "document/FileTransfer.h"
-
-#include <QFileInfo>
+#include "platform/NativeFiles.h"
 
 namespace {
 
 bool Exists(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    return PathExists(path);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "platform/FileProgress.h"
 
 #include "document/EntryRename.h"
+#include "platform/NativeFiles.h"
+#include "platform/NativeNames.h"
 #include "platform/PathNames.h"
 #include "platform/Prompter.h"
 #include "platform/Trash.h"
@@ -13,7 +15,6 @@
 #include "worker/ThumbnailCache.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -30,8 +31,7 @@ ShellFileOps::Result FileCommands::DeleteEntry(const QString& path, bool toTrash
             work();
         return result;
     };
-    const QFileInfo before(path);
-    const bool folder = before.isDir() && !before.isSymLink();
+    const bool folder = IsFolderPath(path) && !IsLinkPath(path);
     ShellFileOps::Result result = once();
     if (result != ShellFileOps::Ok && result != ShellFileOps::Cancelled) {
         // The second try of the shell's way, with nothing of the document holding the file.
@@ -41,7 +41,7 @@ ShellFileOps::Result FileCommands::DeleteEntry(const QString& path, bool toTrash
     if (result == ShellFileOps::Ok)
         ForgetThumbnails(path);
     // What went is announced, also after a cancel that deleted part of a folder.
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+    if (!PathExists(path)) {
         FileChanges gone;
         gone.removed << path;
         if (folder)
@@ -64,7 +64,7 @@ FileCommands::ShownDeletion FileCommands::DeleteShownFile() {
             outcome.row = row;
     }
     // A file that is not there (gone since it was shown) cannot be deleted: that is a failure.
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+    if (!PathExists(path)) {
         Prompter::Tell(texts::Failed.toString());
         outcome.result = ShownDeletion::Failed;
         outcome.gone = true;
@@ -76,12 +76,12 @@ FileCommands::ShownDeletion FileCommands::DeleteShownFile() {
 
     if (Settings::DeleteFile()) {
         // For good, without a question; a folder is never deleted from the view.
-        if (!QFileInfo(path).isDir() && DeleteEntry(path, false) != ShellFileOps::Ok) {
+        if (!IsFolderPath(path) && DeleteEntry(path, false) != ShellFileOps::Ok) {
             Prompter::Tell(texts::Failed.toString());
             outcome.result = ShownDeletion::Failed;
         }
     } else {
-        const QString question = texts::TrashOne.toString().arg(QFileInfo(path).fileName());
+        const QString question = texts::TrashOne.toString().arg(ShownName(EntryName(path)));
         const Prompter::Answer answer =
             Prompter::Current().Ask(question, texts::TrashCaption.toString(),
                                     Prompter::Buttons::YesNo, Prompter::Icon::Question);
@@ -91,8 +91,7 @@ FileCommands::ShownDeletion FileCommands::DeleteShownFile() {
         }
     }
 
-    const QFileInfo after(path);
-    if (after.exists() || after.isSymLink()) {
+    if (PathExists(path)) {
         // Not deleted (the question was answered no, or the delete failed): show it again.
         if (outcome.row >= 0)
             doc.Image().ShowItem(outcome.row);
@@ -135,9 +134,9 @@ FileCommands::NewFolderResult FileCommands::CreateFolder(const QString& name, QS
     const QString target = JoinPath(doc.folderPath, name);
     if (path)
         *path = target;
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+    if (PathExists(target))
         return NewFolderResult::NameExists;
-    if (::mkdir(QFile::encodeName(target).constData(), 0777) != 0)
+    if (::mkdir(EncodeFileName(target).constData(), 0777) != 0)
         return errno == EEXIST ? NewFolderResult::NameExists : NewFolderResult::Failed;
     return NewFolderResult::Made;
 }
@@ -171,6 +170,35 @@ FileCommands::BatchReport FileCommands::BatchRename(const std::vector<int>& inde
         report.error = result.error;
     }
     return report;
+}
+
+QStringList FileCommands::ConvertNamesToUtf8(const std::vector<int>& indexes) {
+    QStringList failed;
+    FileChanges renamed;
+    for (const int index : indexes) {
+        FileRecord* record = doc.RecordAt(index);
+        if (!record || IsUtf8Name(record->name))
+            continue;
+        const QString shown = ShownName(record->name);
+        const QString target = JoinPath(FolderPart(record->path), shown);
+        if (RenameEntry(record->path, shown) != 0) {
+            failed << shown;
+            continue;
+        }
+        renamed.renamed.emplace_back(record->path, target);
+        if (record->IsFolder())
+            renamed.folders << record->path << target;
+    }
+    if (!renamed.renamed.empty())
+        doc.Announce(renamed);
+    return failed;
+}
+
+bool FileCommands::ForeignNameSelected() const {
+    for (const int index : doc.SelectedIndexes())
+        if (const FileRecord* record = doc.RecordAt(index); record && !IsUtf8Name(record->name))
+            return true;
+    return false;
 }
 
 int FileCommands::TransferFile(const QString& source, const QString& target) {

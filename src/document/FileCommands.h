@@ -3,6 +3,7 @@
 #include "platform/ShellFileOps.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class CCorvanaDoc;
@@ -40,6 +41,11 @@ public:
         int error = 0;
     };
     BatchReport BatchRename(const std::vector<int>& indexes);
+    // Renames the entries of the list items whose names are not UTF-8 to the UTF-8 of their shown
+    // names, never replacing another entry. The shown names of those left as they were.
+    QStringList ConvertNamesToUtf8(const std::vector<int>& indexes);
+    // True when a selected item's name is not UTF-8.
+    bool ForeignNameSelected() const;
     // Drops the desktop's cached thumbnails of a file the program deleted, renamed, moved or
     // turned, so no viewer shows the old picture under its name.
     static void ForgetThumbnails(const QString& path);

@@ -1,5 +1,7 @@
 #include "document/FileReplacement.h"
 
+#include "platform/NativeFiles.h"
+#include "platform/NativeNames.h"
 #include "platform/PathNames.h"
 
 #include <QFile>
@@ -40,8 +42,8 @@ int Overwrite(int fd, const QByteArray& data) {
 }
 
 int ReadAll(const QByteArray& path, QByteArray& data) {
-    QFile f(QFile::decodeName(path));
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!OpenPath(f, DecodeFileName(path), QIODevice::ReadOnly))
         return f.error() == QFileDevice::PermissionsError ? EACCES : EIO;
     data = f.readAll();
     return f.error() == QFileDevice::NoError ? 0 : EIO;
@@ -108,7 +110,7 @@ void SetReplacementHook(std::function<void(const QString& path)> hook) {
 int ReplaceFileContent(const QString& path,
                        const std::function<bool(const QString& tempPath)>& write,
                        const std::optional<FileVersion>& expected) {
-    char* resolved = realpath(QFile::encodeName(path).constData(), nullptr);
+    char* resolved = realpath(EncodeFileName(path).constData(), nullptr);
     if (!resolved)
         return errno;
     const QByteArray real = resolved;
@@ -126,7 +128,7 @@ int ReplaceFileContent(const QString& path,
     close(fd);
     int e = 0;
     try {
-        if (!write(QFile::decodeName(temp)))
+        if (!write(DecodeFileName(temp)))
             e = EIO;
     } catch (const std::bad_alloc&) {
         e = ENOMEM; // the temporary file goes below; the file is untouched
@@ -141,7 +143,7 @@ int ReplaceFileContent(const QString& path,
     if (!e)
         e = SyncFile(temp);
     if (!e && ReplacementHook())
-        ReplacementHook()(QFile::decodeName(real));
+        ReplacementHook()(DecodeFileName(real));
     // The new content was made from the version read: another one is never overwritten with it.
     struct stat now;
     if (!e && expected && (stat(real.constData(), &now) != 0 || VersionOf(now) != *expected))

@@ -4,6 +4,8 @@
 #include "platform/FileErrorReason.h"
 #include "platform/FileProgress.h"
 #include "platform/FolderIdentity.h"
+#include "platform/NativeFiles.h"
+#include "platform/NativeNames.h"
 #include "platform/PathNames.h"
 #include "platform/Prompter.h"
 #include "platform/ShellFileOps.h"
@@ -11,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -20,19 +21,19 @@ namespace {
 // Anything at the path, a dangling link included.
 bool Occupied(const QString& path) {
     struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::lstat(EncodeFileName(path).constData(), &st) == 0;
 }
 
 bool IsFolder(const QString& path, bool& exists) {
     struct stat st;
-    exists = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    exists = ::lstat(EncodeFileName(path).constData(), &st) == 0;
     return exists && S_ISDIR(st.st_mode);
 }
 
 // True when `folder` is `source` or lies inside it, whatever links lead there.
 bool InsideItself(const QString& folder, const QString& source) {
-    const QString inner = QFileInfo(folder).canonicalFilePath();
-    const QString outer = QFileInfo(source).canonicalFilePath();
+    const QString inner = CanonicalPath(folder);
+    const QString outer = CanonicalPath(source);
     if (inner.isEmpty() || outer.isEmpty())
         return false;
     return inner == outer || outer == QLatin1String("/") ||
@@ -51,7 +52,7 @@ public:
     TransferReport Run() {
         for (const QString& source : request.sources)
             report.items.push_back({source, {}, TransferOutcome::NotReached, false});
-        if (request.targetFolder.isEmpty() || !QFileInfo(folder).isDir()) {
+        if (request.targetFolder.isEmpty() || !IsFolderPath(folder)) {
             // Never made again: the user chose a folder that is gone.
             report.targetMissing = true;
             Warn(FileErrorMessage(request.targetFolder.isEmpty() ? folder : EntryName(folder),

@@ -2,9 +2,19 @@
 
 #include "document/CellStore.h"
 #include "document/FileRecord.h"
+#include "platform/NativeNames.h"
 #include "resources/Texts.h"
 
+#include <QColor>
+
 #include <algorithm>
+
+namespace {
+
+// A name that is not UTF-8 stands apart from the others, readable on the light background.
+constexpr QRgb ForeignNameColour = 0xFF1F5FAF;
+
+} // namespace
 
 FolderModel::FolderModel(const CellStore& cells, QObject* parent)
     : QAbstractTableModel(parent), cells(cells) {}
@@ -24,7 +34,7 @@ QString FolderModel::Text(int row, int column) const {
 QString FolderModel::TextOf(const ListItem& item, int column) {
     switch (column) {
     case ColumnName:
-        return item.name;
+        return item.shownName.isEmpty() ? item.name : item.shownName;
     case ColumnSize:
         return item.sizeText;
     case ColumnType:
@@ -52,6 +62,16 @@ QVariant FolderModel::data(const QModelIndex& index, int role) const {
         return item.iconKey;
     case CellRole:
         return cells.Get(item.slot);
+    case ForeignNameRole:
+        return !item.shownName.isEmpty();
+    case Qt::ToolTipRole:
+        if (!item.shownName.isEmpty() && index.column() == ColumnName)
+            return texts::NameNotUtf8.toString();
+        return {};
+    case Qt::ForegroundRole:
+        if (!item.shownName.isEmpty() && index.column() == ColumnName)
+            return QColor(ForeignNameColour);
+        return {};
     }
     return {};
 }
@@ -122,6 +142,7 @@ void FolderModel::SetName(int row, const QString& name) {
     if (row < 0 || row >= int(items.size()))
         return;
     items[size_t(row)].name = name;
+    items[size_t(row)].shownName = ShownNameIfForeign(name);
     Q_EMIT dataChanged(index(row, ColumnName), index(row, ColumnName));
 }
 

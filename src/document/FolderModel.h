@@ -12,7 +12,8 @@ struct FileRecord;
 // while the document replaces its records.
 struct ListItem {
     FileRecord* record = nullptr; // owned by the document
-    QString name;
+    QString name;                 // the entry's name as DecodeFileName gives it
+    QString shownName; // set only for a name that is not UTF-8: what the list shows and sorts by
     QString sizeText;
     QString typeName;
     QString dateText;
@@ -27,7 +28,7 @@ class FolderModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { ColumnName, ColumnSize, ColumnType, ColumnModified, ColumnCount };
-    enum Role { SlotRole = Qt::UserRole + 1, IconKeyRole, CellRole };
+    enum Role { SlotRole = Qt::UserRole + 1, IconKeyRole, CellRole, ForeignNameRole };
 
     // `cells` holds the finished cells by slot and must outlive the model.
     explicit FolderModel(const CellStore& cells, QObject* parent = nullptr);

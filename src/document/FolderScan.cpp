@@ -2,6 +2,7 @@
 
 #include "imaging/FormatSignature.h"
 #include "imaging/ImageDecoder.h"
+#include "platform/NativeNames.h"
 #include "platform/PathNames.h"
 
 #include <QFile>
@@ -18,7 +19,7 @@ namespace {
 constexpr size_t kChunk = 512;
 
 void Examine(int folderFd, const QString& folder, const ScanRules& rules, ScannedEntry& entry) {
-    entry.name = QFile::decodeName(entry.rawName);
+    entry.name = DecodeFileName(entry.rawName);
     entry.info = FileAttributes::ReadAt(folderFd, entry.rawName);
     if (entry.info.isFolder) {
         entry.listed = !entry.info.hidden;
@@ -37,7 +38,7 @@ void Examine(int folderFd, const QString& folder, const ScanRules& rules, Scanne
 std::vector<ScannedEntry> ScanFolder(const QString& folder, const ScanRules& rules,
                                      const std::function<bool(int examined, int total)>& between) {
     std::vector<ScannedEntry> entries;
-    const QByteArray encoded = QFile::encodeName(folder);
+    const QByteArray encoded = EncodeFileName(folder);
     DIR* dir = opendir(encoded.constData());
     if (!dir)
         return entries;
@@ -72,10 +73,10 @@ ScannedEntry ExamineEntry(const QString& path, const ScanRules& rules) {
     ScannedEntry entry;
     const QString folder = FolderPart(path);
     const int folderFd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::open(EncodeFileName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0)
         return entry;
-    entry.rawName = QFile::encodeName(EntryName(path));
+    entry.rawName = EncodeFileName(EntryName(path));
     Examine(folderFd, folder, rules, entry);
     ::close(folderFd);
     return entry;

@@ -2,6 +2,7 @@
 
 #include "platform/MountRules.h"
 #include "platform/MountTable.h"
+#include "platform/NativeNames.h"
 #include "platform/PathNames.h"
 
 #include <QFile>
@@ -31,7 +32,7 @@ qint64 NowMs() {
 
 void Complain(const char* what, const QString& folder) {
     std::fprintf(stderr, "Vimo: %s; %s is not followed for changes\n", what,
-                 QFile::encodeName(folder).constData());
+                 EncodeFileName(folder).constData());
 }
 
 // The program writes a file under a temporary name and renames it into place; what matters is
@@ -96,7 +97,7 @@ public:
         for (const QString& folder : folders) {
             if (wdOf.contains(folder))
                 continue;
-            const int wd = inotify_add_watch(fd, QFile::encodeName(folder).constData(), kMask);
+            const int wd = inotify_add_watch(fd, EncodeFileName(folder).constData(), kMask);
             if (wd < 0) {
                 if (errno == ENOSPC)
                     Complain("the limit of inotify watches is reached", folder);
@@ -133,7 +134,7 @@ public:
                     continue;
                 WatchEvent event;
                 event.kind = KindOf(raw->mask);
-                event.path = JoinPath(*folder, QFile::decodeName(raw->name));
+                event.path = JoinPath(*folder, DecodeFileName(raw->name));
                 event.folder = isFolder;
                 event.cookie = raw->cookie;
                 Note(event, now);

@@ -6,6 +6,7 @@
 
 #include "document/ThumbnailJobs.h"
 
+#include "platform/NativeFiles.h"
 #include "platform/PathNames.h"
 #include "resources/Texts.h"
 #include "settings/Settings.h"
@@ -79,7 +80,7 @@ bool ImageEdits::OnSaveDocument(const QString& target) {
     // The picture on screen, wherever it came from (a file opened outside the listed folder too).
     if (doc.Image().placeholderShown || doc.Image().currentPath.isEmpty())
         return false;
-    const bool existed = QFileInfo::exists(target);
+    const bool existed = PathExists(target);
     if (!SaveImageAs(doc.Image().currentPath, target))
         return false;
     FileChanges saved;

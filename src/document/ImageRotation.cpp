@@ -5,6 +5,8 @@
 #include "imaging/FormatSignature.h"
 #include "imaging/JpegHeader.h"
 #include "imaging/JpegTurn.h"
+#include "platform/NativeFiles.h"
+#include "platform/NativeNames.h"
 #include "platform/PathNames.h"
 #include "platform/ShellFileOps.h"
 #include "resources/Texts.h"
@@ -24,15 +26,18 @@ namespace {
 constexpr qint64 kMaxJpegBytes = 1024LL * 1024 * 1024;
 
 bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() &&
-           f.flush();
+    QFile f;
+    return OpenPath(f, path, QIODevice::WriteOnly | QIODevice::Truncate) &&
+           f.write(bytes) == bytes.size() && f.flush();
 }
 
 // The type a picture is written back in: its own format, whatever its name says.
 int ContentType(const QString& path) {
+    QFile file;
     const int byContent =
-        CxImage::GetTypeIdFromName(QString::fromLatin1(QImageReader::imageFormat(path)));
+        OpenPath(file, path, QIODevice::ReadOnly)
+            ? CxImage::GetTypeIdFromName(QString::fromLatin1(QImageReader::imageFormat(&file)))
+            : int(CxImage::Unknown);
     if (byContent != CxImage::Unknown)
         return byContent;
     return CxImage::GetTypeIdFromName(QFileInfo(path).suffix());
@@ -45,9 +50,9 @@ RotationResult Replaced(int error) {
 RotationResult Rotate(const QString& path, bool clockwise) {
     if (!CanTurnInPlace(path))
         return RotationResult::NotAnImage;
-    const QString real = QFileInfo(path).canonicalFilePath();
-    QFile file(real);
-    if (real.isEmpty() || !QFileInfo(real).isFile() || !file.open(QIODevice::ReadOnly))
+    const QString real = CanonicalPath(path);
+    QFile file;
+    if (real.isEmpty() || !IsRegularFile(real) || !OpenPath(file, real, QIODevice::ReadOnly))
         return RotationResult::NotAnImage;
     // The file read; the turned picture never replaces another one put there meanwhile.
     const std::optional<FileVersion> read = VersionOfOpenFile(file.handle());
@@ -89,8 +94,8 @@ RotationResult RotateImageFile(const QString& path, bool clockwise) {
 }
 
 bool CanTurnInPlace(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenPath(file, path, QIODevice::ReadOnly))
         return true; // the turn itself tells what is wrong
     const QByteArray format = FormatBySignature(file.peek(SignatureBytes));
     // Written back as another format, whatever its name says, the original would be lost.
@@ -105,20 +110,20 @@ QString BackupFolderPath(const QString& folder) {
 BackupResult BackUpImageFile(const QString& folder, const QString& path) {
     BackupResult result;
     const QString backupFolder = BackupFolderPath(folder);
-    if (mkdir(QFile::encodeName(backupFolder).constData(), 0777) == 0)
+    if (mkdir(EncodeFileName(backupFolder).constData(), 0777) == 0)
         result.folderCreated = true;
-    else if (errno != EEXIST || !QFileInfo(backupFolder).isDir())
+    else if (errno != EEXIST || !IsFolderPath(backupFolder))
         return result;
 
-    const QString source = QFileInfo(path).canonicalFilePath();
+    const QString source = CanonicalPath(path);
     const QString target = JoinPath(backupFolder, EntryName(path));
     const ShellFileOps::Result copied = ShellFileOps::Copy(source, target, false);
     if (copied == ShellFileOps::TargetExists) {
         // The first backup stays: later turns never replace it.
-        result.ok = QFileInfo(target).isFile();
+        result.ok = IsRegularFile(target);
         return result;
     }
-    result.ok = copied == ShellFileOps::Ok && QFileInfo(target).size() == QFileInfo(source).size();
+    result.ok = copied == ShellFileOps::Ok && PathSize(target) == PathSize(source);
     return result;
 }
 

@@ -1,12 +1,14 @@
 #include "document/PictureCache.h"
 
 #include "imaging/ImageDecoder.h"
+#include "platform/NativeNames.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -18,10 +20,10 @@ struct Stamp {
 };
 
 Stamp StampOf(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
+    struct stat st;
+    if (::stat(EncodeFileName(path).constData(), &st) != 0)
         return {};
-    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000};
 }
 
 bool Covers(const PictureCache::Picture& p, QSize box) {

@@ -21,6 +21,9 @@
 #include "listview/ListDragDrop.h"
 #include "listview/ListFileCommands.h"
 #include "options/COptionDialog.h"
+#include "platform/NativeFiles.h"
+#include "platform/NativeNames.h"
+#include "platform/Prompter.h"
 #include "platform/RecentFileList.h"
 #include "platform/UpdaterLauncher.h"
 #include "resources/CommandIds.h"
@@ -257,7 +260,7 @@ void CMainFrame::SetImageCommandsEnabled(bool enabled) {
 
 void CMainFrame::UpdateImageStatus(const FileRecord* record) {
     if (record)
-        statusBarWidget->SetPaneText(0, record->name);
+        statusBarWidget->SetPaneText(0, ShownName(record->name));
     // While a picture decodes, its header tells its size at once.
     const QSize size = doc->Image().PictureLoading() && !doc->Image().placeholderShown
                            ? ImageDecoder::NaturalSize(doc->Image().currentPath)
@@ -577,6 +580,7 @@ CommandContext CMainFrame::CurrentCommandContext() const {
     c.imageCommands = imageCommandsEnabled;
     c.selectedCount = list ? doc->SelectedCount(2) : 0;
     c.transferPathsKept = !doc->transferPaths.isEmpty();
+    c.foreignNameSelected = list && doc->Files().ForeignNameSelected();
     if (thumbnailView) {
         c.hasList = true;
         c.listStyle = thumbnailView->ViewStyle();
@@ -598,7 +602,8 @@ void CMainFrame::UpdateCommandStates() {
 
 void CMainFrame::UpdateSelectionCommands() {
     const CommandContext context = CurrentCommandContext();
-    for (int id : {ids::Rename, ids::BatchRename, ids::EditCut, ids::EditCopy, ids::EditPaste})
+    for (int id : {ids::Rename, ids::BatchRename, ids::ConvertNamesToUtf8, ids::EditCut,
+                   ids::EditCopy, ids::EditPaste})
         commands->Action(id)->setEnabled(CommandStatusOf(id, context).enabled);
 }
 
@@ -684,7 +689,7 @@ void CMainFrame::OpenCurrentItem() {
         if (!tree || !tree->SelectChildOrParent(record->name, up))
             doc->ListFolder(record->path);
     } else if (record->IsOther()) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(record->path));
+        QDesktopServices::openUrl(LocalFileUrl(record->path));
     } else if (Settings::ThumbDBClk()) {
         imageView->ToggleFullView();
     } else {
@@ -707,8 +712,14 @@ void CMainFrame::OpenParentFolder() {
 }
 
 void CMainFrame::OpenFile() {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), doc->folderPath);
-    if (!path.isEmpty())
+    // Qt's dialog knows UTF-8 names only (see MayStandForAnotherName).
+    const QString path = QFileDialog::getOpenFileName(
+        this, QString(), IsUtf8Name(doc->folderPath) ? doc->folderPath : QString());
+    if (path.isEmpty())
+        return;
+    if (MayStandForAnotherName(path))
+        Prompter::Tell(texts::Failed.toString());
+    else
         Q_EMIT openPathRequested(path);
 }
 
@@ -724,8 +735,9 @@ void CMainFrame::FillRecentFiles(QMenu* fileMenu) {
         const QString path = recent[i];
         // Long paths are shortened in the middle, as the desktop's file dialogs do.
         auto* entry = new QAction(
-            RecentFileText(i + 1, path, fileMenu->fontMetrics(), kRecentFileWidth), fileMenu);
-        entry->setToolTip(path);
+            RecentFileText(i + 1, ShownName(path), fileMenu->fontMetrics(), kRecentFileWidth),
+            fileMenu);
+        entry->setToolTip(ShownName(path));
         entry->setObjectName(QStringLiteral("recentFile%1").arg(i + 1));
         connect(entry, &QAction::triggered, this, [this, path] { Q_EMIT openPathRequested(path); });
         fileMenu->insertAction(anchor, entry);

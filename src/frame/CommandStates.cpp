@@ -33,6 +33,8 @@ CommandStatus CommandStatusOf(int id, const CommandContext& c) {
         return {c.selectedCount < 2, false};
     case ids::BatchRename:
         return {c.selectedCount >= 2, false};
+    case ids::ConvertNamesToUtf8:
+        return {c.hasList && c.listMode && c.foreignNameSelected, false};
     case ids::ListMode:
         return {picture && !c.listMode, c.listMode};
     case ids::LargeViewMode:

@@ -17,8 +17,9 @@ struct CommandContext {
     bool sortAscending = false;
     // The tool bars' image-command flags: full view, large view, -90, +90, slideshow.
     std::array<bool, 5> imageCommands{true, true, true, true, true};
-    int selectedCount = 0;          // list items selected (counting stops at 2 are enough)
-    bool transferPathsKept = false; // a cut or copy waits for its paste
+    int selectedCount = 0;            // list items selected (counting stops at 2 are enough)
+    bool transferPathsKept = false;   // a cut or copy waits for its paste
+    bool foreignNameSelected = false; // a selected item's name is not UTF-8
 };
 
 struct CommandStatus {

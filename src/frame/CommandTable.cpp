@@ -23,10 +23,19 @@ const QList<int> kFileMenu = {ids::FileOpen,       ids::NewFolder, ids::FileSave
                               kSeparator,          ids::FilePrint, ids::FilePrintPreview,
                               ids::FilePrintSetup, kSeparator,     ids::FileMru1,
                               kSeparator,          ids::AppExit};
-const QList<int> kEditMenu = {ids::EditCut, ids::EditCopy,        ids::EditPaste,
-                              kSeparator,   ids::Rename,          ids::BatchRename,
-                              kSeparator,   ids::RotateClockwise, ids::RotateCounterClockwise,
-                              kSeparator,   ids::SelectAll,       ids::InvertSelection};
+const QList<int> kEditMenu = {ids::EditCut,
+                              ids::EditCopy,
+                              ids::EditPaste,
+                              kSeparator,
+                              ids::Rename,
+                              ids::BatchRename,
+                              ids::ConvertNamesToUtf8,
+                              kSeparator,
+                              ids::RotateClockwise,
+                              ids::RotateCounterClockwise,
+                              kSeparator,
+                              ids::SelectAll,
+                              ids::InvertSelection};
 const QList<int> kListViewMenu = {
     ids::ListMode, ids::LargeViewMode, ids::FullView, ids::Slideshow,      kSeparator,
     kSubStyle,     kSubSort,           kSeparator,    ids::ToggleHideFile, ids::ToggleImageFileView,
@@ -44,7 +53,7 @@ const QList<int> kSortMenu = {ids::SortName, ids::SortSize,      ids::SortType, 
 const QList<int> kListItemMenu = {ids::CtxLargeView, ids::CtxFullView,     ids::CtxSlideshow,
                                   kSeparator,        ids::CtxRotatePlus90, ids::CtxRotateMinus90,
                                   kSeparator,        ids::CtxCut,          ids::CtxCopy,
-                                  ids::CtxRename,    ids::CtxDelete};
+                                  ids::CtxRename,    ids::CtxDelete,       ids::ConvertNamesToUtf8};
 const QList<int> kListBackgroundMenu = {ids::CtxNewFolder, kSeparator,     kSubContextStyle,
                                         kSubContextSort,   kSeparator,     ids::CtxPaste,
                                         kSeparator,        ids::CtxRefresh};

@@ -3,7 +3,10 @@
 #include "imaging/GifCodec.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/WebpAnimation.h"
+#include "platform/NativeFiles.h"
+#include "platform/NativeNames.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -77,8 +80,8 @@ void CxImage::Clear() {
 
 bool CxImage::Load(const QString& path, int) {
     Clear();
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.isSequential())
+    QFile file;
+    if (!IsRegularFile(path) || !OpenPath(file, path, QIODevice::ReadOnly) || file.isSequential())
         return false;
     if (GifCodec::HasSignature(file.peek(6))) {
         if (file.size() > kMaxGifFileBytes)
@@ -143,36 +146,42 @@ bool CxImage::Save(const QString& path, int type) {
     const QByteArray format = WriterFormat(type);
     if (type != Gif && format.isEmpty())
         return false;
+    if (!IsUtf8Name(path)) {
+        // QSaveFile would write under another name: the bytes go through the file's own name.
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        return Write(buffer, type, format) && WriteWholeFile(path, buffer.data()) == 0;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    bool written = false;
-    if (type == Gif) {
-        if (m_animation && !m_isFrame) {
-            DecodeAllFrames();
-            written = GifCodec::Write(*m_animation, file);
-        } else {
-            written = GifCodec::Write(GifCodec::FromImage(Pixels()), file);
-        }
-    } else {
-        QImage image = Pixels();
-        if (type == Jpg && image.hasAlphaChannel()) {
-            // JPEG has no transparency: what is see-through becomes white, not black.
-            QImage flat(image.size(), QImage::Format_RGB32);
-            flat.fill(Qt::white);
-            QPainter(&flat).drawImage(0, 0, image);
-            image = flat;
-        }
-        QImageWriter writer(&file, format);
-        if (type == Jpg)
-            writer.setQuality(kJpegQuality);
-        written = writer.write(image);
-    }
-    if (!written) {
+    if (!Write(file, type, format)) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
+}
+
+bool CxImage::Write(QIODevice& file, int type, const QByteArray& format) {
+    if (type == Gif) {
+        if (m_animation && !m_isFrame) {
+            DecodeAllFrames();
+            return GifCodec::Write(*m_animation, file);
+        }
+        return GifCodec::Write(GifCodec::FromImage(Pixels()), file);
+    }
+    QImage image = Pixels();
+    if (type == Jpg && image.hasAlphaChannel()) {
+        // JPEG has no transparency: what is see-through becomes white, not black.
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter(&flat).drawImage(0, 0, image);
+        image = flat;
+    }
+    QImageWriter writer(&file, format);
+    if (type == Jpg)
+        writer.setQuality(kJpegQuality);
+    return writer.write(image);
 }
 
 bool CxImage::RotateLeft() {

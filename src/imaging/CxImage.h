@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIODevice>
+
 #include "imaging/GifAnimation.h"
 #include "imaging/WebpAnimation.h"
 
@@ -91,6 +93,7 @@ private:
     QImage Pixels() const;
     void DecodeAllFrames() const;
     void UpdateStillFrame();
+    bool Write(QIODevice& file, int type, const QByteArray& format);
 
     QImage m_pixels; // a still picture, or a frame copied in; null: the animation's frame
     std::shared_ptr<GifAnimation> m_animation;

@@ -1,4 +1,5 @@
 #include "imaging/FormatSignature.h"
+#include "platform/NativeNames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -226,7 +227,7 @@ bool OpenRegularFile(QFile& file, const QString& path) {
     }
     // Non-blocking, so that opening a named pipe does not wait for a writer; fstat then answers
     // for the file actually opened, without a second look-up of the path.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(EncodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};

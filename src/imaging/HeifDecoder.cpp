@@ -5,6 +5,8 @@
 #include "imaging/FormatSignature.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/ImageGeometry.h"
+#include "platform/NativeFiles.h"
+#include "platform/NativeNames.h"
 
 #include <QFile>
 
@@ -86,8 +88,8 @@ bool ExtentsWithinLimits(QFile& file) {
 
 Primary OpenPrimary(const QString& path) {
     Primary p;
-    QFile probe(path);
-    if (!probe.open(QIODevice::ReadOnly) ||
+    QFile probe;
+    if (!OpenPath(probe, path, QIODevice::ReadOnly) ||
         !HeifDecoder::HasSignature(probe.peek(SignatureBytes)) || !ExtentsWithinLimits(probe))
         return p;
     probe.close();
@@ -96,7 +98,7 @@ Primary OpenPrimary(const QString& path) {
         return p;
     // libheif refuses larger sides while it reads the boxes, before any pixel memory.
     heif_context_set_maximum_image_size_limit(p.context.get(), ImageDecoder::MaxSide);
-    if (heif_context_read_from_file(p.context.get(), QFile::encodeName(path).constData(), nullptr)
+    if (heif_context_read_from_file(p.context.get(), EncodeFileName(path).constData(), nullptr)
             .code != heif_error_Ok)
         return p;
     heif_image_handle* handle = nullptr;

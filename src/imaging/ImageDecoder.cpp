@@ -152,8 +152,7 @@ bool IsJpegFile(QFile& file) {
 // Opens for reading; fails for folders and anything else that is no regular file (opening a
 // named pipe would wait for a writer).
 bool OpenFile(QFile& file) {
-    return QFileInfo(file.fileName()).isFile() && file.open(QIODevice::ReadOnly) &&
-           !file.isSequential();
+    return OpenRegularFile(file, file.fileName()) && !file.isSequential();
 }
 
 void PrepareReader(QImageReader& reader) {

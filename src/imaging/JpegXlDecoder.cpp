@@ -4,6 +4,7 @@
 #include "imaging/ExifBlock.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/ImageGeometry.h"
+#include "platform/NativeFiles.h"
 
 #include <QFile>
 
@@ -24,8 +25,9 @@ struct DecoderDeleter {
 using Decoder = std::unique_ptr<JxlDecoder, DecoderDeleter>;
 
 QByteArray ReadFile(const QString& path, qint64 limit) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential() || file.size() > kMaxFileBytes)
+    QFile file;
+    if (!OpenPath(file, path, QIODevice::ReadOnly) || file.isSequential() ||
+        file.size() > kMaxFileBytes)
         return {};
     return file.read(std::min(limit, file.size()));
 }

@@ -2,6 +2,10 @@
 
 #include "imaging/FormatSignature.h"
 #include "imaging/ImageDecoder.h"
+#include "imaging/JpegHeader.h"
+#include "platform/FileAttributes.h"
+#include "platform/NativeFiles.h"
+#include "platform/NativeNames.h"
 #include "platform/PathNames.h"
 #include "resources/InfoTexts.h"
 
@@ -25,7 +29,8 @@ QString Text(QStringView s) {
     return s.toString();
 }
 
-QString DateText(const QDateTime& time) {
+QString DateText(qint64 seconds) {
+    const QDateTime time = seconds != 0 ? QDateTime::fromSecsSinceEpoch(seconds) : QDateTime();
     return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                           : Text(infotexts::None);
 }
@@ -191,17 +196,17 @@ QString IccDescription(const QByteArray& icc) {
 
 QList<InfoSection> PictureInformation(const QString& path) {
     QList<InfoSection> sections;
-    const QFileInfo info(path);
+    const FileAttributes info = FileAttributes::Read(path);
     const QLocale locale;
 
     InfoSection file{Text(infotexts::FileSection), {}};
-    file.rows.append({Text(infotexts::Name), EntryName(path)});
-    file.rows.append({Text(infotexts::Folder), FolderPart(path)});
+    file.rows.append({Text(infotexts::Name), ShownName(EntryName(path))});
+    file.rows.append({Text(infotexts::Folder), ShownName(FolderPart(path))});
     file.rows.append(
-        {Text(infotexts::FileSize), infotexts::Bytes.toString().arg(locale.toString(info.size()))});
-    file.rows.append({Text(infotexts::Created), DateText(info.birthTime())});
-    file.rows.append({Text(infotexts::Modified), DateText(info.lastModified())});
-    file.rows.append({Text(infotexts::Accessed), DateText(info.lastRead())});
+        {Text(infotexts::FileSize), infotexts::Bytes.toString().arg(locale.toString(info.size))});
+    file.rows.append({Text(infotexts::Created), DateText(info.created)});
+    file.rows.append({Text(infotexts::Modified), DateText(info.modified)});
+    file.rows.append({Text(infotexts::Accessed), DateText(info.accessed)});
     sections.append(file);
 
     InfoSection picture{Text(infotexts::PictureSection), {}};
@@ -209,10 +214,12 @@ QList<InfoSection> PictureInformation(const QString& path) {
     if (size.isValid())
         picture.rows.append({Text(infotexts::Dimensions),
                              infotexts::Pixels.toString().arg(size.width()).arg(size.height())});
-    QImageReader reader(path);
+    QFile readerFile;
+    OpenPath(readerFile, path, QIODevice::ReadOnly);
+    QImageReader reader(&readerFile);
     // By content as the decoders tell it; Qt's plugins name the formats without a signature.
     QByteArray format;
-    if (QFile file(path); file.open(QIODevice::ReadOnly)) {
+    if (QFile file; OpenPath(file, path, QIODevice::ReadOnly)) {
         format = FormatBySignature(file.peek(SignatureBytes));
         if (format == "tiff" && IsCameraRawTiff(file))
             format = "raw";

@@ -6,6 +6,7 @@
 #include "imaging/JpegHeader.h"
 #include "imaging/Orientation.h"
 #include "imaging/TurboJpeg.h"
+#include "platform/NativeNames.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -53,7 +54,7 @@ Opened Open(const QString& path) {
     auto raw = std::make_unique<LibRaw>();
     raw->set_dataerror_handler(nullptr, nullptr);
     raw->set_memerror_handler(nullptr, nullptr);
-    if (raw->open_file(QFile::encodeName(path).constData()) != LIBRAW_SUCCESS)
+    if (raw->open_file(EncodeFileName(path).constData()) != LIBRAW_SUCCESS)
         return o;
     const libraw_image_sizes_t& s = raw->imgdata.sizes;
     // Sensor data and the developed picture are both held in memory: both must be in the limits.
@@ -105,7 +106,7 @@ QImage Preview(LibRaw& raw, int orientation, QSize fitBox, QSize* previewSize) {
 QImage Develop(LibRaw& raw, const QString& path, bool halfSize) {
     // The sizes worked out for the metadata leave LibRaw unfit to process: it reads the file anew.
     raw.recycle();
-    if (raw.open_file(QFile::encodeName(path).constData()) != LIBRAW_SUCCESS)
+    if (raw.open_file(EncodeFileName(path).constData()) != LIBRAW_SUCCESS)
         return {};
     libraw_output_params_t& p = raw.imgdata.params;
     p.output_bps = 8;

@@ -1,4 +1,5 @@
 #include "imaging/TiffPages.h"
+#include "platform/NativeFiles.h"
 
 #include "imaging/ColorConversion.h"
 #include "imaging/ImageDecoder.h"
@@ -17,8 +18,8 @@ bool IsTiff(QFile& file) {
 } // namespace
 
 int TiffPageCount(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenPath(file, path, QIODevice::ReadOnly))
         return 0;
     if (!IsTiff(file))
         return 0;
@@ -28,8 +29,9 @@ int TiffPageCount(const QString& path) {
 
 QImage DecodeTiffPage(const QString& path, int page) {
     ImageDecoder::EnsureLimits();
-    QFile file(path);
-    if (page < 0 || !file.open(QIODevice::ReadOnly) || file.isSequential() || !IsTiff(file))
+    QFile file;
+    if (page < 0 || !OpenPath(file, path, QIODevice::ReadOnly) || file.isSequential() ||
+        !IsTiff(file))
         return {};
     QImageReader reader(&file, "tiff");
     reader.setAutoTransform(true);

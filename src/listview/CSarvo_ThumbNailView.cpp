@@ -19,6 +19,7 @@
 #include "listview/ThumbnailCellDelegate.h"
 #include "platform/CodePageLength.h"
 #include "platform/FileAttributes.h"
+#include "platform/NativeFiles.h"
 #include "platform/PathNames.h"
 #include "platform/Prompter.h"
 #include "resources/CommandIds.h"
@@ -27,7 +28,6 @@
 #include "settings/Settings.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
@@ -393,6 +393,7 @@ const std::vector<int>& CSarvo_ThumbNailView::HandledCommands() const {
                                              ids::CtxRename,
                                              ids::Rename,
                                              ids::BatchRename,
+                                             ids::ConvertNamesToUtf8,
                                              ids::SelectAll,
                                              ids::InvertSelection};
     return handled;
@@ -430,6 +431,9 @@ void CSarvo_ThumbNailView::RunCommand(int id) {
     case ids::BatchRename:
         if (document && document->SelectedCount(2) >= 2)
             fileCommands->BatchRename();
+        break;
+    case ids::ConvertNamesToUtf8:
+        fileCommands->ConvertNamesToUtf8();
         break;
     case ids::SelectAll:
         FocusList();
@@ -503,7 +507,7 @@ void CSarvo_ThumbNailView::SortItems(int column) {
         source.name = model->Text(row, FolderModel::ColumnName);
         source.columnText = model->Text(row, column);
         // The file system decides what is a folder now, as for an item added later.
-        source.isDirectory = source.name != QLatin1String("..") && QFileInfo(ItemPath(row)).isDir();
+        source.isDirectory = source.name != QLatin1String("..") && IsFolderPath(ItemPath(row));
     }
     model->Reorder(SortOrder(sources, SortKey(column), sortDirection));
     document->Thumbnails().PrioritiseVisible();

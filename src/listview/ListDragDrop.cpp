@@ -10,6 +10,7 @@
 #include "listview/CSarvo_ThumbNailView.h"
 #include "listview/FileProgressDialog.h"
 #include "platform/FileErrorReason.h"
+#include "platform/NativeFiles.h"
 #include "platform/PathNames.h"
 #include "platform/Prompter.h"
 #include "platform/ShellFileOps.h"
@@ -20,7 +21,6 @@
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <cerrno>
 
@@ -31,15 +31,15 @@ bool Offers(const QMimeData* data, QStringView format) {
 }
 
 bool Exists(const QString& path) {
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    return PathExists(path);
 }
 
 // Same entry, also when reached through another spelling or a link to its folder.
 bool SameEntry(const QString& a, const QString& b) {
     if (a == b)
         return true;
-    const QFileInfo fa(a), fb(b);
-    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+    const QString ca = CanonicalPath(a);
+    return !ca.isEmpty() && ca == CanonicalPath(b);
 }
 
 } // namespace
@@ -219,7 +219,7 @@ void ListDragDrop::MoveSelectionInto(int target) {
         if (!record || (index == 0 && record->name == QLatin1String("..")))
             continue;
         // Folders stay: only files move onto a folder item.
-        if (record->IsFolder() || QFileInfo(record->path).isDir())
+        if (record->IsFolder() || IsFolderPath(record->path))
             continue;
         if (SameEntry(record->path, JoinPath(folder->path, record->name)))
             continue;

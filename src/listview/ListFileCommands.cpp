@@ -13,12 +13,14 @@
 #include "listview/InPlaceNameEditor.h"
 #include "listview/NameDialog.h"
 #include "platform/FileErrorReason.h"
+#include "platform/NativeFiles.h"
+#include "platform/NativeNames.h"
+#include "platform/PathNames.h"
 #include "platform/Prompter.h"
 #include "resources/Texts.h"
 #include "settings/Settings.h"
 
 #include <QAbstractItemView>
-#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <cerrno>
 
@@ -89,7 +91,7 @@ void ListFileCommands::DeleteSelection() {
             const bool toTrash = count < 2;
             if (toTrash) {
                 const Prompter::Answer answer = Prompter::Current().Ask(
-                    texts::TrashOne.toString().arg(QFileInfo(entry.path).fileName()),
+                    texts::TrashOne.toString().arg(ShownName(EntryName(entry.path))),
                     texts::TrashCaption.toString(), Prompter::Buttons::YesNo,
                     Prompter::Icon::Question);
                 if (answer != Prompter::Answer::Yes) {
@@ -107,7 +109,7 @@ void ListFileCommands::DeleteSelection() {
         } else {
             result = document->Files().DeleteEntry(entry.path, false, progress.get());
         }
-        lastGone = !QFileInfo::exists(entry.path) && !QFileInfo(entry.path).isSymLink();
+        lastGone = !PathExists(entry.path);
         if (lastGone && row >= 0)
             lastRemoved = row;
     }
@@ -124,8 +126,8 @@ void ListFileCommands::RenameCurrentItem() {
     if (!view)
         return;
     labelEditing = true;
-    auto* editor =
-        new InPlaceNameEditor(view, index, document->ItemText(index), record->IsFolder());
+    auto* editor = new InPlaceNameEditor(view, index, ShownName(document->ItemText(index)),
+                                         record->IsFolder());
     // The edited item is found by its record when the edit ends: rows may have moved meanwhile.
     // Queued, because a removal of the edited row ends the edit while the row is still there.
     const quint64 recordId = record->id;
@@ -146,7 +148,8 @@ void ListFileCommands::EndLabelEdit(quint64 recordId, const QString& text, bool 
         list->FocusList();
         return;
     }
-    const QString oldName = document->ItemText(index);
+    // A name that is not UTF-8 is edited as shown; the new one is written in UTF-8.
+    const QString oldName = ShownName(document->ItemText(index));
     const LabelEdit check = CheckLabelEdit(oldName, text, cancelled);
     if (check == LabelEdit::Rename) {
         // The document renames the item, the tree and the shown picture.
@@ -239,11 +242,20 @@ void ListFileCommands::BatchRename() {
     document->Files().batchBaseName = dialog.Name();
     const FileCommands::BatchReport report = document->Files().BatchRename(indexes);
     if (report.failedIndex >= 0) {
-        Prompter::Tell(FileErrorMessage(document->ItemText(report.failedIndex),
+        Prompter::Tell(FileErrorMessage(ShownName(document->ItemText(report.failedIndex)),
                                         FileErrorReasonOf(report.error)),
                        texts::AppTitle.toString(), Prompter::Icon::Warning);
         return;
     }
+}
+
+void ListFileCommands::ConvertNamesToUtf8() {
+    if (!document)
+        return;
+    const QStringList failed = document->Files().ConvertNamesToUtf8(document->SelectedIndexes());
+    if (!failed.isEmpty())
+        Prompter::Tell(texts::Utf8RenameFailed.toString().arg(failed.join(QLatin1Char('\n'))),
+                       texts::AppTitle.toString(), Prompter::Icon::Warning);
 }
 
 void ListFileCommands::CopySelection(bool cut) {

@@ -26,6 +26,9 @@ public:
     // Dialog 229, then the selected entries renamed to the base name and their numbers; an
     // existing name is skipped, a refusal stops the rest with the file-error message.
     void BatchRename();
+    // The selected entries whose names are not UTF-8 take the UTF-8 of their shown names; one
+    // message lists those that could not.
+    void ConvertNamesToUtf8();
     // Select every item / turn every item's selection over; the shown item stays the current.
     void SelectAll();
     void InvertSelection();

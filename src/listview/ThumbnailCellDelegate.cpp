@@ -54,7 +54,10 @@ void ThumbnailCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->fillRect(label, palette.brush(group, QPalette::Highlight));
         painter->setPen(palette.color(group, QPalette::HighlightedText));
     } else {
-        painter->setPen(palette.color(QPalette::Text));
+        // A name that is not UTF-8 has a colour of its own.
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        painter->setPen(foreground.isValid() ? foreground.value<QColor>()
+                                             : palette.color(QPalette::Text));
     }
     painter->setFont(option.font);
     painter->drawText(textRect, Qt::AlignHCenter | Qt::AlignTop, name);

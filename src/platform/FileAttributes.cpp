@@ -1,4 +1,5 @@
 #include "platform/FileAttributes.h"
+#include "platform/NativeNames.h"
 
 #include <QFile>
 
@@ -37,7 +38,7 @@ FileAttributes FromStatx(const struct statx& sx, bool hidden) {
 }
 
 bool ChangeOwnerWrite(const QString& path, bool writable) {
-    const QByteArray p = QFile::encodeName(path);
+    const QByteArray p = EncodeFileName(path);
     struct stat st;
     if (p.isEmpty() || stat(p.constData(), &st) != 0)
         return false;
@@ -48,7 +49,7 @@ bool ChangeOwnerWrite(const QString& path, bool writable) {
 } // namespace
 
 FileAttributes FileAttributes::Read(const QString& path) {
-    const QByteArray p = QFile::encodeName(path);
+    const QByteArray p = EncodeFileName(path);
     struct statx sx;
     if (p.isEmpty() || !StatxFollowing(AT_FDCWD, p.constData(), sx))
         return {};

@@ -1,5 +1,6 @@
 #include "platform/FileErrorReason.h"
 
+#include "platform/NativeNames.h"
 #include "resources/Texts.h"
 
 #include <cerrno>
@@ -58,5 +59,5 @@ QString FileErrorReasonText(FileErrorReason reason) {
 }
 
 QString FileErrorMessage(const QString& name, FileErrorReason reason) {
-    return texts::FileError.toString().arg(name, FileErrorReasonText(reason));
+    return texts::FileError.toString().arg(ShownName(name), FileErrorReasonText(reason));
 }

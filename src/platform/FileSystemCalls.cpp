@@ -1,5 +1,6 @@
 #include "platform/FileSystemCalls.h"
 
+#include "platform/NativeNames.h"
 #include "platform/PathNames.h"
 
 #include <QDir>
@@ -28,11 +29,11 @@ void ShellFileOps::SetFaultHook(FaultHook hook) {
 namespace native {
 
 QByteArray Absolute(const QString& path) {
-    return QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    return EncodeFileName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
 }
 
 QString Decode(const QByteArray& path) {
-    return QFile::decodeName(path);
+    return DecodeFileName(path);
 }
 
 QByteArray ResolveNearest(const QByteArray& absolute) {

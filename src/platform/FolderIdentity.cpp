@@ -1,4 +1,5 @@
 #include "platform/FolderIdentity.h"
+#include "platform/NativeNames.h"
 
 #include <QFile>
 
@@ -6,7 +7,7 @@
 
 std::optional<FolderIdentity> FolderIdentity::Of(const QString& path) {
     struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (path.isEmpty() || ::stat(EncodeFileName(path).constData(), &st) != 0)
         return std::nullopt;
     return FolderIdentity{static_cast<unsigned long long>(st.st_dev),
                           static_cast<unsigned long long>(st.st_ino)};

@@ -1,4 +1,5 @@
 #include "platform/LockedFile.h"
+#include "platform/NativeNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +82,7 @@ bool SameFile(int fd, const QByteArray& path) {
 // file sees that the name no longer leads to it and starts again on the name's new file.
 class FileLock {
 public:
-    explicit FileLock(const QString& lockPath) : path(QFile::encodeName(lockPath)) {}
+    explicit FileLock(const QString& lockPath) : path(EncodeFileName(lockPath)) {}
     ~FileLock() {
         if (fd < 0)
             return;

@@ -1,4 +1,5 @@
 #include "platform/NoReplaceRename.h"
+#include "platform/NativeNames.h"
 
 #include <QFile>
 
@@ -17,7 +18,7 @@ int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
 }
 
 int RenameNoReplace(const QString& from, const QString& to) {
-    return RenameNoReplace(QFile::encodeName(from), QFile::encodeName(to));
+    return RenameNoReplace(EncodeFileName(from), EncodeFileName(to));
 }
 
 int RenameNoReplaceWithoutFlag(const QByteArray& from, const QByteArray& to) {

@@ -1,6 +1,7 @@
 #include "platform/RegistryStore.h"
 
 #include "platform/LockedFile.h"
+#include "platform/NativeNames.h"
 
 #include <QStandardPaths>
 
@@ -134,7 +135,7 @@ QByteArray Quote(const QString& text) {
         }
     }
     out += QLatin1Char('"');
-    return out.toUtf8();
+    return EncodeFileName(out);
 }
 
 // Reads a quoted string starting at pos; pos is left after the closing quote.
@@ -228,11 +229,12 @@ Document Parse(const QByteArray& content) {
         if (first && line.startsWith("\xEF\xBB\xBF"))
             line.remove(0, 3);
         first = false;
-        if (!QByteArrayView(line).isValidUtf8() || line.contains('\0')) {
+        if (line.contains('\0')) {
             keep(line);
             continue;
         }
-        const QString text = QString::fromUtf8(line).trimmed();
+        // Values may hold paths whose names are not UTF-8: their bytes are kept.
+        const QString text = DecodeFileName(line).trimmed();
         if (text.isEmpty())
             continue;
         if (!signatureSeen && place == Place::Header && text == QLatin1String("REGEDIT4")) {

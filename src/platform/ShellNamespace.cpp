@@ -3,6 +3,8 @@
 #include "platform/PathNames.h"
 
 #include "platform/MountRules.h"
+#include "platform/NativeFiles.h"
+#include "platform/NativeNames.h"
 #include "platform/NaturalOrder.h"
 #include "resources/Texts.h"
 
@@ -35,7 +37,7 @@ bool IsDotOrDotDot(const char* n) {
 
 // Whether a folder holds any subfolder, hidden ones included.
 bool HasSubfolder(const QString& path) {
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = EncodeFileName(path);
     struct stat st {};
     // On most file systems a folder's link count is 2 plus its subfolders.
     if (stat(encoded.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_nlink > 2)
@@ -133,7 +135,7 @@ ShellItem ShellNamespace::Describe(ShellItem::Kind kind, const QString& path) co
     }
     case ShellItem::Kind::Folder: {
         const MountEntry* m = mounts.Holding(path);
-        item = FolderItem(path, QFileInfo(path).fileName(), m && !m->Local());
+        item = FolderItem(path, EntryName(path), m && !m->Local());
         break;
     }
     }
@@ -144,7 +146,7 @@ ShellItem ShellNamespace::FolderItem(const QString& path, const QString& name,
                                      bool onNonLocalDrive) const {
     ShellItem item;
     item.kind = ShellItem::Kind::Folder;
-    item.displayName = name;
+    item.displayName = ShownName(name);
     item.path = path;
     item.hasChildren = onNonLocalDrive || HasSubfolder(path);
     return item;
@@ -152,7 +154,7 @@ ShellItem ShellNamespace::FolderItem(const QString& path, const QString& name,
 
 std::vector<ShellItem> ShellNamespace::FolderChildren(const QString& folder) const {
     std::vector<ShellItem> children;
-    const QByteArray encoded = QFile::encodeName(folder);
+    const QByteArray encoded = EncodeFileName(folder);
     DIR* dir = opendir(encoded.constData());
     if (!dir)
         return children;
@@ -169,7 +171,7 @@ std::vector<ShellItem> ShellNamespace::FolderChildren(const QString& folder) con
     while (const dirent* entry = readdir(dir)) {
         if (entry->d_name[0] == '.' || !EntryIsDir(dirfd(dir), entry))
             continue;
-        const QString name = QFile::decodeName(entry->d_name);
+        const QString name = DecodeFileName(entry->d_name);
         const QString path = JoinPath(folder, name);
         children.push_back(FolderItem(path, name, mountedHere.value(path, ownNotLocal)));
     }
@@ -186,7 +188,7 @@ ShellNamespace::Listing ShellNamespace::Children(const ShellItem& parent) {
     // it, as one without its medium does.
     const bool folder =
         parent.kind == ShellItem::Kind::Documents || parent.kind == ShellItem::Kind::Folder;
-    if (folder && !QFileInfo(parent.path).isDir()) {
+    if (folder && !IsFolderPath(parent.path)) {
         listing.local = true;
         return listing;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystemCalls.h"
 #include "platform/MountTable.h"
+#include "platform/NativeNames.h"
 #include "platform/NoReplaceRename.h"
 #include "platform/PathNames.h"
 
@@ -25,7 +26,7 @@ using native::ErrorResult;
 QByteArray MountOf(const QByteArray& resolved) {
     const MountTable mounts = MountTable::ReadSystem();
     if (const MountEntry* holding = mounts.Holding(native::Decode(resolved)))
-        return QFile::encodeName(holding->mountPoint);
+        return EncodeFileName(holding->mountPoint);
     QByteArray p = native::NearestExisting(resolved);
     struct stat st, pst;
     if (stat(p.constData(), &st) != 0)
@@ -109,7 +110,7 @@ ShellFileOps::Result Trash::MoveToTrash(const QString& path, QString* trashedPat
     const QByteArray original = JoinNativePath(parent, NativeEntryName(p));
     const QByteArray mount = MountOf(parent);
 
-    const QByteArray home = QFile::encodeName(HomeTrashPath());
+    const QByteArray home = EncodeFileName(HomeTrashPath());
     QByteArray trash;
     if (MountOf(native::ResolveNearest(home)) == mount) {
         if (!PrepareHomeTrash(home))

@@ -137,6 +137,7 @@ enum Command : int {
     CtxImageLargeView = 32888,
     // Added commands, numbered after the resource script's.
     ImageInfo = 32950,
+    ConvertNamesToUtf8 = 32951,
 };
 
 enum Timer : int {

@@ -27,6 +27,7 @@ inline constexpr CommandText kCommandTexts[] = {
     {ids::EditPaste, u"붙여넣기(&P)\tCtrl+V"},
     {ids::Rename, u"이름 바꾸기(&R)\tF2"},
     {ids::BatchRename, u"일괄 이름 바꾸기(&M)"},
+    {ids::ConvertNamesToUtf8, u"이름을 UTF-8로 바꾸기"},
     {ids::RotateClockwise, u"시계 방향으로 이미지 90도 회전"},
     {ids::RotateCounterClockwise, u"반 시계 방향으로 이미지 90도 회전"},
     {ids::SelectAll, u"모두 선택(&A)\tCtrl+A"},

@@ -110,6 +110,10 @@ inline constexpr QStringView FolderNameInvalid = u"폴더 이름이 올바르지
 inline constexpr QStringView FolderNameExists = u"같은 이름의 파일이나 폴더가 이미 있습니다.";
 inline constexpr QStringView BatchRenameCaption = u"일괄 이름 바꾸기";
 inline constexpr QStringView BatchRenamePrompt = u"일괄적으로 변경할 이름을 적으시기 바랍니다. ";
+// A listed name that is not UTF-8 (shown decoded as code page 949, or with its bytes).
+inline constexpr QStringView NameNotUtf8 = u"이름이 UTF-8이 아닙니다 (CP949로 표시)";
+inline constexpr QStringView Utf8RenameFailed =
+    u"다음 항목의 이름을 UTF-8로 바꾸지 못했습니다.\n%1";
 } // namespace texts
 
 // Options dialog 142 and its pages 145, 146, 130, 131

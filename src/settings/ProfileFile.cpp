@@ -2,6 +2,7 @@
 
 #include "platform/CodePageLength.h"
 #include "platform/LockedFile.h"
+#include "platform/NativeNames.h"
 
 #include <QFile>
 #include <QList>
@@ -30,7 +31,7 @@ ReadCache& Cache() {
 
 std::optional<QByteArray> ReadThroughCache(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(EncodeFileName(path).constData(), &info) != 0)
         return lockedfile::ReadAll(path);
     ReadCache& cache = Cache();
     {
@@ -45,7 +46,7 @@ std::optional<QByteArray> ReadThroughCache(const QString& path) {
         return content;
     struct stat after {};
     // Kept only when nothing replaced the file while it was read.
-    if (::stat(QFile::encodeName(path).constData(), &after) == 0 && after.st_ino == info.st_ino &&
+    if (::stat(EncodeFileName(path).constData(), &after) == 0 && after.st_ino == info.st_ino &&
         after.st_dev == info.st_dev && after.st_size == qint64(content->size())) {
         std::lock_guard lock(cache.mutex);
         cache.path = path;
@@ -114,11 +115,12 @@ QList<Line> Scan(const QByteArray& content) {
         if (line.begin == 0 && content.startsWith("\xEF\xBB\xBF"))
             textBegin += 3;
         const QByteArrayView bytes(content.constData() + textBegin, line.contentEnd - textBegin);
-        if (!bytes.isValidUtf8() || bytes.contains('\0')) {
+        if (bytes.contains('\0')) {
             lines.append(line);
             continue;
         }
-        const QString text = QString::fromUtf8(bytes);
+        // Values may hold paths whose names are not UTF-8: their bytes are kept.
+        const QString text = DecodeFileName(bytes.toByteArray());
         const QString trimmed = TrimBlanks(text);
         if (trimmed.isEmpty()) {
             line.kind = Line::Kind::Blank;
@@ -195,7 +197,7 @@ QByteArray ProfileFile::WithValue(const QByteArray& content, QStringView section
                                   const QString& value) {
     const QString sectionName = TrimBlanks(section);
     const QString keyName = TrimBlanks(key);
-    const QByteArray text = OneLine(value).toUtf8();
+    const QByteArray text = EncodeFileName(OneLine(value));
     const QByteArray lineBreak = LineBreakOf(content);
     const QList<Line> lines = Scan(content);
 

@@ -195,6 +195,14 @@ QString CSystemTreeCtrl::NodeFileSystemPath(const QTreeWidgetItem* node) {
     return node ? node->data(0, PathRole).toString() : QString();
 }
 
+// A folder's name as the file system has it (its label may be decoded otherwise); the label of a
+// node outside the file system.
+QString CSystemTreeCtrl::EntryNameOf(const QTreeWidgetItem* node) {
+    const QString path = NodeFileSystemPath(node);
+    return path.isEmpty() || NodeKind(node) != ShellItem::Kind::Folder ? node->text(0)
+                                                                       : EntryName(path);
+}
+
 ShellItem::Kind CSystemTreeCtrl::NodeKind(const QTreeWidgetItem* node) {
     return node ? ShellItem::Kind(node->data(0, KindRole).toInt()) : ShellItem::Kind::Folder;
 }
@@ -591,7 +599,7 @@ bool CSystemTreeCtrl::SelectPath(const QString& path) {
     for (const QString& component : components) {
         QTreeWidgetItem* next = nullptr;
         for (int i = 0; i < node->childCount() && !next; ++i)
-            if (node->child(i)->text(0) == component)
+            if (EntryNameOf(node->child(i)) == component)
                 next = node->child(i);
         if (!next)
             next = FindChildByName(node, component, false);
@@ -621,7 +629,7 @@ bool CSystemTreeCtrl::SelectChildOrParent(const QString& name, bool up) {
     ExpandNode(node);
     QTreeWidgetItem* found = nullptr;
     for (int i = 0; i < node->childCount() && !found; ++i)
-        if (node->child(i)->text(0) == name)
+        if (EntryNameOf(node->child(i)) == name)
             found = node->child(i);
     SelectNode(found);
     SetRedraw(true);

@@ -115,6 +115,7 @@ public:
     static bool ItemHasChildren(const QTreeWidgetItem* node);
     static void SetHasChildren(QTreeWidgetItem* node, bool mark);
     static QString NodeFileSystemPath(const QTreeWidgetItem* node);
+    static QString EntryNameOf(const QTreeWidgetItem* node);
     static ShellItem::Kind NodeKind(const QTreeWidgetItem* node);
     // Expands a node the way a user's click does (a node with a mark is filled first).
     void ExpandNode(QTreeWidgetItem* node);

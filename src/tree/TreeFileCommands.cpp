@@ -7,6 +7,8 @@
 #include "document/FileTransfer.h"
 #include "listview/FileProgressDialog.h"
 #include "platform/FileErrorReason.h"
+#include "platform/NativeFiles.h"
+#include "platform/NativeNames.h"
 #include "platform/PathNames.h"
 #include "platform/Prompter.h"
 #include "platform/ShellFileOps.h"
@@ -19,7 +21,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <cerrno>
 
@@ -30,19 +31,18 @@ const std::vector<int> kTreeCommands = {ids::TreeNewFolder, ids::TreeCut,    ids
                                         ids::TreeRefresh};
 
 bool Exists(const QString& path) {
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    return PathExists(path);
 }
 
 bool IsRealFolder(const QString& path) {
-    const QFileInfo info(path);
-    return info.isDir() && !info.isSymLink();
+    return IsFolderPath(path) && !IsLinkPath(path);
 }
 
 bool SameEntry(const QString& a, const QString& b) {
     if (a == b)
         return true;
-    const QFileInfo fa(a), fb(b);
-    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+    const QString ca = CanonicalPath(a);
+    return !ca.isEmpty() && ca == CanonicalPath(b);
 }
 
 void Warn(const QString& text) {
@@ -186,7 +186,7 @@ void TreeFileCommands::Delete() {
     if (!node || path.isEmpty() || !Exists(path))
         return;
     const Prompter::Answer answer = Prompter::Current().Ask(
-        texts::TrashOne.toString().arg(EntryName(path)), texts::TrashCaption.toString(),
+        texts::TrashOne.toString().arg(ShownName(EntryName(path))), texts::TrashCaption.toString(),
         Prompter::Buttons::YesNo, Prompter::Icon::Question);
     if (answer != Prompter::Answer::Yes)
         return;

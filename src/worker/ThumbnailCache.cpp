@@ -1,4 +1,6 @@
 #include "worker/ThumbnailCache.h"
+#include "platform/NativeFiles.h"
+#include "platform/NativeNames.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -26,7 +28,7 @@ bool MakePrivateFolder(const QString& path) {
     const QString parent = QFileInfo(path).absolutePath();
     if (parent != path && !MakePrivateFolder(parent))
         return false;
-    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || QFileInfo(path).isDir();
+    return ::mkdir(EncodeFileName(path).constData(), 0700) == 0 || QFileInfo(path).isDir();
 }
 
 } // namespace
@@ -34,7 +36,7 @@ bool MakePrivateFolder(const QString& path) {
 QByteArray ThumbnailUri(const QString& absolutePath) {
     // The same bytes as the desktop's own file-to-URI conversion, so the MD5 names agree.
     static const QByteArray keep = "-._~!$&'()*+,;=:@/";
-    return "file://" + QFile::encodeName(absolutePath).toPercentEncoding(keep);
+    return "file://" + EncodeFileName(absolutePath).toPercentEncoding(keep);
 }
 
 bool ThumbnailMatches(const QImage& thumbnail, const ThumbnailSource& source) {
@@ -78,22 +80,20 @@ QString ThumbnailCache::EntryPathOf(const QByteArray& uri, int side) const {
 
 bool ThumbnailCache::Contains(const QString& path) const {
     const QString rootPath = QDir::cleanPath(QFileInfo(root).absoluteFilePath()) + QLatin1Char('/');
-    const QFileInfo info(path);
-    if (QDir::cleanPath(info.absoluteFilePath()).startsWith(rootPath))
+    if (AbsolutePath(path).startsWith(rootPath))
         return true;
     // Through a link the same folder can go by another name.
-    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
-    const QString canonical = info.canonicalFilePath();
+    const QString canonicalRoot = CanonicalPath(root);
+    const QString canonical = CanonicalPath(path);
     return !canonicalRoot.isEmpty() && !canonical.isEmpty() &&
            canonical.startsWith(canonicalRoot + QLatin1Char('/'));
 }
 
 bool ThumbnailCache::Describe(const QString& path, ThumbnailSource& source) {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    struct stat st;
+    if (::stat(EncodeFileName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    source = {ThumbnailUri(info.absoluteFilePath()), info.lastModified().toSecsSinceEpoch(),
-              info.size()};
+    source = {ThumbnailUri(AbsolutePath(path)), qint64(st.st_mtim.tv_sec), qint64(st.st_size)};
     return true;
 }
 
@@ -176,8 +176,8 @@ bool ThumbnailCache::Write(const QString& path, const ThumbnailSource& source,
     writer.setQuality(80);
     if (!writer.write(entry) || !temp.flush())
         return false;
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(),
-                    QFile::encodeName(target).constData()) != 0)
+    if (std::rename(EncodeFileName(temp.fileName()).constData(),
+                    EncodeFileName(target).constData()) != 0)
         return false;
     temp.setAutoRemove(false);
     return true;

@@ -348,7 +348,7 @@ TEST_F(FileCommandsTest, ContextMenusOfTheListRunTheirCommands) {
     EXPECT_EQ(texts(item),
               (QStringList{"크게 보기(&T)", "전체 보기(&F)", "연속 보기(&S)", "-", "+90 회전(&R)",
                            "-90 회전(&L)", "-", "잘라내기(&X)\tCtrl+X", "복사하기(&C)\tCtrl+C",
-                           "이름변경(&R)\tF2", "삭  제(&D)\tDelete"}));
+                           "이름변경(&R)\tF2", "삭  제(&D)\tDelete", "이름을 UTF-8로 바꾸기"}));
     Frame()->Commands()->Action(ids::CtxCopy)->trigger();
     item->close();
     Settle();

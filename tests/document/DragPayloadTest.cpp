@@ -1,4 +1,5 @@
 #include "document/DragPayload.h"
+#include "platform/NativeNames.h"
 
 #include "support/FakePanes.h"
 #include "support/Fixtures.h"
@@ -47,14 +48,16 @@ TEST(DragPayload, FileCopyIsRefusedUnlessItIsThisProcessesAndThisListings) {
 }
 
 TEST(DragPayload, UriListsRoundTripAndRefuseWhatIsNoLocalPath) {
+    // The last name is code page 949 ("사진.jpg"), not UTF-8: it travels as its own bytes.
     const QStringList paths{"/home/me/사진/a b.jpg", "/tmp/100%.png", "/tmp/#hash?.gif",
-                            "/tmp/new\nline.jpg"};
+                            "/tmp/new\nline.jpg", DecodeFileName("/tmp/\xBB\xE7\xC1\xF8.jpg")};
     const QByteArray list = EncodeUriList(paths);
     // Percent-encoded, one per CR LF line, as file managers write them.
     EXPECT_TRUE(list.startsWith("file:///home/me/%EC%82%AC%EC%A7%84/a%20b.jpg\r\n"))
         << list.constData();
     EXPECT_FALSE(list.contains(' '));
-    EXPECT_EQ(list.count("\r\n"), 4);
+    EXPECT_EQ(list.count("\r\n"), 5);
+    EXPECT_TRUE(list.endsWith("file:///tmp/%BB%E7%C1%F8.jpg\r\n")) << list.constData();
     EXPECT_EQ(DecodeUriList(list), paths);
 
     struct Case {
@@ -69,6 +72,8 @@ TEST(DragPayload, UriListsRoundTripAndRefuseWhatIsNoLocalPath) {
         {"/not/an/url.jpg\nrelative.jpg", {}},
         {"file:///a/%00/b.jpg", {}},
         {"file:///a/../etc/passwd", {"/etc/passwd"}},
+        // A drop from a program that keeps such names: the bytes, not U+FFFD, name the file.
+        {"file:///x_%FF.jpg", {DecodeFileName("/x_\xFF.jpg")}},
         {"", {}},
     };
     for (const Case& c : cases)

@@ -23,6 +23,26 @@ TEST(CommandStates, EachCommandFollowsItsPartOfTheState) {
          false},
         {"batch with two", [](CommandContext& c) { c.selectedCount = 2; }, ids::BatchRename, true,
          false},
+        // The UTF-8 names command needs a selected name that is not UTF-8, in the list.
+        {"utf-8 names without such a name",
+         [](CommandContext& c) {
+             c.hasList = true;
+             c.selectedCount = 2;
+         },
+         ids::ConvertNamesToUtf8, false, false},
+        {"utf-8 names with such a name",
+         [](CommandContext& c) {
+             c.hasList = true;
+             c.foreignNameSelected = true;
+         },
+         ids::ConvertNamesToUtf8, true, false},
+        {"utf-8 names in the large view",
+         [](CommandContext& c) {
+             c.hasList = true;
+             c.listMode = false;
+             c.foreignNameSelected = true;
+         },
+         ids::ConvertNamesToUtf8, false, false},
         // The Edit menu's cut, copy and paste work on the list in list mode.
         {"cut with nothing selected", none, ids::EditCut, false, false},
         {"copy with a selection",

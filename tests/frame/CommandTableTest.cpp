@@ -39,7 +39,8 @@ TEST(CommandTable, MenusHoldTheirItemsInOrder) {
                                 QString::fromUtf8("보기(&V)"), QString::fromUtf8("도구(&T)"),
                                 QString::fromUtf8("도움말(&H)")};
     const QList<int> file = {57601, 32826, 57604, 57607, 57609, 57606, 57616, 57665};
-    const QList<int> edit = {57635, 57634, 57637, 32865, 32866, 32867, 32868, 32869, 32870};
+    const QList<int> edit = {57635, 57634, 57637, 32865, 32866, ids::ConvertNamesToUtf8,
+                             32867, 32868, 32869, 32870};
     struct Case {
         int menuId;
         QList<int> view;
@@ -72,8 +73,8 @@ TEST(CommandTable, ListContextMenusComeFromTheTable) {
     QWidget owner;
     CommandTable table(&owner);
     QMenu* item = table.BuildMenu(ids::MenuListItemContext, &owner);
-    EXPECT_EQ(Ids(item),
-              (QList<int>{32780, 32781, 32782, 32783, 32784, 32785, 32786, 32832, 32787}));
+    EXPECT_EQ(Ids(item), (QList<int>{32780, 32781, 32782, 32783, 32784, 32785, 32786, 32832, 32787,
+                                     ids::ConvertNamesToUtf8}));
     QMenu* background = table.BuildMenu(ids::MenuListBackgroundContext, &owner);
     EXPECT_EQ(Ids(background), (QList<int>{32788, 32793, 32794, 32795, 32796, 32797, 32798, 32799,
                                            32800, 32801, 32802, 32791, 32792}));
@@ -83,7 +84,7 @@ TEST(CommandTable, ListContextMenusComeFromTheTable) {
     EXPECT_EQ(texts,
               (QStringList{"크게 보기(&T)", "전체 보기(&F)", "연속 보기(&S)", "-", "+90 회전(&R)",
                            "-90 회전(&L)", "-", "잘라내기(&X)\tCtrl+X", "복사하기(&C)\tCtrl+C",
-                           "이름변경(&R)\tF2", "삭  제(&D)\tDelete"}));
+                           "이름변경(&R)\tF2", "삭  제(&D)\tDelete", "이름을 UTF-8로 바꾸기"}));
     QStringList subTitles;
     for (QAction* a : background->actions())
         if (a->menu())

@@ -1,9 +1,14 @@
 #include "platform/ShellNamespace.h"
+#include "platform/NativeNames.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace fixtures;
 
@@ -147,6 +152,21 @@ TEST_F(ShellNamespaceTest, ListsFoldersWithoutHiddenOnesAndSaysWhetherTheyAreLoc
     const auto alpha = shell.Children(folder(desktop + "/alpha"));
     EXPECT_EQ(Names(alpha.children), QStringList{"x"});
     EXPECT_TRUE(alpha.local);
+
+    // Folders named in code page 949 beside their UTF-8 twin: shown in Korean, each keeping the
+    // path of its own bytes.
+    const QByteArray korean = QFile::encodeName(desktop) + "/korean";
+    ASSERT_EQ(::mkdir(korean.constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((korean + "/\xBB\xE7\xC1\xF8").constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((korean + "/사진").constData(), 0755), 0);
+    const auto twins = shell.Children(folder(DecodeFileName(korean)));
+    EXPECT_EQ(Names(twins.children), (QStringList{"사진", "사진"}));
+    QList<QByteArray> paths;
+    for (const ShellItem& child : twins.children)
+        paths << EncodeFileName(child.path);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (QList<QByteArray>{korean + "/\xBB\xE7\xC1\xF8", korean + "/사진"}));
+    ::rmdir((korean + "/\xBB\xE7\xC1\xF8").constData());
 
     // a folder that vanished lists nothing, as local, so it loses its button
     const auto gone = shell.Children(folder(desktop + "/gone"));

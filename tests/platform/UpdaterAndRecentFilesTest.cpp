@@ -1,3 +1,4 @@
+#include "platform/NativeNames.h"
 #include "platform/RecentFileList.h"
 #include "platform/UpdaterLauncher.h"
 #include "support/Fixtures.h"
@@ -46,6 +47,15 @@ TEST(RecentFileList, KeepsFourNewestFirstWithoutDuplicates) {
     RecentFileList::Add("/A/5.JPG");
     EXPECT_EQ(RecentFileList::Read(),
               (QStringList{"/A/5.JPG", "/a/5.jpg", "/a/4.jpg", "/a/2.jpg"}));
+    // A name that is not UTF-8 is kept as its bytes, in the file too, beside the name Qt would
+    // have made of it.
+    const QString foreign = DecodeFileName("/a/x_\xFF.jpg");
+    RecentFileList::Add("/a/x_\uFFFD.jpg");
+    RecentFileList::Add(foreign);
+    EXPECT_EQ(RecentFileList::Read().mid(0, 2), (QStringList{foreign, "/a/x_\uFFFD.jpg"}));
+    QFile file(tmp.filePath("registry.reg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\"/a/x_\xFF.jpg\""));
 }
 
 TEST(RecentFileList, CopiesAddingAtOnceLoseNoEntry) {

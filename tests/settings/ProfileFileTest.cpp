@@ -1,5 +1,7 @@
 #include "settings/ProfileFile.h"
 
+#include "platform/NativeNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -61,7 +63,12 @@ TEST(ProfileFile, FindsValuesAsTheProfileFunctionsDo) {
         {"Korean", "[S]\n이름 = 값 \n", "S", "이름", "값"},
         {"binary lines around", Raw("\x00\xFF\xFEjunk\n[S]\n\xFF\xFE=\x01\nk=v\n\x80\x00"), "S",
          "k", "v"},
-        {"broken line skipped", "[S]\nk=\xFF\xFE\nk=v\n", "S", "k", "v"},
+        // A value in other bytes than UTF-8 is a path of the file system's: its bytes are read.
+        {"bytes that are no UTF-8", "[S]\nk=\xFF\xFE\nk=v\n", "S", "k", DecodeFileName("\xFF\xFE")},
+        {"a line with a NUL skipped",
+         Raw("[S]\nk=a\x00"
+             "b\nk=v\n"),
+         "S", "k", "v"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(
@@ -101,7 +108,9 @@ TEST(ProfileFile, WriteChangesOnlyItsOwnLine) {
          Raw("\xFF\xFE\x00z\n[S]\na=2\n\xFFjunk\n")},
         {"garbage kept on add", Raw("\xFF\xFE\x00z\n[S]\na=1\n\xFFjunk\n"), "S", "b", "2",
          Raw("\xFF\xFE\x00z\n[S]\na=1\n\xFFjunk\nb=2\n")},
-        {"a broken line is not replaced", "[S]\nk=\xFF\n", "S", "k", "v", "[S]\nk=\xFF\nk=v\n"},
+        {"a value of other bytes is replaced", "[S]\nk=\xFF\n", "S", "k", "v", "[S]\nk=v\n"},
+        {"a line with a NUL is not replaced", Raw("[S]\nk=\x00\n"), "S", "k", "v",
+         Raw("[S]\nk=\x00\nk=v\n")},
     };
     for (const Case& c : cases) {
         const QByteArray after =
