@@ -10,6 +10,7 @@
 #include "document/PlaceholderLocation.h"
 #include "imaging/CxImage.h"
 #include "imaging/ImageDecoder.h"
+#include "imaging/ImageGeometry.h"
 #include "imaging/WebpAnimation.h"
 #include "platform/PathNames.h"
 
@@ -238,6 +239,7 @@ void CurrentImage::InstallPicture(LoadedPicture& loaded) {
         picture = std::move(loaded.still);
         pictureSize = loaded.naturalSize;
         pictureReduced = loaded.reduced;
+        Cache().SetLargeShown(PictureCache::IsLarge(picture.size()));
         // The neighbours are decoded once this step is over.
         if (!same && PictureFillsWindow(doc.ListMode(), doc.FullView())) {
             QMetaObject::invokeMethod(
@@ -262,6 +264,8 @@ bool CurrentImage::StopAnimation() {
 
 void CurrentImage::ReleasePicture() {
     StopAnimation();
+    if (cache)
+        cache->SetLargeShown(false);
     picture = QImage();
     pictureSize = QSize();
     pictureReduced = false;
@@ -276,6 +280,14 @@ void CurrentImage::LoadPicture(const QString& path) {
     if (StopAnimation()) {
         picture = QImage();
         pictureSize = QSize();
+    }
+    // A large picture held whole gives way to a fitted copy while the next one decodes: the
+    // decode may take the next picture's whole size, and two at once would double the peak.
+    // The copy shows in the layout of the whole one until the next picture arrives.
+    if (path != installedPath && !pictureReduced && PictureCache::IsLarge(picture.size())) {
+        picture = picture.scaled(FitSize(picture.size(), kAheadBoxAtActualSize),
+                                 Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        NotifyImageArea();
     }
     currentPath = path;
     if (IsAnimationFile(path)) {

@@ -72,6 +72,8 @@ void Images(const char* target) {
     Put(target, "rgb.png", EncodeImage(opaque, "png"));
     Put(target, "alpha.png", EncodeImage(alpha, "png"));
     Put(target, "indexed.png", EncodeImage(opaque.convertToFormat(QImage::Format_Indexed8), "png"));
+    Put(target, "deep.png", EncodeImage(alpha.convertToFormat(QImage::Format_RGBA64), "png"));
+    Put(target, "lossy.webp", EncodeImage(opaque, "webp", 70));
     Put(target, "rgb.bmp", EncodeImage(opaque, "bmp"));
     Put(target, "mono.bmp", EncodeImage(opaque.convertToFormat(QImage::Format_Mono), "bmp"));
     Put(target, "still.gif", Gif(GifCodec::FromImage(alpha)));
