@@ -24,9 +24,9 @@ qint64 PeakRssKb() {
 
 // The two largest kinds of picture within the limits, a 16-bit 11000 x 11000 PNG (968 MB at
 // 16 bits a channel) and a 16383 x 12000 lossless WebP (786 MB, which libwebp holds whole
-// while it decodes even when it scales), shown one after the other in the large view, fitted
-// and the PNG at actual size: each shows at its own size in 32 bits, and the program stays
-// under 1 GB.
+// while it decodes even when it scales), shown one after the other in the large view, the PNG
+// first at actual size: each shows in 32 bits, no two pictures of their size are held at once,
+// and the program stays under 1 GB.
 TEST(AssemblyProcess, TheLargestPicturesAreShownOneAfterTheOtherWithinTheMemoryBound) {
     if (InChildProcess()) {
         QTemporaryDir dir;
@@ -35,6 +35,7 @@ TEST(AssemblyProcess, TheLargestPicturesAreShownOneAfterTheOtherWithinTheMemoryB
         ASSERT_TRUE(hostile::Write(folder + "/a-deep.png", hostile::DeepPngBomb(11000, 11000)));
         ASSERT_TRUE(hostile::Write(folder + "/b-wide.webp",
                                    hostile::FlatWebp(16383, 12000, qRgb(20, 90, 200))));
+        fixtures::ScopedIni ini("[AutoViewOption]\nSizeState=0\n"); // actual size
         fixtures::ScopedDesktop home;
         fixtures::ScopedEnv registry("VIMO_REGISTRY", QFile::encodeName(dir.filePath("reg.reg")));
         fixtures::ScopedDesktop::MakeAllTypesOurs(dir.filePath("reg.reg"));
@@ -44,13 +45,13 @@ TEST(AssemblyProcess, TheLargestPicturesAreShownOneAfterTheOtherWithinTheMemoryB
         CSarvo_FullPreView* view = app.Frame()->ImageViewPane();
         ASSERT_TRUE(view->isVisible()) << "a picture opens in the large view";
         // Shown, and the pictures around it decoded ahead.
-        const auto shown = [&](const QString& name, QSize natural) {
+        const auto shown = [&](const QString& name, QSize natural, bool whole) {
             SCOPED_TRACE(name.toStdString());
             ASSERT_TRUE(WaitFor(
                 [&] {
                     return !app.Document().ListingPending() && !image.PictureLoading() &&
                            QFileInfo(image.currentPath).fileName() == name &&
-                           !image.picture.isNull();
+                           !image.picture.isNull() && image.pictureReduced != whole;
                 },
                 240000))
                 << "the picture never arrived";
@@ -58,23 +59,19 @@ TEST(AssemblyProcess, TheLargestPicturesAreShownOneAfterTheOtherWithinTheMemoryB
             EXPECT_EQ(image.DisplaySize(), natural);
             EXPECT_EQ(image.picture.format(), QImage::Format_RGB32) << "8 bits a channel";
         };
-        shown("a-deep.png", {11000, 11000});
-        EXPECT_TRUE(image.pictureReduced) << "fitted to the view";
-        QTest::keyClick(view, Qt::Key_Right);
-        shown("b-wide.webp", {16383, 12000});
-        EXPECT_TRUE(image.pictureReduced);
-        QTest::keyClick(view, Qt::Key_Right);
-        shown("a-deep.png", {11000, 11000});
+        shown("a-deep.png", {11000, 11000}, true);
+        EXPECT_EQ(image.picture.size(), QSize(11000, 11000));
+        EXPECT_FALSE(image.Cache().Find(folder + "/b-wide.webp", {}))
+            << "the large neighbour of a large picture shown whole waits for its step";
 
-        // Every pixel of the PNG: its whole picture, once; a step on from it lets it go while
-        // the next picture decodes.
-        view->SetFitMode(FitActualSize);
-        ASSERT_TRUE(WaitFor([&] { return image.picture.size() == QSize(11000, 11000); }, 240000))
-            << "the whole picture never arrived";
-        shown("a-deep.png", {11000, 11000});
+        // Fitted from here on: the whole PNG gives way while the WebP decodes.
         view->SetFitMode(FitWindow);
         QTest::keyClick(view, Qt::Key_Right);
-        shown("b-wide.webp", {16383, 12000});
+        shown("b-wide.webp", {16383, 12000}, false);
+        QTest::keyClick(view, Qt::Key_Right);
+        shown("a-deep.png", {11000, 11000}, false);
+        QTest::keyClick(view, Qt::Key_Right);
+        shown("b-wide.webp", {16383, 12000}, false);
 
         const qint64 peakKb = PeakRssKb();
         EXPECT_GT(peakKb, 0);
