@@ -160,6 +160,10 @@ std::optional<QImage> PngDecoder::Read(QIODevice& device, QSize fitBox, QSize* s
         return QImage();
     png_set_read_fn(read.png, &device, ReadFromDevice);
     png_set_user_limits(read.png, ImageDecoder::MaxSide, ImageDecoder::MaxSide);
+#if defined(PNG_SET_OPTION_SUPPORTED) && defined(PNG_MAXIMUM_INFLATE_WINDOW)
+    // Files whose encoder declared too small a window still read, as they do in Qt's reader.
+    png_set_option(read.png, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
+#endif
     Layout layout;
     if (!ReadHeader(read.png, read.info, &layout))
         return QImage();
