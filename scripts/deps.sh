@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-image-formats-plugins qt6-translations-l10n qt6-qpa-plugins
   libturbojpeg0-dev libexif-dev libgif-dev zlib1g-dev libxcb1-dev
-  libheif-dev libjxl-dev libraw-dev liblcms2-dev libwebp-dev
+  libheif-dev libjxl-dev libraw-dev liblcms2-dev libwebp-dev libpng-dev
   libgtest-dev libgmock-dev
   xvfb xauth fonts-nanum xdotool openbox imagemagick x11-utils xclip
   librsvg2-bin desktop-file-utils appstream dpkg-dev file strace

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(ini registry probe decode gif exif heif jpegxl raw webp)
+[ ${#targets[@]} -eq 0 ] && targets=(ini registry probe decode gif exif heif jpegxl raw webp turn)
 
 bash "$root/scripts/deps.sh"
 # The fuzzer and sanitizer runtimes of clang: only this script needs them.

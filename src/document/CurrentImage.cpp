@@ -10,6 +10,7 @@
 #include "document/PlaceholderLocation.h"
 #include "imaging/CxImage.h"
 #include "imaging/ImageDecoder.h"
+#include "imaging/ImageGeometry.h"
 #include "imaging/TiffPages.h"
 #include "imaging/WebpAnimation.h"
 #include "platform/NativeFiles.h"
@@ -249,6 +250,7 @@ void CurrentImage::InstallPicture(LoadedPicture& loaded) {
         picture = std::move(loaded.still);
         pictureSize = loaded.naturalSize;
         pictureReduced = loaded.reduced;
+        Cache().SetLargeShown(PictureCache::IsLarge(picture.size()));
         // The neighbours are decoded once this step is over.
         if (!same && PictureFillsWindow(doc.ListMode(), doc.FullView())) {
             QMetaObject::invokeMethod(
@@ -273,6 +275,8 @@ bool CurrentImage::StopAnimation() {
 
 void CurrentImage::ReleasePicture() {
     StopAnimation();
+    if (cache)
+        cache->SetLargeShown(false);
     picture = QImage();
     pictureSize = QSize();
     pictureReduced = false;
@@ -287,6 +291,14 @@ void CurrentImage::LoadPicture(const QString& path) {
     if (StopAnimation()) {
         picture = QImage();
         pictureSize = QSize();
+    }
+    // A large picture held whole gives way to a fitted copy while the next one decodes: the
+    // decode may take the next picture's whole size, and two at once would double the peak.
+    // The copy shows in the layout of the whole one until the next picture arrives.
+    if (path != installedPath && !pictureReduced && PictureCache::IsLarge(picture.size())) {
+        picture = picture.scaled(FitSize(picture.size(), kAheadBoxAtActualSize),
+                                 Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        NotifyImageArea();
     }
     currentPath = path;
     shownPage = 0;

@@ -84,11 +84,15 @@ void PictureCache::Prefetch(const QString& shown, const QStringList& ahead, QSiz
             continue;
         const std::shared_ptr<std::atomic<quint64>> latest = generation;
         const std::shared_ptr<std::atomic<bool>> hold = held;
+        const std::shared_ptr<std::atomic<bool>> large = largeShown;
         pool.start([=, this] {
             // Gives way to the shown picture's decode; overtaken meanwhile, it is not needed.
             while (hold->load() && latest->load() == now)
                 QThread::msleep(5);
             if (latest->load() != now)
+                return;
+            // Decoded when it is stepped onto, after the shown picture has gone.
+            if (large->load() && IsLarge(ImageDecoder::NaturalSize(path)))
                 return;
             Picture picture;
             picture.path = path;
@@ -152,6 +156,14 @@ void PictureCache::Clear() {
 
 void PictureCache::SetHeld(bool on) {
     held->store(on);
+}
+
+void PictureCache::SetLargeShown(bool on) {
+    largeShown->store(on);
+}
+
+bool PictureCache::IsLarge(QSize size) {
+    return size.isValid() && qint64(size.width()) * size.height() * 4 >= kLargePictureBytes;
 }
 
 qint64 PictureCache::Bytes() const {

@@ -32,6 +32,9 @@ class PictureCache : public QObject {
 public:
     static constexpr int kMaxPictures = 3;
     static constexpr qint64 kMaxBytes = 160LL * 1024 * 1024;
+    // A picture whose whole size takes this much is large: see SetLargeShown.
+    static constexpr qint64 kLargePictureBytes = 256LL * 1024 * 1024;
+    static bool IsLarge(QSize size);
 
     using Picture = PictureCacheEntry;
 
@@ -52,6 +55,10 @@ public:
     void Clear();
     // While on, no decode starts: the shown picture is decoding.
     void SetHeld(bool held);
+    // While on (a large picture is shown whole), large pictures are not decoded ahead: such a
+    // decode may take the whole picture's size while it runs (a lossless WebP, an interlaced
+    // PNG, a format Qt reads whole), and two large pictures at once would double the peak.
+    void SetLargeShown(bool on);
 
     int Count() const { return int(pictures.size()); }
     qint64 Bytes() const;
@@ -77,4 +84,5 @@ private:
     QThreadPool pool;
     std::shared_ptr<std::atomic<quint64>> generation = std::make_shared<std::atomic<quint64>>(0);
     std::shared_ptr<std::atomic<bool>> held = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> largeShown = std::make_shared<std::atomic<bool>>(false);
 };

@@ -135,9 +135,17 @@ QByteArray ExifWithOrientation(const QByteArray& app1, int orientation) {
         entry = exif_entry_new();
         if (!entry)
             return {};
+        // Tagged before it is added: libexif refuses an entry whose tag the directory holds
+        // already, and a new entry's tag is 0 until it is initialised (found by fuzzing: a
+        // block with an entry of tag 0 had the new entry freed while it was still written).
+        entry->tag = EXIF_TAG_ORIENTATION;
         exif_content_add_entry(ifd0, entry);
-        exif_entry_initialize(entry, EXIF_TAG_ORIENTATION);
+        const bool added = entry->parent == ifd0;
+        if (added)
+            exif_entry_initialize(entry, EXIF_TAG_ORIENTATION);
         exif_entry_unref(entry);
+        if (!added)
+            return {};
     }
     if (entry->format != EXIF_FORMAT_SHORT || entry->components < 1 || entry->size < 2)
         return {};

@@ -11,20 +11,24 @@
 #include "imaging/JpegHeader.h"
 #include "imaging/JpegXlDecoder.h"
 #include "imaging/Orientation.h"
+#include "imaging/PngDecoder.h"
 #include "imaging/RawDecoder.h"
 #include "imaging/TurboJpeg.h"
+#include "imaging/WebpStill.h"
 
 #include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtEndian>
 
 #include <mutex>
 
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <webp/decode.h>
 
 namespace {
 
@@ -191,7 +195,59 @@ QImage Reduced(const QImage& whole, QSize fit) {
     return step.scaled(fit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// Everything TurboJPEG does not take: GIFs through our codec, the rest through Qt's readers.
+// A WebP file larger than this is left to Qt (which reads it whole as well).
+constexpr qint64 kMaxWebpFileBytes = 512LL * 1024 * 1024;
+
+// The stored size a PNG or WebP header claims; invalid for anything else.
+QSize HeadSize(const QByteArray& head) {
+    if (PngDecoder::HasSignature(head) && head.size() >= 24)
+        return QSize(int(qMin(qFromBigEndian<quint32>(head.constData() + 16),
+                              quint32(std::numeric_limits<int>::max()))),
+                     int(qMin(qFromBigEndian<quint32>(head.constData() + 20),
+                              quint32(std::numeric_limits<int>::max()))));
+    // An extended WebP states its canvas first; chunks of any size may come before the image.
+    if (head.size() >= 30 && head.mid(12, 4) == "VP8X") {
+        const auto side = [&](int at) {
+            return 1 + (uchar(head[at]) | uchar(head[at + 1]) << 8 | uchar(head[at + 2]) << 16);
+        };
+        return QSize(side(24), side(27));
+    }
+    int width = 0;
+    int height = 0;
+    if (WebPGetInfo(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()), &width,
+                    &height))
+        return QSize(width, height);
+    return {};
+}
+
+// PNGs and still WebPs through their own libraries: 8 bits a channel and fitted while they
+// decode, so a 16-bit picture or one shown fitted never takes more than one 32-bit picture of
+// its full size (Qt's readers hold 64 bits a pixel or the whole picture beside the fitted one).
+// nullopt: left to Qt's readers.
+std::optional<QImage> ReadDirect(QIODevice& device, QSize fitBox, QSize* naturalSize) {
+    const qint64 start = device.pos();
+    const QByteArray head = device.peek(64);
+    const bool png = PngDecoder::HasSignature(head);
+    if (!png && (FormatBySignature(head) != "webp" || device.size() > kMaxWebpFileBytes))
+        return std::nullopt;
+    // A claim beyond the limits is refused by the decoder before it allocates anything.
+    const QSize claimed = HeadSize(head);
+    const auto huge = HugeDecodeLock(ImageDecoder::IsSaneSize(claimed) ? claimed : QSize());
+    QSize stored;
+    QByteArray icc;
+    std::optional<QImage> image = png ? PngDecoder::Read(device, fitBox, &stored, &icc)
+                                      : WebpStill::Read(device.readAll(), fitBox, &stored, &icc);
+    if (!image) {
+        device.seek(start);
+        return std::nullopt;
+    }
+    if (naturalSize && !image->isNull())
+        *naturalSize = stored;
+    return InDisplayColours(std::move(*image), icc);
+}
+
+// Everything TurboJPEG does not take: GIFs through our codec, PNGs and WebPs through theirs,
+// the rest through Qt's readers.
 QImage ReadWithQt(QIODevice& device, QSize fitBox, QSize* naturalSize) {
     if (device.peek(2) == "\xFF\xD8" && device.size() <= kMaxJpegFileBytes) {
         // Qt's JPEG reader takes any "FF D8" start and has no limits of its own on the cost.
@@ -203,6 +259,8 @@ QImage ReadWithQt(QIODevice& device, QSize fitBox, QSize* naturalSize) {
     }
     if (IsGifFile(device))
         return InDisplayColours(ReadGif(device, naturalSize), {});
+    if (std::optional<QImage> image = ReadDirect(device, fitBox, naturalSize))
+        return *image;
     QImageReader reader(&device);
     PrepareReader(reader);
     if (!reader.canRead())
@@ -358,6 +416,16 @@ int ImageDecoder::BitsPerPixel(const QString& path) {
             return IsSaneSize(header.size) ? 8 * header.components : 0;
         if (EndsBeforeTheFrame(file))
             return 0;
+    }
+    if (FormatBySignature(file.peek(SignatureBytes)) == "webp") {
+        // Qt's reader tells a WebP's pixel format only by decoding the whole picture.
+        const QByteArray data = file.read(qMin(file.size(), kMaxWebpFileBytes));
+        WebPBitstreamFeatures features;
+        if (WebPGetFeatures(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()),
+                            &features) != VP8_STATUS_OK ||
+            !IsSaneSize(QSize(features.width, features.height)))
+            return 0;
+        return features.has_alpha ? 32 : 24;
     }
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);

@@ -1,6 +1,7 @@
 #include "document/PictureCache.h"
 
 #include "support/Fixtures.h"
+#include "support/HostileFiles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -92,4 +93,29 @@ TEST_F(PictureCacheTest, APictureTooLargeForItsShareIsNotHeld) {
     ASSERT_GT(large.sizeInBytes(), PictureCache::kMaxBytes / 3);
     cache.Keep(Path("a"), large, {4096, 4096}, false, {4096, 4096});
     EXPECT_EQ(cache.Count(), 0);
+}
+
+// While a large picture is shown whole, a large neighbour is not decoded ahead (its decode may
+// take its whole size beside the shown one); small ones are, and so is the large one after.
+TEST_F(PictureCacheTest, ALargeNeighbourOfALargePictureShownWholeWaitsForItsStep) {
+    // 8200 x 8200: 269 MB whole, 34 bytes on disk.
+    const QString large = dir.filePath("large.webp");
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(hostile::FlatWebp(8200, 8200, qRgb(20, 90, 200)));
+    file.close();
+    ASSERT_TRUE(PictureCache::IsLarge({8200, 8200}));
+
+    cache.SetLargeShown(true);
+    cache.Prefetch(Path("a"), {large, Path("b")}, {800, 600});
+    cache.Wait();
+    EXPECT_EQ(cache.Paths(), QStringList{Path("b")});
+
+    cache.SetLargeShown(false);
+    cache.Prefetch(Path("c"), {large, Path("b")}, {800, 600});
+    cache.Wait();
+    const auto held = cache.Find(large, {800, 600});
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->naturalSize, QSize(8200, 8200));
+    EXPECT_EQ(held->still.size(), QSize(600, 600));
 }

@@ -73,6 +73,8 @@ void Images(const char* target) {
     Put(target, "rgb.png", EncodeImage(opaque, "png"));
     Put(target, "alpha.png", EncodeImage(alpha, "png"));
     Put(target, "indexed.png", EncodeImage(opaque.convertToFormat(QImage::Format_Indexed8), "png"));
+    Put(target, "deep.png", EncodeImage(alpha.convertToFormat(QImage::Format_RGBA64), "png"));
+    Put(target, "lossy.webp", EncodeImage(opaque, "webp", 70));
     Put(target, "rgb.bmp", EncodeImage(opaque, "bmp"));
     Put(target, "mono.bmp", EncodeImage(opaque.convertToFormat(QImage::Format_Mono), "bmp"));
     Put(target, "still.gif", Gif(GifCodec::FromImage(alpha)));
@@ -81,6 +83,17 @@ void Images(const char* target) {
     Put(target, "alpha.webp", EncodeImage(alpha, "webp"));
     Put(target, "icon.ico", EncodeImage(alpha, "ico"));
     Put(target, "grey.pgm", EncodeImage(opaque.convertToFormat(QImage::Format_Grayscale8), "pgm"));
+}
+
+// A seed of the turn target: flags, the EXIF block's length and the block without its "Exif"
+// start, then the JPEG after its SOI marker.
+QByteArray TurnSeed(uchar flags, const QByteArray& app1, const QByteArray& jpeg) {
+    const QByteArray block = app1.mid(6);
+    QByteArray seed;
+    seed += char(flags);
+    seed += char(block.size() >> 8);
+    seed += char(block.size() & 0xFF);
+    return seed + block + jpeg.mid(2);
 }
 
 } // namespace
@@ -137,5 +150,17 @@ int main(int argc, char** argv) {
         fixtures::AnimatedWebp({Picture(12, 8, false), Picture(12, 8, true)}, {20, 1000}));
 
     Put("exif", "photo.jpg", InsertApp1(EncodeImage(Picture(16, 12, false), "jpeg", 60), app1));
+
+    // Whole blocks turn losslessly; 17 x 13 has partial ones and turns by the tag.
+    const QByteArray whole = EncodeImage(Picture(16, 16, false), "jpeg", 60);
+    const QByteArray partial = EncodeImage(Picture(17, 13, false), "jpeg", 60);
+    Put("turn", "thumbnail", TurnSeed(1, app1, whole));
+    Put("turn", "orientation", TurnSeed(0 | (5 << 1), MakeExifApp1(6), whole));
+    Put("turn", "no-exif", TurnSeed(1, {}, whole));
+    Put("turn", "partial-blocks", TurnSeed(0, app1, partial));
+    Put("turn", "grey",
+        TurnSeed(1, MakeExifApp1(3),
+                 EncodeImage(Picture(24, 8, false).convertToFormat(QImage::Format_Grayscale8),
+                             "jpeg", 60)));
     return 0;
 }

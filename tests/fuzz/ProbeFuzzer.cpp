@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (natural.isValid() && !ImageDecoder::IsSaneSize(natural))
         fuzz::Fail("a size beyond the limits is never reported");
     const int bpp = ImageDecoder::BitsPerPixel(path);
-    if (bpp < 0 || bpp > 64)
+    // 128: a JPEG XL picture of 32-bit float samples with alpha.
+    if (bpp < 0 || bpp > 128)
         fuzz::Fail("bits per pixel are a depth");
     Q_UNUSED(image);
     return 0;

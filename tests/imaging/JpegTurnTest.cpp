@@ -261,6 +261,22 @@ TEST(JpegTurn, APictureThatCannotTurnLosslesslyIsTurnedByItsOrientationTag) {
         }
 }
 
+// An EXIF block without an orientation entry but with an entry of tag 0 (libexif's tag of an
+// entry not yet initialised) gets its orientation tag all the same.
+TEST(JpegTurn, ABlockWithAnEntryOfTagZeroGetsItsOrientationTag) {
+    const QByteArray tiffData =
+        QByteArray("II*\0\x08\0\0\0", 8) +
+        tiff::Directory({tiff::Bytes(0x0000, {3}), tiff::Ascii(0x010F, "Vimo!")}, 8);
+    const QByteArray jpeg =
+        InsertApp1(Compress(Quadrants(50, 30), TJSAMP_420), QByteArray("Exif\0\0", 6) + tiffData);
+    const JpegTurn result = TurnJpeg(jpeg, true);
+    ASSERT_FALSE(result.jpeg.isEmpty());
+    EXPECT_TRUE(result.byOrientation);
+    const ExifFacts exif = ReadExif(result.jpeg);
+    EXPECT_EQ(exif.orientation, 6);
+    EXPECT_EQ(exif.make, "Vimo!");
+}
+
 TEST(JpegTurn, WhatIsNoJpegGivesNothing) {
     const QByteArray jpeg = Compress(Quadrants(32, 32), TJSAMP_420);
     for (const QByteArray& bad :

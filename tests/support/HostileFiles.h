@@ -104,6 +104,50 @@ inline QByteArray PngBomb(int w, int h, std::optional<QRgb> palette = std::nullo
            PngChunk("IDAT", ZlibZeros(qint64(h) * (1 + w))) + PngChunk("IEND", {});
 }
 
+// A 16-bit RGB PNG of w x h black pixels: 11000 x 11000 takes 4.4 MB on disk, 968 MB at the 64
+// bits a pixel such a picture decodes to unless it is taken down to 8 bits a channel.
+inline QByteArray DeepPngBomb(int w, int h) {
+    const QByteArray ihdr =
+        Be(quint32(w), 4) + Be(quint32(h), 4) + char(16) + char(2) + QByteArray("\x00\x00\x00", 3);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", ihdr) +
+           PngChunk("IDAT", ZlibZeros(qint64(h) * (1 + qint64(w) * 6))) + PngChunk("IEND", {});
+}
+
+// A lossless WebP of w x h pixels of one colour in 34 bytes: each of its prefix codes has a
+// single symbol, which takes no bits, so the picture has no data at all. libwebp decodes a
+// lossless picture into a buffer of its whole size whatever size it is asked for.
+inline QByteArray FlatWebp(int w, int h, QRgb colour) {
+    QByteArray bits(1, char(0x2f));
+    quint64 pending = 0;
+    int used = 0;
+    const auto put = [&](quint32 value, int n) {
+        pending |= quint64(value) << used;
+        used += n;
+        for (; used >= 8; used -= 8, pending >>= 8)
+            bits.append(char(pending & 0xFF));
+    };
+    put(quint32(w - 1), 14);
+    put(quint32(h - 1), 14);
+    put(0, 1); // no alpha
+    put(0, 3); // version
+    put(0, 1); // no transform
+    put(0, 1); // no colour cache
+    put(0, 1); // one group of prefix codes
+    // Green, red, blue, alpha and distance: simple codes of one 8-bit symbol.
+    for (const int symbol : {qGreen(colour), qRed(colour), qBlue(colour), 255, 0}) {
+        put(1, 1);
+        put(0, 1);
+        put(1, 1);
+        put(quint32(symbol), 8);
+    }
+    if (used > 0)
+        bits.append(char(pending & 0xFF));
+    QByteArray chunk = "VP8L" + Le(quint32(bits.size()), 4) + bits;
+    if (bits.size() % 2)
+        chunk.append('\0');
+    return "RIFF" + Le(quint32(4 + chunk.size()), 4) + "WEBP" + chunk;
+}
+
 // A PNG header claiming w x h, with a tiny image stream.
 inline QByteArray PngClaiming(quint32 w, quint32 h) {
     const QByteArray ihdr = Be(w, 4) + Be(h, 4) + QByteArray("\x08\x02\x00\x00\x00", 5);
