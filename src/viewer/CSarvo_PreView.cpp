@@ -14,6 +14,8 @@ CSarvo_PreView::CSarvo_PreView(CCorvanaDoc* doc, QWidget* parent)
     : QWidget(parent), doc(doc), canvas(new ImageCanvas(this)) {
     setObjectName(QStringLiteral("previewView"));
     setMinimumHeight(80);
+    // What is transparent shows white, as in the list's cells.
+    canvas->SetBackground(Qt::white);
     canvas->setGeometry(QRect());
 }
 

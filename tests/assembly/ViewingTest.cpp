@@ -358,6 +358,18 @@ TEST_F(ViewingTest, TransparencyShowsOverALightCheckerboard) {
         for (int x = image.width() / 2; x < image.width(); ++x)
             image.setPixel(x, y, qRgb(200, 0, 0));
     ASSERT_TRUE(image.save(photos + "/clear.png", "PNG"));
+    // The preview beside the list shows it over white, as the list's cells do.
+    Start(photos);
+    ASSERT_TRUE(Frame()->IsListMode());
+    Doc().SelectOnlyRow(Row("clear.png"));
+    Settle();
+    ASSERT_EQ(ShownName(), "clear.png");
+    const QImage preview =
+        Frame()->PreviewPane()->grab(Frame()->PreviewPane()->CanvasRect()).toImage();
+    ASSERT_GE(preview.width(), 16);
+    EXPECT_EQ(preview.pixel(2, preview.height() / 2) | 0xff000000, qRgb(255, 255, 255));
+    EXPECT_EQ(preview.pixel(preview.width() - 3, preview.height() / 2) | 0xff000000,
+              qRgb(200, 0, 0));
     StartInLargeView(photos + "/clear.png");
     ASSERT_EQ(ShownName(), "clear.png");
     for (const bool full : {false, true}) {
