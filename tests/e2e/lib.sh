@@ -27,6 +27,8 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    # What the program said last tells most of why.
+    [ -s "$WORK/vimo.log" ] && tail -n 20 "$WORK/vimo.log" >&2
     shot "$WORK/failure.png" && cp "$WORK/failure.png" "${E2E_SHOTS:-/tmp}/e2e-failure-$$.png" || true
     exit 1
 }
