@@ -173,6 +173,9 @@ TEST_F(TreeAssemblyTest, RenameFromTheMenuEditsTheLabel) {
 
     // A taken name is refused with the file-error message, and nothing is replaced.
     QDir().mkpath(photos + "/taken");
+    // Made outside the program: the tree shows it once the folder watch has seen it, and only
+    // then is the name edited (the watch's update would otherwise come in the middle).
+    ASSERT_TRUE(WaitFor([&] { return Children(photosNode).contains("taken"); }));
     SelectFolder(photos + "/renamed");
     DialogAnswerer answers({QMessageBox::Ok});
     FromMenu(32809);

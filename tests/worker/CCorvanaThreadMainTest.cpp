@@ -26,11 +26,14 @@ protected:
     // Runs the workers to the end of one listing, recording the slots in the order they came.
     std::vector<int> Run(CCorvanaThreadMain& worker, std::function<void(int)> onCell = {}) {
         std::vector<int> slots;
+        // Cells come from every worker thread at once.
+        std::mutex slotsMutex;
         const QMetaObject::Connection connection = QObject::connect(
             &worker, &CCorvanaThreadMain::cellReady, &worker,
             [&](quint64 generation, int slot, const QImage& cell) {
                 EXPECT_EQ(generation, 7u);
                 EXPECT_EQ(cell.size(), QSize(100, 100));
+                std::lock_guard lock(slotsMutex);
                 slots.push_back(slot);
                 if (onCell)
                     onCell(int(slots.size()));
