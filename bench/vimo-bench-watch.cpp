@@ -69,8 +69,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The listing's own cells are made first: the stall measured is the burst's.
-    if (!WaitFor([&] { return !doc.Thumbnails().IsRunning() && !doc.Image().PictureLoading(); },
-                 600000)) {
+    if (!WaitFor(
+            [&] {
+                return !doc.ListingPending() && !doc.Thumbnails().IsRunning() &&
+                       !doc.Image().PictureLoading();
+            },
+            600000)) {
         std::fprintf(stderr, "the thumbnails did not finish\n");
         return 1;
     }
