@@ -1,6 +1,7 @@
 #include "assembly/FileCommandsFixture.h"
 #include "document/FolderModel.h"
 #include "platform/NativeNames.h"
+#include "support/ByteFolder.h"
 
 #include <QBuffer>
 
@@ -19,15 +20,6 @@ QByteArray JpegBytes(int width) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG");
     return buffer.data();
-}
-
-bool MakeFile(const QByteArray& path, const QByteArray& content) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    const bool ok = fd >= 0 && ::write(fd, content.constData(), size_t(content.size())) ==
-                                   ssize_t(content.size());
-    if (fd >= 0)
-        ::close(fd);
-    return ok;
 }
 
 QByteArray Content(const QByteArray& path) {
@@ -49,7 +41,7 @@ protected:
         folder = QFile::encodeName(photos);
         for (const auto& [name, width] :
              {std::pair{kLandscape, 70}, {kLoneByte, 80}, {kReplacement, 90}}) {
-            ASSERT_TRUE(MakeFile(folder + '/' + name, JpegBytes(width)));
+            ASSERT_TRUE(fixtures::MakeFile(folder + '/' + name, JpegBytes(width)));
             contents[name] = JpegBytes(width);
         }
     }
@@ -111,7 +103,7 @@ TEST_F(ForeignNamesAssemblyTest, DeleteTrashesTheChosenFileAndNotTheOneQtWouldNa
 
 TEST_F(ForeignNamesAssemblyTest, TheUtf8CommandRenamesTheSelectedAndListsWhatItCouldNot) {
     // The UTF-8 form of "x_\xFF.jpg" is taken already.
-    ASSERT_TRUE(MakeFile(folder + "/x_\\xFF.jpg", "taken"));
+    ASSERT_TRUE(fixtures::MakeFile(folder + "/x_\\xFF.jpg", "taken"));
     Start(photos);
     QAction* command = Frame()->Commands()->Action(ids::ConvertNamesToUtf8);
     ASSERT_NE(command, nullptr);

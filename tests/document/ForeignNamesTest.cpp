@@ -1,3 +1,4 @@
+#include "support/ByteFolder.h"
 #include "support/FakePanes.h"
 #include "support/Fixtures.h"
 
@@ -26,39 +27,7 @@ using namespace fixtures;
 
 namespace {
 
-using Listing = std::map<QByteArray, QByteArray>;
-
-// The names of a folder and the contents of its files, as the file system has them.
-Listing ListBytes(const QByteArray& folder) {
-    Listing entries;
-    DIR* dir = opendir(folder.constData());
-    if (!dir)
-        return entries;
-    while (const dirent* d = readdir(dir)) {
-        const QByteArray name = d->d_name;
-        if (name == "." || name == "..")
-            continue;
-        QByteArray content;
-        const int fd = ::open((folder + '/' + name).constData(), O_RDONLY);
-        char buf[65536];
-        for (ssize_t n; fd >= 0 && (n = ::read(fd, buf, sizeof buf)) > 0;)
-            content.append(buf, n);
-        if (fd >= 0)
-            ::close(fd);
-        entries[name] = content;
-    }
-    closedir(dir);
-    return entries;
-}
-
-bool MakeFile(const QByteArray& path, const QByteArray& content) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    const bool ok = fd >= 0 && ::write(fd, content.constData(), size_t(content.size())) ==
-                                   ssize_t(content.size());
-    if (fd >= 0)
-        ::close(fd);
-    return ok;
-}
+using Listing = ByteListing;
 
 QByteArray Jpeg(QSize size) {
     QImage image(size, QImage::Format_RGB32);

@@ -2,6 +2,7 @@
 #include "platform/NativeFiles.h"
 #include "platform/PathNames.h"
 
+#include "support/ByteFolder.h"
 #include "support/QtPrinters.h"
 
 #include <QFile>
@@ -12,42 +13,6 @@
 #include <fcntl.h>
 #include <map>
 #include <unistd.h>
-
-namespace {
-
-// The names of a folder and their contents, as the file system has them.
-std::map<QByteArray, QByteArray> Listing(const QByteArray& folder) {
-    std::map<QByteArray, QByteArray> entries;
-    DIR* dir = opendir(folder.constData());
-    if (!dir)
-        return entries;
-    while (const dirent* d = readdir(dir)) {
-        const QByteArray name = d->d_name;
-        if (name == "." || name == "..")
-            continue;
-        QByteArray content;
-        const int fd = ::open((folder + '/' + name).constData(), O_RDONLY);
-        char buf[4096];
-        for (ssize_t n; fd >= 0 && (n = ::read(fd, buf, sizeof buf)) > 0;)
-            content.append(buf, n);
-        if (fd >= 0)
-            ::close(fd);
-        entries[name] = content;
-    }
-    closedir(dir);
-    return entries;
-}
-
-bool MakeFile(const QByteArray& path, const QByteArray& content) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    const bool ok = fd >= 0 && ::write(fd, content.constData(), size_t(content.size())) ==
-                                   ssize_t(content.size());
-    if (fd >= 0)
-        ::close(fd);
-    return ok;
-}
-
-} // namespace
 
 TEST(NativeNames, NamesAreShownInKoreanOrByteByByteAndKeptWithoutLoss) {
     struct Case {
@@ -103,10 +68,10 @@ TEST(NativeFiles, EveryQuestionAndWriteReachesExactlyTheNamedFile) {
     // "x_\xFF.jpg" decoded by Qt is the name of its sibling.
     const QByteArray chosen = "x_\xFF.jpg";
     const QByteArray sibling = "x_\xEF\xBF\xBD.jpg";
-    ASSERT_TRUE(MakeFile(folder + '/' + chosen, "chosen"));
-    ASSERT_TRUE(MakeFile(folder + '/' + sibling, "sibling"));
-    ASSERT_TRUE(MakeFile(folder + "/x_", "prefix"));
-    const auto before = Listing(folder);
+    ASSERT_TRUE(fixtures::MakeFile(folder + '/' + chosen, "chosen"));
+    ASSERT_TRUE(fixtures::MakeFile(folder + '/' + sibling, "sibling"));
+    ASSERT_TRUE(fixtures::MakeFile(folder + "/x_", "prefix"));
+    const auto before = fixtures::ListBytes(folder);
     const QString path = DecodeFileName(folder + '/' + chosen);
 
     EXPECT_TRUE(PathExists(path));
@@ -122,19 +87,19 @@ TEST(NativeFiles, EveryQuestionAndWriteReachesExactlyTheNamedFile) {
     ASSERT_TRUE(OpenPath(read, path, QIODevice::ReadOnly));
     EXPECT_EQ(read.readAll(), "chosen");
     read.close();
-    EXPECT_EQ(Listing(folder), before);
+    EXPECT_EQ(fixtures::ListBytes(folder), before);
 
     // Replaced whole, and written through an open file: the sibling and the prefix stay.
     ASSERT_EQ(WriteWholeFile(path, "replaced"), 0);
     auto expected = before;
     expected[chosen] = "replaced";
-    EXPECT_EQ(Listing(folder), expected);
+    EXPECT_EQ(fixtures::ListBytes(folder), expected);
     QFile write;
     ASSERT_TRUE(OpenPath(write, path, QIODevice::WriteOnly | QIODevice::Truncate));
     write.write("written");
     write.close();
     expected[chosen] = "written";
-    EXPECT_EQ(Listing(folder), expected);
+    EXPECT_EQ(fixtures::ListBytes(folder), expected);
 
     const QString missing = DecodeFileName(folder + "/y_\xFF");
     EXPECT_FALSE(PathExists(missing));
