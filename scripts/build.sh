@@ -15,8 +15,17 @@ for arg in "$@"; do
   esac
 done
 bash "$root/scripts/deps.sh"
-# Every option is given each time: the cache keeps what the last run chose.
+# A build folder made with another compiler starts afresh: CMake would otherwise drop the options
+# below when it notices the change.
+compiler=$(command -v "${CXX:-clang++}")
+cache=$root/build/CMakeCache.txt
+if [ -f "$cache" ] && ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$compiler" "$cache"; then
+  rm -rf "$cache" "$root/build/CMakeFiles"
+fi
+# Every option is given each time: the cache keeps what the last run chose. clang builds the
+# whole project in less than half the time g++ takes (g++ still builds it: CXX=g++).
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER="$compiler" \
   -DVIMO_BUILD_TESTS=$tests -DVIMO_BUILD_BENCHMARKS=$benchmarks >/dev/null
 cmake --build "$root/build" --parallel "$(nproc)"
 if [ -n "$package" ]; then

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang lld
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-image-formats-plugins qt6-translations-l10n qt6-qpa-plugins
   libturbojpeg0-dev libexif-dev libgif-dev zlib1g-dev libxcb1-dev

@@ -27,6 +27,11 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    if [ -n "$VIMO_PID" ] && ! kill -0 "$VIMO_PID" 2>/dev/null; then
+        local status=0
+        wait "$VIMO_PID" 2>/dev/null || status=$?
+        echo "the program had ended, exit status $status" >&2
+    fi
     # What the program said last tells most of why.
     [ -s "$WORK/vimo.log" ] && tail -n 20 "$WORK/vimo.log" >&2
     shot "$WORK/failure.png" && cp "$WORK/failure.png" "${E2E_SHOTS:-/tmp}/e2e-failure-$$.png" || true
