@@ -32,13 +32,19 @@ private:
 class ModalDismisser {
 public:
     ModalDismisser() {
-        QObject::connect(&timer, &QTimer::timeout, [] {
-            if (QWidget* modal = QApplication::activeModalWidget())
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
                 modal->close();
+                ++closed;
+            }
         });
         timer.start(20);
     }
+    // How many were closed: a benchmark waits for the start-up question to be over before it
+    // measures, or its measure holds the options dialog's making.
+    int Closed() const { return closed; }
 
 private:
     QTimer timer;
+    int closed = 0;
 };

@@ -77,6 +77,11 @@ int main(int argc, char** argv) {
     CSarvo_FullPreView* view = frame->ImageViewPane();
     view->SetFitMode(FitWindow);
     CCorvanaDoc& doc = assembly.Document();
+    // The scratch settings have no association: the start-up question comes, once.
+    if (!WaitFor([&] { return dismiss.Closed() > 0; }, 10000)) {
+        std::fprintf(stderr, "the start-up association question did not come\n");
+        return 1;
+    }
     if (!WaitFor([&] { return !doc.Thumbnails().IsRunning() && !doc.Image().PictureLoading(); },
                  600000)) {
         std::fprintf(stderr, "the thumbnails did not finish\n");

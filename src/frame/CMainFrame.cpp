@@ -371,7 +371,8 @@ void CMainFrame::SwitchMode() {
 }
 
 void CMainFrame::RefreshPanes() {
-    update();
+    // The panes only: the frame's own area is bars and menus, which a step leaves as they were
+    // (repainting them cost more than drawing the picture).
     if (listMode) {
         previewView->update();
         if (treeWidget)
