@@ -151,7 +151,10 @@ struct ProfileHash {
 };
 
 std::mutex cacheMutex;
+// Transforms to the display's colours, and to sRGB (for an SrgbTarget).
 std::unordered_map<QByteArray, std::shared_ptr<const Transform>, ProfileHash> cache;
+std::unordered_map<QByteArray, std::shared_ptr<const Transform>, ProfileHash> srgbCache;
+thread_local bool srgbTarget = false;
 QByteArray displayProfile;     // empty: sRGB
 quint64 displayGeneration = 0; // transforms made for an earlier display are not kept
 
@@ -232,31 +235,42 @@ std::shared_ptr<const Transform> MakeTransform(const QByteArray& icc, const QByt
 
 // The transform for `icc`, made on first use; null when the profile cannot be used. A profile
 // that failed is remembered too, so a folder of such files does not parse it again and again.
-std::shared_ptr<const Transform> TransformFor(const QByteArray& icc) {
+std::shared_ptr<const Transform> TransformFor(const QByteArray& icc, bool toSrgb) {
+    auto& transforms = toSrgb ? srgbCache : cache;
     QByteArray display;
     quint64 generation = 0;
     {
         std::lock_guard lock(cacheMutex);
-        const auto it = cache.find(icc);
-        if (it != cache.end())
+        const auto it = transforms.find(icc);
+        if (it != transforms.end())
             return it->second;
-        display = displayProfile;
+        if (!toSrgb)
+            display = displayProfile;
         generation = displayGeneration;
     }
     std::shared_ptr<const Transform> made = MakeTransform(icc, display);
     std::lock_guard lock(cacheMutex);
     if (generation != displayGeneration)
         return made;
-    if (cache.size() >= kMaxCachedTransforms)
-        cache.clear();
-    return cache.emplace(icc, std::move(made)).first->second;
+    if (transforms.size() >= kMaxCachedTransforms)
+        transforms.clear();
+    return transforms.emplace(icc, std::move(made)).first->second;
 }
 
 } // namespace
 
+ColorConversion::SrgbTarget::SrgbTarget() : previous(srgbTarget) {
+    srgbTarget = true;
+}
+
+ColorConversion::SrgbTarget::~SrgbTarget() {
+    srgbTarget = previous;
+}
+
 bool ColorConversion::ToDisplay(QImage& image, const QByteArray& embedded) {
+    const bool toSrgb = srgbTarget;
     bool displayHasProfile = false;
-    {
+    if (!toSrgb) {
         std::lock_guard lock(cacheMutex);
         displayHasProfile = !displayProfile.isEmpty();
     }
@@ -267,7 +281,7 @@ bool ColorConversion::ToDisplay(QImage& image, const QByteArray& embedded) {
     const QImage::Format format = image.format();
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
         return false;
-    const std::shared_ptr<const Transform> t = TransformFor(icc);
+    const std::shared_ptr<const Transform> t = TransformFor(icc, toSrgb);
     if (!t || t->identity)
         return false;
     if (t->fast) {
@@ -376,7 +390,12 @@ bool ColorConversion::UseDisplayProfile(const DisplayProfileSource& source) {
     return SetDisplayProfile(source.Profile());
 }
 
+bool ColorConversion::DisplayIsSrgb() {
+    std::lock_guard lock(cacheMutex);
+    return displayProfile.isEmpty();
+}
+
 int ColorConversion::CachedTransforms() {
     std::lock_guard lock(cacheMutex);
-    return int(cache.size());
+    return int(cache.size() + srgbCache.size());
 }

@@ -16,10 +16,25 @@ public:
     // profile that is not RGB or cannot be read, or one that maps every colour to itself.
     static bool ToDisplay(QImage& image, const QByteArray& icc);
 
+    // While one lives, ToDisplay on this thread converts to sRGB whatever the display has: for
+    // pictures that leave the program (the desktop's thumbnail cache holds sRGB).
+    class SrgbTarget {
+    public:
+        SrgbTarget();
+        ~SrgbTarget();
+        SrgbTarget(const SrgbTarget&) = delete;
+        SrgbTarget& operator=(const SrgbTarget&) = delete;
+
+    private:
+        bool previous;
+    };
+
     // The display's profile the pictures are converted to from now on; an empty one, or one
     // that is no RGB output profile, means sRGB. True when the profile is used.
     static bool SetDisplayProfile(const QByteArray& icc);
     static bool UseDisplayProfile(const DisplayProfileSource& source);
+    // The display shows sRGB: it has no profile of its own.
+    static bool DisplayIsSrgb();
 
     // The colour primaries and white point (CIE xy) and transfer function of a picture that
     // states them instead of carrying a profile (HEIF/AVIF nclx).

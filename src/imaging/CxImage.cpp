@@ -1,5 +1,6 @@
 #include "imaging/CxImage.h"
 
+#include "imaging/ColorConversion.h"
 #include "imaging/GifCodec.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/WebpAnimation.h"
@@ -129,7 +130,7 @@ int CxImage::ShownFrame() const {
     return m_frame >= 0 && m_frame < count ? m_frame : 0;
 }
 
-QImage CxImage::Pixels() const {
+QImage CxImage::StoredPixels() const {
     if (!m_pixels.isNull() || (!m_animation && !m_webp))
         return m_pixels;
     const int k = ShownFrame();
@@ -138,6 +139,19 @@ QImage CxImage::Pixels() const {
     if (k >= int(m_animation->Frames().size()))
         DecodeAllFrames();
     return m_animation->Composite(k);
+}
+
+QImage CxImage::Pixels() const {
+    QImage image = StoredPixels();
+    // A GIF has no profile: sRGB, converted where the display has a profile of its own. (WebP
+    // frames are converted as they are read, stills as they are decoded.)
+    if (m_animation && m_pixels.isNull() && !image.isNull() && !ColorConversion::DisplayIsSrgb()) {
+        if (image.format() != QImage::Format_RGB32 &&
+            image.format() != QImage::Format_ARGB32_Premultiplied)
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        ColorConversion::ToDisplay(image, {});
+    }
+    return image;
 }
 
 bool CxImage::Save(const QString& path, int type) {
@@ -168,9 +182,9 @@ bool CxImage::Write(QIODevice& file, int type, const QByteArray& format) {
             DecodeAllFrames();
             return GifCodec::Write(*m_animation, file);
         }
-        return GifCodec::Write(GifCodec::FromImage(Pixels()), file);
+        return GifCodec::Write(GifCodec::FromImage(StoredPixels()), file);
     }
-    QImage image = Pixels();
+    QImage image = StoredPixels();
     if (type == Jpg && image.hasAlphaChannel()) {
         // JPEG has no transparency: what is see-through becomes white, not black.
         QImage flat(image.size(), QImage::Format_RGB32);

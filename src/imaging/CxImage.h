@@ -90,6 +90,8 @@ public:
 private:
     void Clear();
     int ShownFrame() const;
+    // The frame as stored, and as shown (a GIF's frames in the display's colours).
+    QImage StoredPixels() const;
     QImage Pixels() const;
     void DecodeAllFrames() const;
     void UpdateStillFrame();

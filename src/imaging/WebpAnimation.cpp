@@ -1,5 +1,6 @@
 #include "imaging/WebpAnimation.h"
 
+#include "imaging/ColorConversion.h"
 #include "imaging/ImageDecoder.h"
 
 #include <webp/decode.h>
@@ -57,6 +58,14 @@ std::optional<WebpAnimation> WebpAnimation::Read(const QByteArray& bytes) {
         !WithinLimits(int(info.canvas_width), int(info.canvas_height), info.frame_count))
         return std::nullopt;
 
+    // The frames in the display's colours, from the file's profile (none: sRGB).
+    QByteArray icc;
+    WebPChunkIterator chunk;
+    if (WebPDemuxGetChunk(WebPAnimDecoderGetDemuxer(decoder.get()), "ICCP", 1, &chunk)) {
+        icc = QByteArray(reinterpret_cast<const char*>(chunk.chunk.bytes),
+                         qsizetype(chunk.chunk.size));
+        WebPDemuxReleaseChunkIterator(&chunk);
+    }
     const int width = int(info.canvas_width);
     const int height = int(info.canvas_height);
     WebpAnimation animation;
@@ -74,6 +83,7 @@ std::optional<WebpAnimation> WebpAnimation::Read(const QByteArray& bytes) {
         for (int y = 0; y < height; ++y)
             std::memcpy(image.scanLine(y), pixels + size_t(y) * size_t(width) * 4,
                         size_t(width) * 4);
+        ColorConversion::ToDisplay(image, icc);
         animation.images.push_back(std::move(image));
         animation.delaysMs.push_back(std::max(end - previousEnd, 0));
         previousEnd = end;

@@ -1,5 +1,6 @@
 #include "worker/ThumbnailCell.h"
 
+#include "imaging/ColorConversion.h"
 #include "imaging/ImageDecoder.h"
 #include "worker/ThumbnailCache.h"
 
@@ -91,21 +92,36 @@ QImage MakeThumbnailCell(const QString& path, QSize cell, const ThumbnailCache* 
     const bool cached = cache && ThumbnailCache::Describe(path, source);
     // The picture is read and decoded for the cell's device pixels.
     const QSize pixels = DeviceSize(cell, ratio > 0 ? ratio : 1.0);
+    // The desktop's cache holds sRGB, whatever this display's profile: cells are made in sRGB
+    // and only then turned into the display's colours.
+    auto shown = [](QImage cellImage) {
+        if (ColorConversion::DisplayIsSrgb())
+            return cellImage;
+        const QImage::Format stored = cellImage.format();
+        cellImage.convertTo(QImage::Format_RGB32);
+        ColorConversion::ToDisplay(cellImage, {});
+        cellImage.convertTo(stored);
+        return cellImage;
+    };
     if (cached) {
         const QImage picture = cache->Read(path, source, pixels, &natural);
         if (!picture.isNull())
-            return RenderImageCell(picture, natural, cell, ratio);
+            return shown(RenderImageCell(picture, natural, cell, ratio));
     }
     // Decoded large enough for a shared entry too; a DCT-scaled photo rarely needs more for it.
     // Cells of a dense screen want more than a normal entry has: they keep a large one as well.
     const bool large = qMax(pixels.width(), pixels.height()) > ThumbnailCache::NormalSide;
     const int side = large ? ThumbnailCache::LargeSide : ThumbnailCache::NormalSide;
     const QSize box = cached ? pixels.expandedTo(QSize(side, side)) : pixels;
-    const QImage picture = ImageDecoder::DecodeThumbnail(path, box, &natural);
+    QImage picture;
+    {
+        const ColorConversion::SrgbTarget srgb;
+        picture = ImageDecoder::DecodeThumbnail(path, box, &natural);
+    }
     if (cached && !picture.isNull()) {
         cache->Write(path, source, picture, natural, ThumbnailCache::NormalSide);
         if (large)
             cache->Write(path, source, picture, natural, ThumbnailCache::LargeSide);
     }
-    return RenderImageCell(picture, natural, cell, ratio);
+    return shown(RenderImageCell(picture, natural, cell, ratio));
 }

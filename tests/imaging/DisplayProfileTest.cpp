@@ -3,8 +3,11 @@
 // that is no display's is ignored and sRGB stays.
 #include "ImagingFixtures.h"
 #include "imaging/ColorConversion.h"
+#include "imaging/CxImage.h"
+#include "imaging/GifCodec.h"
 #include "imaging/ImageDecoder.h"
 #include "platform/DisplayProfileSource.h"
+#include "support/WebpFixture.h"
 
 #include <QColorSpace>
 #include <QTemporaryDir>
@@ -102,4 +105,41 @@ TEST(DisplayProfile, PicturesAreShownInTheDisplaysProfileWhereItHasOne) {
                 << i << ": " << std::hex << shownTagged.pixel(i, 0) << " for " << taggedWanted;
         }
     }
+}
+
+// Animations are shown in the display's colours too, frame after frame; a GIF saved again keeps
+// the colours it had.
+TEST(DisplayProfile, AnimationFramesAreShownInTheDisplaysProfile) {
+    DisplayReset reset;
+    QTemporaryDir dir;
+    const QString gif = dir.filePath("anim.gif");
+    QFile file(gif);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(GifCodec::Write(ThreeFrameAnimation(), file));
+    file.close();
+    const QString webp = dir.filePath("anim.webp");
+    ASSERT_TRUE(WriteFile(webp, fixtures::ThreeFrameWebp()));
+
+    const QByteArray wide = WideDisplay();
+    ASSERT_TRUE(ColorConversion::SetDisplayProfile(wide));
+    const QRgb red = LcmsConvert({}, wide, qRgb(255, 0, 0));
+    const QRgb green = LcmsConvert({}, wide, qRgb(0, 255, 0));
+    ASSERT_FALSE(SameColour(red, qRgb(255, 0, 0), 2));
+
+    CxImage animated(gif, CxImage::Gif);
+    ASSERT_EQ(animated.GetNumFrames(), 3);
+    EXPECT_TRUE(SameColour(animated.GetFrame(0)->Image().pixel(1, 1), red, 2))
+        << std::hex << animated.GetFrame(0)->Image().pixel(1, 1);
+    EXPECT_TRUE(SameColour(animated.GetFrame(1)->Image().pixel(6, 6), green, 2));
+    CxImage webpAnimated(webp, CxImage::Jpg);
+    ASSERT_EQ(webpAnimated.GetNumFrames(), 3);
+    EXPECT_TRUE(SameColour(webpAnimated.GetFrame(0)->Image().pixel(1, 1), red, 2));
+    EXPECT_TRUE(SameColour(webpAnimated.GetFrame(1)->Image().pixel(1, 1), green, 2));
+
+    const QString saved = dir.filePath("saved.gif");
+    ASSERT_TRUE(animated.Save(saved, CxImage::Gif));
+    ColorConversion::SetDisplayProfile({});
+    CxImage reread(saved, CxImage::Gif);
+    ASSERT_EQ(reread.GetNumFrames(), 3);
+    EXPECT_EQ(reread.GetFrame(0)->Image().pixel(1, 1), qRgb(255, 0, 0));
 }

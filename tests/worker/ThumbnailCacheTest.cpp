@@ -1,5 +1,6 @@
 #include "support/Fixtures.h"
 
+#include "imaging/ColorConversion.h"
 #include "worker/CCorvanaThreadMain.h"
 #include "worker/ThumbnailCache.h"
 #include "worker/ThumbnailCell.h"
@@ -266,4 +267,38 @@ TEST_F(ThumbnailCacheTest, RemoveDropsEveryEntryOfTheFile) {
     EXPECT_FALSE(QFileInfo::exists(cache.EntryPath(source, ThumbnailCache::NormalSide)));
     EXPECT_FALSE(QFileInfo::exists(cache.EntryPath(source, ThumbnailCache::LargeSide)));
     EXPECT_TRUE(QFileInfo::exists(cache.EntryPath(other, ThumbnailCache::NormalSide)));
+}
+
+// The desktop's cache is shared with other programs and holds sRGB: a display with a profile of
+// its own changes the cells shown, never the entries written or how entries are read.
+TEST_F(ThumbnailCacheTest, EntriesStaySrgbOnADisplayWithItsOwnProfile) {
+    struct DisplayReset {
+        ~DisplayReset() { ColorConversion::SetDisplayProfile({}); }
+    } reset;
+    const QRgb red = QColor(Qt::red).rgb();
+    // A wide display (Adobe RGB's primaries): sRGB's red is less saturated there.
+    ASSERT_TRUE(ColorConversion::SetDisplayProfile(ColorConversion::RgbProfile(
+        {0.64, 0.33, 0.21, 0.71, 0.15, 0.06, 0.3127, 0.3290}, ColorConversion::Transfer::Gamma22)));
+    QImage expected(1, 1, QImage::Format_RGB32);
+    expected.setPixel(0, 0, red);
+    ASSERT_TRUE(ColorConversion::ToDisplay(expected, {}));
+    const QRgb shownRed = expected.pixel(0, 0);
+    ASSERT_NE(shownRed, red);
+
+    auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 2;
+    };
+    const QImage made = MakeThumbnailCell(source, QSize(100, 100), &cache);
+    EXPECT_TRUE(near(Centre(made), shownRed)) << std::hex << Centre(made);
+    const QImage stored(cache.EntryPath(source, ThumbnailCache::NormalSide));
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_EQ(Centre(stored), red) << "the entry holds the display's colours";
+    // Read back from the entry: shown in the display's colours as well.
+    const QImage again = MakeThumbnailCell(source, QSize(100, 100), &cache);
+    EXPECT_TRUE(near(Centre(again), shownRed)) << std::hex << Centre(again);
+
+    // On an sRGB display the same entry shows as stored.
+    ColorConversion::SetDisplayProfile({});
+    EXPECT_EQ(Centre(MakeThumbnailCell(source, QSize(100, 100), &cache)), red);
 }
