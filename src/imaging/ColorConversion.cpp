@@ -63,6 +63,40 @@ struct MatrixShaper {
 #endif
         return qRgba(out[0][i[0]], out[1][i[1]], out[2][i[2]], qAlpha(p));
     }
+
+    // A row of opaque pixels (alpha kept as it is).
+    void ConvertRow(QRgb* line, int width) const {
+#if defined(__SSE2__)
+        // Two pixels at a time: their sums are clamped and turned into indices together.
+        const __m128 low = _mm_setzero_ps();
+        const __m128 high = _mm_set1_ps(float(kOutSteps - 1));
+        const __m128 half = _mm_set1_ps(0.5f);
+        int x = 0;
+        for (; x + 1 < width; x += 2) {
+            const QRgb p = line[x];
+            const QRgb q = line[x + 1];
+            __m128 a = _mm_add_ps(_mm_add_ps(_mm_load_ps(columns[0][qRed(p)]),
+                                             _mm_load_ps(columns[1][qGreen(p)])),
+                                  _mm_load_ps(columns[2][qBlue(p)]));
+            __m128 b = _mm_add_ps(_mm_add_ps(_mm_load_ps(columns[0][qRed(q)]),
+                                             _mm_load_ps(columns[1][qGreen(q)])),
+                                  _mm_load_ps(columns[2][qBlue(q)]));
+            a = _mm_min_ps(_mm_max_ps(_mm_add_ps(a, half), low), high);
+            b = _mm_min_ps(_mm_max_ps(_mm_add_ps(b, half), low), high);
+            // Both under 2^15: eight 16-bit indices, the pixels' three each.
+            const __m128i i = _mm_packs_epi32(_mm_cvttps_epi32(a), _mm_cvttps_epi32(b));
+            line[x] = qRgba(out[0][_mm_extract_epi16(i, 0)], out[1][_mm_extract_epi16(i, 1)],
+                            out[2][_mm_extract_epi16(i, 2)], qAlpha(p));
+            line[x + 1] = qRgba(out[0][_mm_extract_epi16(i, 4)], out[1][_mm_extract_epi16(i, 5)],
+                                out[2][_mm_extract_epi16(i, 6)], qAlpha(q));
+        }
+        for (; x < width; ++x)
+            line[x] = Convert(line[x]);
+#else
+        for (int x = 0; x < width; ++x)
+            line[x] = Convert(line[x]);
+#endif
+    }
 };
 
 // The profile's colorants as columns of a matrix to PCS XYZ; false without them.
@@ -293,6 +327,10 @@ bool ColorConversion::ToDisplay(QImage& image, const QByteArray& embedded) {
         auto rows = [&](int from, int to) {
             for (int y = from; y < to; ++y) {
                 auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+                if (!premultiplied) {
+                    shaper.ConvertRow(line, width);
+                    continue;
+                }
                 for (int x = 0; x < width; ++x) {
                     const QRgb p = line[x];
                     if (!premultiplied || qAlpha(p) == 255)

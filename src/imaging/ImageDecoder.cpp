@@ -497,6 +497,12 @@ QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* n
             const ScaleFactor factor =
                 SmallestCoveringScale(header.size, target, TurboJpeg::ScaleFactors());
             QImage image = TurboJpeg::Decode(data, factor);
+            // The DCT scales come in eighths: what they leave beyond the box is scaled away
+            // here (as smoothly as the view would), so that the colour conversion and the view
+            // do not spend their time on pixels never shown (half of them for a photo in a
+            // window).
+            if (image.width() > target.width() && image.height() > target.height())
+                image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             if (!image.isNull())
                 return UprightInDisplayColours(std::move(image), exif.orientation, header.icc);
         }
