@@ -75,12 +75,12 @@ struct MatrixShaper {
         for (; x + 1 < width; x += 2) {
             const QRgb p = line[x];
             const QRgb q = line[x + 1];
-            __m128 a = _mm_add_ps(_mm_add_ps(_mm_load_ps(columns[0][qRed(p)]),
-                                             _mm_load_ps(columns[1][qGreen(p)])),
-                                  _mm_load_ps(columns[2][qBlue(p)]));
-            __m128 b = _mm_add_ps(_mm_add_ps(_mm_load_ps(columns[0][qRed(q)]),
-                                             _mm_load_ps(columns[1][qGreen(q)])),
-                                  _mm_load_ps(columns[2][qBlue(q)]));
+            __m128 a = _mm_add_ps(
+                _mm_add_ps(_mm_load_ps(columns[0][qRed(p)]), _mm_load_ps(columns[1][qGreen(p)])),
+                _mm_load_ps(columns[2][qBlue(p)]));
+            __m128 b = _mm_add_ps(
+                _mm_add_ps(_mm_load_ps(columns[0][qRed(q)]), _mm_load_ps(columns[1][qGreen(q)])),
+                _mm_load_ps(columns[2][qBlue(q)]));
             a = _mm_min_ps(_mm_max_ps(_mm_add_ps(a, half), low), high);
             b = _mm_min_ps(_mm_max_ps(_mm_add_ps(b, half), low), high);
             // Both under 2^15: eight 16-bit indices, the pixels' three each.
