@@ -362,7 +362,7 @@ QImage ImageDecoder::Decode(const QString& path) {
         buffer.open(QIODevice::ReadOnly);
         const JpegHeader header = JpegHeader::Read(buffer);
         if (header.IsValid()) {
-            if (!IsSaneSize(header.size))
+            if (!ImageDecoder::IsSaneSize(header.size))
                 return {};
             const auto huge = HugeDecodeLock(header.size);
             QImage image = TurboJpeg::Decode(data);
@@ -451,8 +451,12 @@ int ImageDecoder::BitsPerPixel(const QString& path) {
     }
 }
 
-QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* naturalSize) {
-    EnsureLimits();
+namespace {
+
+// The cheapest sufficient decode for `fitBox`; with `exactFit` a DCT-scaled JPEG comes out at
+// exactly the fitted size.
+QImage DecodeForBox(const QString& path, QSize fitBox, QSize* naturalSize, bool exactFit) {
+    ImageDecoder::EnsureLimits();
     if (naturalSize)
         *naturalSize = QSize();
     QFile file(path);
@@ -471,7 +475,7 @@ QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* n
     if (IsJpegFile(file) && file.size() <= kMaxJpegFileBytes) {
         const JpegHeader header = JpegHeader::Read(file);
         if (header.IsValid()) {
-            if (!IsSaneSize(header.size))
+            if (!ImageDecoder::IsSaneSize(header.size))
                 return {};
             const ExifInfo exif = ExifInfo::Parse(header.exif);
             const QSize upright = OrientedSize(header.size, exif.orientation);
@@ -501,7 +505,7 @@ QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* n
             // here (as smoothly as the view would), so that the colour conversion and the view
             // do not spend their time on pixels never shown (half of them for a photo in a
             // window).
-            if (image.width() > target.width() && image.height() > target.height())
+            if (exactFit && image.width() > target.width() && image.height() > target.height())
                 image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             if (!image.isNull())
                 return UprightInDisplayColours(std::move(image), exif.orientation, header.icc);
@@ -509,6 +513,16 @@ QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* n
         file.seek(0);
     }
     return ReadWithQt(file, fitBox, naturalSize);
+}
+
+} // namespace
+
+QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* naturalSize) {
+    return DecodeForBox(path, fitBox, naturalSize, false);
+}
+
+QImage ImageDecoder::DecodeFitted(const QString& path, QSize fitBox, QSize* naturalSize) {
+    return DecodeForBox(path, fitBox, naturalSize, true);
 }
 
 PictureMetadata ImageDecoder::Metadata(const QString& path) {

@@ -286,9 +286,9 @@ TEST_F(ImageDecoderTest, ThumbnailsComeFromTheCheapestSufficientSource) {
     } cases[] = {
         {withThumb, {94, 94}, {160, 120}, kMagenta}, // the embedded thumbnail covers 94 x 71
         {withThumb, {200, 200}, {200, 150}, kGreen}, // too small for 200 x 150: DCT at 1/2
-        {squareThumb, {94, 94}, {94, 71}, kGreen},   // other proportions: not used
-        {hugeThumb, {94, 94}, {94, 71}, kGreen},     // larger than the photo: not used
-        {plain, {94, 94}, {94, 71}, kGreen},         // DCT at 1/8, the rest scaled away
+        {squareThumb, {94, 94}, {100, 75}, kGreen},  // other proportions: not used
+        {hugeThumb, {94, 94}, {100, 75}, kGreen},    // larger than the photo: not used
+        {plain, {94, 94}, {100, 75}, kGreen},        // DCT at 1/8
         {pngPath, {94, 94}, {94, 71}, kGreen},       // Qt's scaled reading
         {tiny, {94, 94}, {50, 40}, kGreen},          // never enlarged
     };
