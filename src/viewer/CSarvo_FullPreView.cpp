@@ -409,8 +409,10 @@ QSize CSarvo_FullPreView::DecodeBox() const {
     // Actual size shows every pixel; the fit modes show at most a screenful.
     if (fitMode == FitActualSize)
         return {};
+    // The screen, or the window where it is larger (spread over two screens, or offscreen).
     const QScreen* target = window() ? window()->screen() : screen();
-    return target ? target->size() * target->devicePixelRatio() : QSize();
+    const QSize windowSize = window() ? window()->size() : size();
+    return target ? target->size().expandedTo(windowSize) * target->devicePixelRatio() : QSize();
 }
 
 void CSarvo_FullPreView::ToggleFullView() {

@@ -507,3 +507,27 @@ TEST_F(ViewingTest, AMultiPageTiffShowsItsFirstPageOfN) {
     EXPECT_EQ(ShownName(), "a.jpg");
     EXPECT_EQ(Status(1), "이미지 크기:40x30");
 }
+
+// Fitted to the window, a photo is decoded once, to the fitted size, and shown without being
+// enlarged, even where the window is larger than its screen (spread over two screens; the
+// offscreen screen here is smaller than the window): no whole decode is asked for.
+TEST_F(ViewingTest, AFittedPhotoIsDecodedForTheWindowEvenWhereTheWindowIsLargerThanTheScreen) {
+    const QString big = photos + "/big.jpg";
+    ASSERT_TRUE(WriteGradient(big, 4000, 3000));
+    Start(big, {}, [this] { Frame()->resize(1280, 800); });
+    if (Frame()->IsListMode())
+        Press(Qt::Key_Return);
+    ASSERT_FALSE(Frame()->IsListMode());
+    View()->SetFitMode(FitWindow);
+    Settle();
+    const QSize screen = Frame()->screen()->size();
+    ASSERT_TRUE(screen.width() < Frame()->width() || screen.height() < Frame()->height())
+        << "the test needs a window larger than its screen";
+    const QSize shown = View()->CanvasRect().size();
+    const QSize decoded = Doc().Image().DisplayImage().size();
+    EXPECT_TRUE(Doc().Image().pictureReduced);
+    EXPECT_FALSE(Doc().Image().PictureLoading());
+    EXPECT_GE(decoded.width(), shown.width());
+    EXPECT_GE(decoded.height(), shown.height());
+    EXPECT_LT(decoded.width(), 4000) << "the whole picture was decoded";
+}
