@@ -100,7 +100,7 @@ void PictureCache::Prefetch(const QString& shown, const QStringList& ahead, QSiz
             const Stamp stamp = StampOf(path);
             picture.fileSize = stamp.size;
             picture.modified = stamp.modified;
-            picture.still = ImageDecoder::DecodeFitted(path, box, &picture.naturalSize);
+            picture.still = ImageDecoder::DecodeThumbnail(path, box, &picture.naturalSize);
             picture.reduced =
                 !picture.still.isNull() && picture.still.size() != picture.naturalSize;
             QMetaObject::invokeMethod(

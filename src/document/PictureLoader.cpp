@@ -21,7 +21,7 @@ std::shared_ptr<LoadedPicture> Decode(const QString& path, PictureLoader::Kind k
         picture->naturalSize = QSize(animation->GetWidth(), animation->GetHeight());
         picture->animation = std::move(animation);
     } else if (box.isValid()) {
-        picture->still = ImageDecoder::DecodeFitted(path, box, &picture->naturalSize);
+        picture->still = ImageDecoder::DecodeThumbnail(path, box, &picture->naturalSize);
         picture->reduced =
             !picture->still.isNull() && picture->still.size() != picture->naturalSize;
         if (picture->still.isNull())

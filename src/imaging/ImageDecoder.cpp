@@ -362,7 +362,7 @@ QImage ImageDecoder::Decode(const QString& path) {
         buffer.open(QIODevice::ReadOnly);
         const JpegHeader header = JpegHeader::Read(buffer);
         if (header.IsValid()) {
-            if (!ImageDecoder::IsSaneSize(header.size))
+            if (!IsSaneSize(header.size))
                 return {};
             const auto huge = HugeDecodeLock(header.size);
             QImage image = TurboJpeg::Decode(data);
@@ -451,12 +451,8 @@ int ImageDecoder::BitsPerPixel(const QString& path) {
     }
 }
 
-namespace {
-
-// The cheapest sufficient decode for `fitBox`; with `exactFit` a DCT-scaled JPEG comes out at
-// exactly the fitted size.
-QImage DecodeForBox(const QString& path, QSize fitBox, QSize* naturalSize, bool exactFit) {
-    ImageDecoder::EnsureLimits();
+QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* naturalSize) {
+    EnsureLimits();
     if (naturalSize)
         *naturalSize = QSize();
     QFile file(path);
@@ -475,7 +471,7 @@ QImage DecodeForBox(const QString& path, QSize fitBox, QSize* naturalSize, bool 
     if (IsJpegFile(file) && file.size() <= kMaxJpegFileBytes) {
         const JpegHeader header = JpegHeader::Read(file);
         if (header.IsValid()) {
-            if (!ImageDecoder::IsSaneSize(header.size))
+            if (!IsSaneSize(header.size))
                 return {};
             const ExifInfo exif = ExifInfo::Parse(header.exif);
             const QSize upright = OrientedSize(header.size, exif.orientation);
@@ -501,28 +497,12 @@ QImage DecodeForBox(const QString& path, QSize fitBox, QSize* naturalSize, bool 
             const ScaleFactor factor =
                 SmallestCoveringScale(header.size, target, TurboJpeg::ScaleFactors());
             QImage image = TurboJpeg::Decode(data, factor);
-            // The DCT scales come in eighths: what they leave beyond the box is scaled away
-            // here (as smoothly as the view would), so that the colour conversion and the view
-            // do not spend their time on pixels never shown (half of them for a photo in a
-            // window).
-            if (exactFit && image.width() > target.width() && image.height() > target.height())
-                image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             if (!image.isNull())
                 return UprightInDisplayColours(std::move(image), exif.orientation, header.icc);
         }
         file.seek(0);
     }
     return ReadWithQt(file, fitBox, naturalSize);
-}
-
-} // namespace
-
-QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* naturalSize) {
-    return DecodeForBox(path, fitBox, naturalSize, false);
-}
-
-QImage ImageDecoder::DecodeFitted(const QString& path, QSize fitBox, QSize* naturalSize) {
-    return DecodeForBox(path, fitBox, naturalSize, true);
 }
 
 PictureMetadata ImageDecoder::Metadata(const QString& path) {

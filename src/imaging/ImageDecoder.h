@@ -44,10 +44,6 @@ public:
     // large enough, else a DCT-scaled JPEG decode, else Qt's scaled reading. `naturalSize`, when
     // given, receives the upright size of the full picture.
     static QImage DecodeThumbnail(const QString& path, QSize fitBox, QSize* naturalSize = nullptr);
-    // The same for the view: what a DCT scale leaves beyond the fitted size is scaled away
-    // before the colours are converted (the view would scale it away after). Cells keep the
-    // larger decode: their own scaling to the cell is then the only one.
-    static QImage DecodeFitted(const QString& path, QSize fitBox, QSize* naturalSize = nullptr);
 
     // The EXIF block and the colour profile the file carries, in whatever place its format
     // keeps them; empty parts for what it does not carry. Reads headers and metadata only.

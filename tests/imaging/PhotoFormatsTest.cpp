@@ -338,17 +338,16 @@ TEST_F(PhotoFormats, EmbeddedProfilesAreShownInSrgb) {
             SameColour(again.pixel(kSide / 2, kSide / 2), full.pixel(kSide / 2, kSide / 2), 1))
             << std::hex << again.pixel(kSide / 2, kSide / 2);
     }
-    // A photo decoded for the view, in a box smaller than its DCT scale gives: scaled to the
-    // box, then converted; a cell keeps the DCT scale's size.
+    // A photo decoded for a box smaller than the picture (a DCT-scaled decode) is converted
+    // as well.
     QImage photo(400, 300, QImage::Format_RGB32);
     photo.fill(colours[0]);
     photo.setColorSpace(QColorSpace::fromIccProfile(p3));
-    const QString photoPath = Put("p3-photo.jpg", EncodeImage(photo, "jpeg", 100));
-    EXPECT_EQ(ImageDecoder::DecodeThumbnail(photoPath, {94, 94}).size(), QSize(100, 75));
-    const QImage fitted = ImageDecoder::DecodeFitted(photoPath, {94, 94});
-    ASSERT_EQ(fitted.size(), QSize(94, 71));
-    EXPECT_TRUE(SameColour(fitted.pixel(47, 35), LcmsToSrgb(p3, colours[0]), 6))
-        << std::hex << fitted.pixel(47, 35);
+    const QImage fitted = ImageDecoder::DecodeThumbnail(
+        Put("p3-photo.jpg", EncodeImage(photo, "jpeg", 100)), {94, 94});
+    ASSERT_EQ(fitted.size(), QSize(100, 75));
+    EXPECT_TRUE(SameColour(fitted.pixel(50, 37), LcmsToSrgb(p3, colours[0]), 6))
+        << std::hex << fitted.pixel(50, 37);
 
     // Without a profile the stored values are shown as they are.
     stored.setColorSpace(QColorSpace());
