@@ -13,10 +13,8 @@
 #include "frame/RestoredWindowRect.h"
 #include "frame/RotationCommand.h"
 #include "frame/SaveAsCommand.h"
-#include "frame/StatusTexts.h"
-#include "imaging/ImageDecoder.h"
+#include "frame/StatusPanes.h"
 #include "imaging/LibraryVersions.h"
-#include "imaging/TiffPages.h"
 #include "listview/CSarvo_ThumbNailView.h"
 #include "listview/ListDragDrop.h"
 #include "listview/ListFileCommands.h"
@@ -37,7 +35,6 @@
 #include "viewer/CSarvo_FullPreView.h"
 #include "viewer/CSarvo_PreView.h"
 #include "viewer/ViewGeometry.h"
-#include "viewer/ZoomGeometry.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -96,6 +93,7 @@ CMainFrame::CMainFrame(CCorvanaDoc* doc, QWidget* treePane, IListPane* listPane,
 
     statusBarWidget = new CColorStatusBar(this);
     setStatusBar(statusBarWidget);
+    statusPanes = std::make_unique<StatusPanes>(*statusBarWidget, *doc);
     commands = new CommandTable(this);
     connect(commands, &CommandTable::triggered, this, &CMainFrame::RunCommand);
     CreateBars();
@@ -259,16 +257,7 @@ void CMainFrame::SetImageCommandsEnabled(bool enabled) {
 }
 
 void CMainFrame::UpdateImageStatus(const FileRecord* record) {
-    if (record)
-        statusBarWidget->SetPaneText(0, ShownName(record->name));
-    // While a picture decodes, its header tells its size at once.
-    const QSize size = doc->Image().PictureLoading() && !doc->Image().placeholderShown
-                           ? ImageDecoder::NaturalSize(doc->Image().currentPath)
-                           : doc->Image().DisplaySize();
-    const int pages = doc->Image().placeholderShown ? 0 : TiffPageCount(doc->Image().currentPath);
-    statusBarWidget->SetPaneText(
-        1, ImageSizeText(size, doc->Image().DisplayBpp(), doc->Image().HoldsAnimation(),
-                         doc->Image().placeholderShown, pages, doc->Image().shownPage + 1));
+    statusPanes->ShowPicture(record);
     UpdateCounts();
 }
 
@@ -291,47 +280,19 @@ void CMainFrame::SetListingProgress(int examined, int total) {
         else
             QApplication::restoreOverrideCursor();
     }
-    // The name pane shows the next record once the folder is listed.
-    statusBarWidget->SetPaneText(
-        0, busy ? texts::ListingProgress.toString().arg(examined).arg(total) : QString());
+    statusPanes->ShowListingProgress(examined, total);
 }
 
 void CMainFrame::UpdateCounts() {
     if (!list)
         return;
-    if (listMode) {
-        qint64 bytes = 0;
-        const std::vector<int> selected = doc->SelectedIndexes();
-        for (int index : selected)
-            if (const FileRecord* r = doc->RecordAt(index))
-                bytes += r->size;
-        statusBarWidget->SetPaneText(2, SelectionText(int(selected.size()), bytes));
-        statusBarWidget->SetPaneText(3, TotalText(doc->ItemCount(), doc->hasParentEntry));
-        // The total takes the rest of the bar: the colour panes have nothing to show here.
-        statusBarWidget->SetPaneWidth(3, 10000);
-    } else {
-        int position = 0, images = 0;
-        const int current = doc->CurrentRow();
-        for (int i = 0; i < doc->ItemCount(); ++i) {
-            const FileRecord* r = doc->RecordAt(i);
-            if (r && r->IsImage()) {
-                ++images;
-                if (i <= current)
-                    ++position;
-            }
-        }
-        statusBarWidget->SetPaneText(2, PositionText(position, images));
-        // Room for the pointer position; the colour swatch and value follow it.
-        statusBarWidget->SetPaneWidth(3, 100);
-    }
+    statusPanes->ShowCounts(listMode);
     ShowScale(imageView->Scale());
 }
 
 void CMainFrame::ShowScale(double scale) {
     // The figure belongs to the large and full views.
-    const bool viewShown = !listMode || imageView->IsFullView();
-    statusBarWidget->SetPaneText(CColorStatusBar::kZoomPane,
-                                 viewShown && scale > 0 ? ZoomText(scale) : QString());
+    statusPanes->ShowScale(!listMode || imageView->IsFullView(), scale);
 }
 
 void CMainFrame::SwitchMode() {

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 class CCorvanaDoc;
@@ -17,6 +18,7 @@ class CSarvo_PreView;
 class CSarvo_SystemTreeView;
 class CSarvo_ThumbNailView;
 class QSplitter;
+class StatusPanes;
 class QToolBar;
 class QMenu;
 
@@ -139,6 +141,7 @@ private:
     QSplitter* listSplitter = nullptr;
     QSplitter* leftSplitter = nullptr;
     CColorStatusBar* statusBarWidget = nullptr;
+    std::unique_ptr<StatusPanes> statusPanes;
     CommandTable* commands = nullptr;
     QToolBar* listToolBar = nullptr;
     QToolBar* viewToolBar = nullptr;
