@@ -142,6 +142,19 @@ Handle CoveringThumbnail(const heif_image_handle* primary, QSize full, QSize tar
     return best;
 }
 
+using NclxProfile = std::unique_ptr<heif_color_profile_nclx, void (*)(heif_color_profile_nclx*)>;
+
+// The nclx box of the picture; null when it has none. It may come back with an error too: it is
+// ours to free either way.
+NclxProfile NclxOf(const heif_image_handle* handle) {
+    heif_color_profile_nclx* nclx = nullptr;
+    const heif_error error = heif_image_handle_get_nclx_color_profile(handle, &nclx);
+    NclxProfile owned(nclx, heif_nclx_color_profile_free);
+    if (error.code != heif_error_Ok)
+        owned.reset();
+    return owned;
+}
+
 // The profile the decoded RGB values are in; empty for sRGB or when the file states none.
 QByteArray ProfileOf(const heif_image_handle* handle) {
     switch (heif_image_handle_get_color_profile_type(handle)) {
@@ -156,12 +169,8 @@ QByteArray ProfileOf(const heif_image_handle* handle) {
         return icc;
     }
     case heif_color_profile_type_nclx: {
-        heif_color_profile_nclx* nclx = nullptr;
-        const heif_error error = heif_image_handle_get_nclx_color_profile(handle, &nclx);
-        // The profile may come back with an error too; it is ours to free either way.
-        const std::unique_ptr<heif_color_profile_nclx, void (*)(heif_color_profile_nclx*)> owned(
-            nclx, heif_nclx_color_profile_free);
-        if (error.code != heif_error_Ok || !nclx)
+        const NclxProfile nclx = NclxOf(handle);
+        if (!nclx)
             return {};
         const auto primaries = nclx->color_primaries;
         const auto transfer = nclx->transfer_characteristics;
@@ -191,11 +200,8 @@ QByteArray ProfileOf(const heif_image_handle* handle) {
 
 // The name of the colour primaries an nclx box states, as profiles call them.
 QString NclxName(const heif_image_handle* handle) {
-    heif_color_profile_nclx* nclx = nullptr;
-    const heif_error error = heif_image_handle_get_nclx_color_profile(handle, &nclx);
-    const std::unique_ptr<heif_color_profile_nclx, void (*)(heif_color_profile_nclx*)> owned(
-        nclx, heif_nclx_color_profile_free);
-    if (error.code != heif_error_Ok || !nclx)
+    const NclxProfile nclx = NclxOf(handle);
+    if (!nclx)
         return {};
     switch (nclx->color_primaries) {
     case heif_color_primaries_ITU_R_BT_709_5:
