@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <lcms2.h>
-
 namespace {
 
 class FakeDisplay : public DisplayProfileSource {
@@ -36,24 +34,6 @@ QByteArray WideDisplay() {
 QByteArray SrgbWithLinearLight() {
     return ColorConversion::RgbProfile({0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 0.3127, 0.3290},
                                        ColorConversion::Transfer::Linear);
-}
-
-// What Little CMS makes of `rgb` in `from` on a display of `to` (either empty: sRGB).
-QRgb LcmsConvert(const QByteArray& from, const QByteArray& to, QRgb rgb) {
-    cmsHPROFILE in = from.isEmpty()
-                         ? cmsCreate_sRGBProfile()
-                         : cmsOpenProfileFromMem(from.constData(), cmsUInt32Number(from.size()));
-    cmsHPROFILE out = to.isEmpty()
-                          ? cmsCreate_sRGBProfile()
-                          : cmsOpenProfileFromMem(to.constData(), cmsUInt32Number(to.size()));
-    cmsHTRANSFORM t = cmsCreateTransform(in, TYPE_RGB_8, out, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
-    const uchar src[3] = {uchar(qRed(rgb)), uchar(qGreen(rgb)), uchar(qBlue(rgb))};
-    uchar dst[3] = {};
-    cmsDoTransform(t, src, dst, 1);
-    cmsDeleteTransform(t);
-    cmsCloseProfile(in);
-    cmsCloseProfile(out);
-    return qRgb(dst[0], dst[1], dst[2]);
 }
 
 // Puts sRGB back for the tests after this one, however this one ends.

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <lcms2.h>
+
 QImage TwoColourImage(int w, int h, QColor left, QColor right) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(right);
@@ -99,6 +101,23 @@ bool SameColour(QRgb a, QRgb b, int tolerance) {
     return std::abs(qRed(a) - qRed(b)) <= tolerance &&
            std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance && qAlpha(a) == qAlpha(b);
+}
+
+QRgb LcmsConvert(const QByteArray& from, const QByteArray& to, QRgb rgb) {
+    cmsHPROFILE in = from.isEmpty()
+                         ? cmsCreate_sRGBProfile()
+                         : cmsOpenProfileFromMem(from.constData(), cmsUInt32Number(from.size()));
+    cmsHPROFILE out = to.isEmpty()
+                          ? cmsCreate_sRGBProfile()
+                          : cmsOpenProfileFromMem(to.constData(), cmsUInt32Number(to.size()));
+    cmsHTRANSFORM t = cmsCreateTransform(in, TYPE_RGB_8, out, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+    const uchar src[3] = {uchar(qRed(rgb)), uchar(qGreen(rgb)), uchar(qBlue(rgb))};
+    uchar dst[3] = {};
+    cmsDoTransform(t, src, dst, 1);
+    cmsDeleteTransform(t);
+    cmsCloseProfile(in);
+    cmsCloseProfile(out);
+    return qRgb(dst[0], dst[1], dst[2]);
 }
 
 namespace tiff {

@@ -37,6 +37,9 @@ GifAnimation ThreeFrameAnimation();
 
 bool SameColour(QRgb a, QRgb b, int tolerance = 0);
 
+// What Little CMS itself makes of `rgb` in `from` on a display of `to` (either empty: sRGB).
+QRgb LcmsConvert(const QByteArray& from, const QByteArray& to, QRgb rgb);
+
 // A minimal TIFF writer, enough for camera RAW files.
 namespace tiff {
 

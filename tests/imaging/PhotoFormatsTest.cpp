@@ -66,20 +66,6 @@ QByteArray DisplayP3Profile() {
                                        ColorConversion::Transfer::Srgb);
 }
 
-// What Little CMS itself makes of `rgb` in `icc` shown in sRGB.
-QRgb LcmsToSrgb(const QByteArray& icc, QRgb rgb) {
-    cmsHPROFILE in = cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size()));
-    cmsHPROFILE out = cmsCreate_sRGBProfile();
-    cmsHTRANSFORM t = cmsCreateTransform(in, TYPE_RGB_8, out, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
-    const uchar src[3] = {uchar(qRed(rgb)), uchar(qGreen(rgb)), uchar(qBlue(rgb))};
-    uchar dst[3] = {};
-    cmsDoTransform(t, src, dst, 1);
-    cmsDeleteTransform(t);
-    cmsCloseProfile(in);
-    cmsCloseProfile(out);
-    return qRgb(dst[0], dst[1], dst[2]);
-}
-
 class PhotoFormats : public ::testing::Test {
 protected:
     QString PathOf(const QString& name) const { return dir.filePath(name); }
@@ -321,7 +307,7 @@ TEST_F(PhotoFormats, EmbeddedProfilesAreShownInSrgb) {
         ASSERT_EQ(thumb.size(), stored.size());
         for (int i = 0; i < int(std::size(colours)); ++i) {
             const QPoint centre(i * kSide + kSide / 2, kSide / 2);
-            const QRgb expected = LcmsToSrgb(p3, colours[i]);
+            const QRgb expected = LcmsConvert(p3, {}, colours[i]);
             EXPECT_TRUE(SameColour(full.pixel(centre), expected, c.tolerance))
                 << std::hex << full.pixel(centre) << " for " << expected;
             EXPECT_TRUE(SameColour(thumb.pixel(centre), expected, c.tolerance))
@@ -346,7 +332,7 @@ TEST_F(PhotoFormats, EmbeddedProfilesAreShownInSrgb) {
     const QImage fitted = ImageDecoder::DecodeThumbnail(
         Put("p3-photo.jpg", EncodeImage(photo, "jpeg", 100)), {94, 94});
     ASSERT_EQ(fitted.size(), QSize(100, 75));
-    EXPECT_TRUE(SameColour(fitted.pixel(50, 37), LcmsToSrgb(p3, colours[0]), 6))
+    EXPECT_TRUE(SameColour(fitted.pixel(50, 37), LcmsConvert(p3, {}, colours[0]), 6))
         << std::hex << fitted.pixel(50, 37);
 
     // Without a profile the stored values are shown as they are.
@@ -371,7 +357,7 @@ TEST_F(PhotoFormats, EmbeddedProfilesAreShownInSrgb) {
     };
     // A red far enough from its conversion to tell the two apart.
     const QPoint red(kSide + kSide / 2, kSide / 2);
-    const QRgb converted = LcmsToSrgb(p3, colours[1]);
+    const QRgb converted = LcmsConvert(p3, {}, colours[1]);
     ASSERT_FALSE(SameColour(converted, colours[1], 12));
     const QImage reversed = ImageDecoder::Decode(Put("reversed.jpg", withChunks({3, 1, 2}, 3)));
     EXPECT_TRUE(SameColour(reversed.pixel(red), converted, 6)) << std::hex << reversed.pixel(red);
@@ -392,7 +378,7 @@ TEST(ColorConversionTest, TransformsAreMadeOncePerProfileAndSrgbCostsNothing) {
     EXPECT_TRUE(ColorConversion::ToDisplay(again, p3));
     EXPECT_EQ(ColorConversion::CachedTransforms(), before + 1);
     // Alpha stays, colour is converted under it, as Little CMS converts it.
-    const QRgb expected = LcmsToSrgb(p3, qRgb(0, 200, 0));
+    const QRgb expected = LcmsConvert(p3, {}, qRgb(0, 200, 0));
     const QRgb converted = qUnpremultiply(image.pixel(0, 0)); // pixel() gives what is stored
     EXPECT_EQ(qAlpha(converted), 128);
     EXPECT_TRUE(SameColour(converted | 0xFF000000u, expected, 3))
