@@ -35,8 +35,42 @@ int OrientationOf(int flip) {
     }
 }
 
+#ifdef VIMO_FUZZ_LIMITS
+// Under the address sanitizer each 750 KB LibRaw is a fresh mapping, zero-filled page by page:
+// four fifths of a fuzz run's time. The fuzz build reuses one per thread.
+struct RawFree {
+    bool pooled;
+    void operator()(LibRaw* raw) const;
+};
+using RawPtr = std::unique_ptr<LibRaw, RawFree>;
+thread_local bool poolInUse = false;
+static_assert(alignof(LibRaw) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+void RawFree::operator()(LibRaw* raw) const {
+    if (!pooled) {
+        delete raw;
+        return;
+    }
+    raw->~LibRaw();
+    poolInUse = false;
+}
+
+RawPtr NewRaw() {
+    if (poolInUse)
+        return RawPtr(new LibRaw, RawFree{false});
+    thread_local std::unique_ptr<unsigned char[]> pool(new unsigned char[sizeof(LibRaw)]);
+    poolInUse = true;
+    return RawPtr(new (pool.get()) LibRaw, RawFree{true});
+}
+#else
+using RawPtr = std::unique_ptr<LibRaw>;
+RawPtr NewRaw() {
+    return std::make_unique<LibRaw>();
+}
+#endif
+
 struct Opened {
-    std::unique_ptr<LibRaw> raw;
+    RawPtr raw;
     QSize developed; // upright
     QSize preview;   // upright, from the metadata; invalid without a JPEG preview
     int orientation = 1;
@@ -51,7 +85,7 @@ struct Opened {
 Opened Open(const QString& path) {
     Opened o;
     // The data error callback would print to the terminal for every damaged file.
-    auto raw = std::make_unique<LibRaw>();
+    RawPtr raw = NewRaw();
     raw->set_dataerror_handler(nullptr, nullptr);
     raw->set_memerror_handler(nullptr, nullptr);
     if (raw->open_file(EncodeFileName(path).constData()) != LIBRAW_SUCCESS)
@@ -67,7 +101,7 @@ Opened Open(const QString& path) {
     o.orientation = OrientationOf(s.flip);
     o.developed = developed;
     const libraw_thumbnail_t& t = raw->imgdata.thumbnail;
-    if (t.tformat == LIBRAW_THUMBNAIL_JPEG || t.tformat == LIBRAW_THUMBNAIL_UNKNOWN) {
+    if (raw->is_jpeg_thumb()) {
         const QSize stored(t.twidth, t.theight);
         if (ImageDecoder::IsSaneSize(stored))
             o.preview = OrientedSize(stored, o.orientation);
@@ -78,7 +112,9 @@ Opened Open(const QString& path) {
 
 // The embedded preview decoded at `factor` of its size, upright; null when it is no JPEG.
 QImage Preview(LibRaw& raw, int orientation, QSize fitBox, QSize* previewSize) {
-    if (raw.unpack_thumb() != LIBRAW_SUCCESS)
+    // LibRaw's loaders of the other preview kinds write past their buffers on damaged files
+    // (0.20: planar and bitmap previews); only a JPEG is of use here anyway.
+    if (!raw.is_jpeg_thumb() || raw.unpack_thumb() != LIBRAW_SUCCESS)
         return {};
     const libraw_thumbnail_t& t = raw.imgdata.thumbnail;
     if (t.tformat != LIBRAW_THUMBNAIL_JPEG || !t.thumb || t.tlength == 0)

@@ -137,12 +137,18 @@ int main(int argc, char** argv) {
     Put("exif", "orientation.exif", MakeExifApp1(3).mid(6));
     Put("exif", "thumbnail.exif", app1.mid(6));
     // RAW: DNGs as cameras write them; HEIF, AVIF and JPEG XL seeds come from their encoders
-    // (scripts/fuzz.sh).
-    const QByteArray preview = EncodeImage(Picture(16, 8, false), "jpeg", 60);
-    Put("raw", "preview.dng",
-        tiff::MakeDng({{16, 8}, qRgb(200, 30, 30), qRgb(30, 30, 200), preview, {16, 8}, 6}));
-    Put("raw", "sensor-only.dng",
-        tiff::MakeDng({{16, 8}, qRgb(200, 30, 30), qRgb(30, 30, 200), {}, {}}));
+    // (scripts/fuzz.sh). LibRaw takes no sensor under 22 pixels a side: smaller seeds would be
+    // refused before anything is developed.
+    const QRgb red = qRgb(200, 30, 30);
+    const QRgb blue = qRgb(30, 30, 200);
+    const QByteArray preview = EncodeImage(Picture(16, 12, false), "jpeg", 60);
+    const QByteArray fullPreview = EncodeImage(Picture(32, 24, false), "jpeg", 60);
+    Put("raw", "preview.dng", tiff::MakeDng({{32, 24}, red, blue, preview, {16, 12}, 6}));
+    Put("raw", "full-preview.dng", tiff::MakeDng({{32, 24}, red, blue, fullPreview, {32, 24}}));
+    Put("raw", "sensor-only.dng", tiff::MakeDng({{32, 24}, red, blue, {}, {}}));
+    tiff::DngLayout bitmapPreview{{32, 24}, red, blue, fullPreview, {32, 24}};
+    bitmapPreview.previewCompression = 1;
+    Put("raw", "bitmap-preview.dng", tiff::MakeDng(bitmapPreview));
 
     // Animated WebPs: frames of one size, and frames with transparency and long delays.
     Put("webp", "three.webp", fixtures::ThreeFrameWebp());

@@ -226,7 +226,7 @@ QByteArray MakeDng(const DngLayout& s) {
             tags.push_back(Long(0x0100, {quint32(s.previewSize.width())}));
             tags.push_back(Long(0x0101, {quint32(s.previewSize.height())}));
             tags.push_back(Short(0x0102, {8, 8, 8}));
-            tags.push_back(Short(0x0103, {7}));
+            tags.push_back(Short(0x0103, {s.previewCompression}));
             tags.push_back(Short(0x0106, {6}));
             tags.push_back(Long(0x0111, {previewAt}));
             tags.push_back(Short(0x0115, {3}));

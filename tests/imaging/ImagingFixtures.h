@@ -68,7 +68,8 @@ struct DngLayout {
     int orientation = 1;
     QSize claimedRaw = {}; // what the header says instead of `raw`, when valid
     QByteArray model = "Test Camera";
-    std::vector<Tag> shot = {}; // more fields of the first directory (exposure, date, ...)
+    std::vector<Tag> shot = {};     // more fields of the first directory (exposure, date, ...)
+    quint16 previewCompression = 7; // JPEG; 1 declares the preview an uncompressed bitmap
 };
 
 // A DNG as cameras write them: the first directory a reduced-size JPEG preview, a

@@ -198,6 +198,10 @@ TEST_F(PhotoFormats, EachFormatProbesSizesTurnsAndDecodes) {
     Put("full-preview.dng", MakeDng({{64, 32}, kRed, kBlue, fullPreview, {64, 32}}));
     Put("no-preview.dng", MakeDng({{64, 32}, kRed, kBlue, {}, {}}));
     Put("dng-named.jpg", MakeDng({{64, 32}, kRed, kBlue, fullPreview, {64, 32}}));
+    // A preview declared a bitmap (its bytes are a JPEG's): nothing of it is used.
+    DngLayout bitmapPreview{{64, 32}, kRed, kBlue, fullPreview, {60, 30}};
+    bitmapPreview.previewCompression = 1;
+    Put("bitmap-preview.dng", MakeDng(bitmapPreview));
 
     struct Case {
         const char* name;
@@ -218,6 +222,7 @@ TEST_F(PhotoFormats, EachFormatProbesSizesTurnsAndDecodes) {
         {"full-preview.dng", {64, 32}, kGreen, kMagenta, 40, false},
         {"no-preview.dng", {64, 32}, kRed, kBlue, 100, true},
         {"dng-named.jpg", {64, 32}, kGreen, kMagenta, 40, false},
+        {"bitmap-preview.dng", {64, 32}, kRed, kBlue, 100, true},
     };
     auto halves = [](const QImage& image, QRgb first, QRgb second, int tolerance) {
         const bool tall = image.height() > image.width();
