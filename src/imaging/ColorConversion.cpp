@@ -8,6 +8,7 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -37,67 +38,93 @@ constexpr cmsUInt32Number kPremultiplied = TYPE_ARGB_8_PREMUL;
 
 // Profiles made of three tone curves and a matrix (nearly every camera and phone profile): the
 // same conversion Little CMS makes, in a loop of table look-ups and three sums, several times
-// faster than its general per-pixel path.
+// faster than its general per-pixel path. The loop is bound by its look-ups, not by memory:
+// every operation per pixel counts.
 struct MatrixShaper {
-    static constexpr int kOutSteps = 16384; // linear light to 8 bits: under a level off anywhere
-    // For each channel and stored value: its linear light times its column of the matrix, in
-    // output table steps (the fourth lane is padding). A pixel is the sum of three of these.
+    // Linear light indexes the output tables by its floating-point bits: kMantissaBits of the
+    // mantissa in each of kOctaves octaves below 1, and one octave above. Steps grow with the
+    // light as the curves flatten: a gamma curve, steep near black, is met to a tenth of a level
+    // there as anywhere, and turning light into an index takes two operations.
+    static constexpr int kMantissaBits = 10;
+    static constexpr int kOctaves = 20;
+    static constexpr int kShift = 23 - kMantissaBits;
+    static constexpr int kFirst = (127 - kOctaves) << kMantissaBits; // 2^-kOctaves's bits >> kShift
+    static constexpr int kOutSteps = (kOctaves + 1) << kMantissaBits;
+
+    static int Index(float linear) {
+        return std::clamp((std::bit_cast<qint32>(linear) >> kShift) - kFirst, 0, kOutSteps - 1);
+    }
+    // The light in the middle of an index's step.
+    static double Light(int index) {
+        return std::bit_cast<float>(quint32(index + kFirst) << kShift | 1u << (kShift - 1));
+    }
+
+    // For each channel and stored value: its linear light times its column of the matrix (the
+    // fourth lane is padding). A pixel is the sum of three of these.
     alignas(16) float columns[3][256][4];
-    uchar out[3][kOutSteps]; // per channel: a display profile may have a curve for each
+    // Per channel: a display profile may have a curve for each. Where the curves are one (sRGB
+    // and most displays), the three point to the first table, and all tables stay in the
+    // processor's first-level cache.
+    uchar tables[3][kOutSteps];
+    const uchar* out[3] = {tables[0], tables[1], tables[2]};
 
     // One pixel of RGB32 (alpha kept as it is).
     QRgb Convert(QRgb p) const {
         const float* r = columns[0][qRed(p)];
         const float* g = columns[1][qGreen(p)];
         const float* b = columns[2][qBlue(p)];
-#if defined(__SSE2__)
-        __m128 v = _mm_add_ps(_mm_add_ps(_mm_load_ps(r), _mm_load_ps(g)), _mm_load_ps(b));
-        v = _mm_min_ps(_mm_max_ps(_mm_add_ps(v, _mm_set1_ps(0.5f)), _mm_setzero_ps()),
-                       _mm_set1_ps(float(kOutSteps - 1)));
-        alignas(16) qint32 i[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(i), _mm_cvttps_epi32(v));
-#else
-        int i[3];
-        for (int c = 0; c < 3; ++c)
-            i[c] = std::clamp(int(r[c] + g[c] + b[c] + 0.5f), 0, kOutSteps - 1);
-#endif
-        return qRgba(out[0][i[0]], out[1][i[1]], out[2][i[2]], qAlpha(p));
+        return qRgba(out[0][Index(r[0] + g[0] + b[0])], out[1][Index(r[1] + g[1] + b[1])],
+                     out[2][Index(r[2] + g[2] + b[2])], qAlpha(p));
     }
 
-    // A row of opaque pixels (alpha kept as it is).
+    // A row of opaque pixels (alpha kept as it is). The loop is bound by its look-ups, not by
+    // memory: every operation per pixel counts.
     void ConvertRow(QRgb* line, int width) const {
-#if defined(__SSE2__)
-        // Two pixels at a time: their sums are clamped and turned into indices together.
-        const __m128 low = _mm_setzero_ps();
-        const __m128 high = _mm_set1_ps(float(kOutSteps - 1));
-        const __m128 half = _mm_set1_ps(0.5f);
         int x = 0;
-        for (; x + 1 < width; x += 2) {
-            const QRgb p = line[x];
-            const QRgb q = line[x + 1];
-            __m128 a = _mm_add_ps(
-                _mm_add_ps(_mm_load_ps(columns[0][qRed(p)]), _mm_load_ps(columns[1][qGreen(p)])),
-                _mm_load_ps(columns[2][qBlue(p)]));
-            __m128 b = _mm_add_ps(
-                _mm_add_ps(_mm_load_ps(columns[0][qRed(q)]), _mm_load_ps(columns[1][qGreen(q)])),
-                _mm_load_ps(columns[2][qBlue(q)]));
-            a = _mm_min_ps(_mm_max_ps(_mm_add_ps(a, half), low), high);
-            b = _mm_min_ps(_mm_max_ps(_mm_add_ps(b, half), low), high);
-            // Both under 2^15: eight 16-bit indices, the pixels' three each.
-            const __m128i i = _mm_packs_epi32(_mm_cvttps_epi32(a), _mm_cvttps_epi32(b));
-            line[x] = qRgba(out[0][_mm_extract_epi16(i, 0)], out[1][_mm_extract_epi16(i, 1)],
-                            out[2][_mm_extract_epi16(i, 2)], qAlpha(p));
-            line[x + 1] = qRgba(out[0][_mm_extract_epi16(i, 4)], out[1][_mm_extract_epi16(i, 5)],
-                                out[2][_mm_extract_epi16(i, 6)], qAlpha(q));
+#if defined(__SSE2__)
+        // Four pixels at a time: their sums are turned into indices and clamped together. The
+        // column of a channel is found from the pixel in two operations (16 bytes a column).
+        const auto* red = reinterpret_cast<const char*>(columns[0]);
+        const auto* green = reinterpret_cast<const char*>(columns[1]);
+        const auto* blue = reinterpret_cast<const char*>(columns[2]);
+        // Held apart from the members: a byte written to the row could be one of them.
+        const uchar* outRed = out[0];
+        const uchar* outGreen = out[1];
+        const uchar* outBlue = out[2];
+        const __m128i first = _mm_set1_epi32(kFirst);
+        auto index = [&](QRgb p) {
+            const __m128 sum = _mm_add_ps(
+                _mm_add_ps(_mm_load_ps(reinterpret_cast<const float*>(red + ((p >> 12) & 0xFF0))),
+                           _mm_load_ps(reinterpret_cast<const float*>(green + ((p >> 4) & 0xFF0)))),
+                _mm_load_ps(reinterpret_cast<const float*>(blue + ((p << 4) & 0xFF0))));
+            // Negative light gives a negative index, clamped to black below.
+            return _mm_sub_epi32(_mm_srai_epi32(_mm_castps_si128(sum), kShift), first);
+        };
+        const __m128i low = _mm_setzero_si128();
+        const __m128i high = _mm_set1_epi16(kOutSteps - 1);
+        // Sixteen 16-bit indices, the pixels' three each.
+        alignas(16) quint16 i[16];
+        for (; x + 3 < width; x += 4) {
+            const __m128i a = _mm_packs_epi32(index(line[x]), index(line[x + 1]));
+            const __m128i b = _mm_packs_epi32(index(line[x + 2]), index(line[x + 3]));
+            _mm_store_si128(reinterpret_cast<__m128i*>(i),
+                            _mm_min_epi16(_mm_max_epi16(a, low), high));
+            _mm_store_si128(reinterpret_cast<__m128i*>(i + 8),
+                            _mm_min_epi16(_mm_max_epi16(b, low), high));
+            // B, G, R, A bytes: the alpha byte is left alone.
+            auto* bytes = reinterpret_cast<uchar*>(line + x);
+            for (int k = 0; k < 4; ++k) {
+                bytes[4 * k + 2] = outRed[i[4 * k]];
+                bytes[4 * k + 1] = outGreen[i[4 * k + 1]];
+                bytes[4 * k] = outBlue[i[4 * k + 2]];
+            }
         }
+#endif
         for (; x < width; ++x)
             line[x] = Convert(line[x]);
-#else
-        for (int x = 0; x < width; ++x)
-            line[x] = Convert(line[x]);
-#endif
     }
 };
+static_assert(MatrixShaper::kOutSteps < 32768, "indices are packed as 16-bit integers");
 
 // The profile's colorants as columns of a matrix to PCS XYZ; false without them.
 bool Colorants(cmsHPROFILE profile, double m[3][3]) {
@@ -148,7 +175,7 @@ std::unique_ptr<MatrixShaper> MakeMatrixShaper(cmsHPROFILE source, cmsHPROFILE t
         for (int v = 0; v < 256; ++v) {
             const double linear = cmsEvalToneCurveFloat(curve, cmsFloat32Number(v / 255.0));
             for (int i = 0; i < 3; ++i)
-                shaper->columns[c][v][i] = float(m[i][c] * linear * (MatrixShaper::kOutSteps - 1));
+                shaper->columns[c][v][i] = float(m[i][c] * linear);
             shaper->columns[c][v][3] = 0;
         }
     }
@@ -159,10 +186,16 @@ std::unique_ptr<MatrixShaper> MakeMatrixShaper(cmsHPROFILE source, cmsHPROFILE t
             return nullptr;
         for (int i = 0; i < MatrixShaper::kOutSteps; ++i) {
             const float v = cmsEvalToneCurveFloat(
-                encode, cmsFloat32Number(double(i) / (MatrixShaper::kOutSteps - 1)));
-            shaper->out[c][i] = uchar(std::clamp(int(v * 255.0f + 0.5f), 0, 255));
+                encode, cmsFloat32Number(std::min(1.0, MatrixShaper::Light(i))));
+            shaper->tables[c][i] = uchar(std::clamp(int(v * 255.0f + 0.5f), 0, 255));
         }
         cmsFreeToneCurve(encode);
+        for (int earlier = 0; earlier < c; ++earlier)
+            if (std::equal(shaper->tables[c], shaper->tables[c] + MatrixShaper::kOutSteps,
+                           shaper->tables[earlier])) {
+                shaper->out[c] = shaper->out[earlier];
+                break;
+            }
     }
     return shaper;
 }

@@ -10,9 +10,14 @@
 #include "support/WebpFixture.h"
 
 #include <QColorSpace>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <lcms2.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -84,6 +89,72 @@ TEST(DisplayProfile, PicturesAreShownInTheDisplaysProfileWhereItHasOne) {
             EXPECT_TRUE(SameColour(shownTagged.pixel(i, 0), taggedWanted, 2))
                 << i << ": " << std::hex << shownTagged.pixel(i, 0) << " for " << taggedWanted;
         }
+    }
+}
+
+// The conversion's own loop against Little CMS's floating-point conversion on a million random
+// colours (a picture large enough to be shared between threads, of a width no multiple of the
+// pixels taken at a time): from wide photos to sRGB, from sRGB to a wide display, and to a
+// display with another gamma curve for each channel. Near black such curves are steep: a table
+// of even steps was five levels off there. Two levels are left where the profiles' rounded
+// primaries put a trace of light next to black (sRGB's red on Adobe RGB's).
+TEST(DisplayProfile, EveryColourIsConvertedAsLittleCmsConvertsIt) {
+    DisplayReset reset;
+    const QByteArray p3 =
+        ColorConversion::RgbProfile({0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.3127, 0.3290},
+                                    ColorConversion::Transfer::Srgb);
+    const QByteArray adobe = ColorConversion::RgbProfile(
+        {0.64, 0.33, 0.21, 0.71, 0.15, 0.06, 0.3127, 0.3290}, ColorConversion::Transfer::Gamma22);
+    const QByteArray threeCurves = [] {
+        const cmsCIExyY white{0.3127, 0.3290, 1.0};
+        const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
+        cmsToneCurve* curves[3] = {cmsBuildGamma(nullptr, 1.8), cmsBuildGamma(nullptr, 2.2),
+                                   cmsBuildGamma(nullptr, 2.6)};
+        cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+        for (cmsToneCurve* c : curves)
+            cmsFreeToneCurve(c);
+        cmsUInt32Number size = 0;
+        cmsSaveProfileToMem(profile, nullptr, &size);
+        QByteArray bytes(qsizetype(size), 0);
+        cmsSaveProfileToMem(profile, bytes.data(), &size);
+        cmsCloseProfile(profile);
+        return bytes;
+    }();
+    QImage random(1021, 1000, QImage::Format_RGB32);
+    QRandomGenerator generator(26);
+    for (int y = 0; y < random.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(random.scanLine(y));
+        for (int x = 0; x < random.width(); ++x)
+            line[x] = 0xFF000000u | generator.bounded(0x1000000u);
+    }
+    const struct {
+        const char* name;
+        QByteArray picture, display;
+    } cases[] = {
+        {"Display P3 photo", p3, {}},
+        {"Adobe RGB photo", adobe, {}},
+        {"sRGB on a wide display", {}, WideDisplay()},
+        {"Display P3 on a display of three curves", p3, threeCurves},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(ColorConversion::SetDisplayProfile(c.display), !c.display.isEmpty());
+        QImage shown = random.copy();
+        ASSERT_TRUE(ColorConversion::ToDisplay(shown, c.picture));
+        const QImage wanted = LcmsConvert(c.picture, c.display, random);
+        int worst = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(wanted.constScanLine(y));
+            for (int x = 0; x < shown.width(); ++x) {
+                const int d = std::max({std::abs(qRed(a[x]) - qRed(b[x])),
+                                        std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                        std::abs(qBlue(a[x]) - qBlue(b[x]))});
+                worst = std::max(worst, d);
+                ASSERT_EQ(qAlpha(a[x]), 255);
+            }
+        }
+        EXPECT_LE(worst, 2);
     }
 }
 

@@ -10,8 +10,10 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <lcms2.h>
 
@@ -103,21 +105,41 @@ bool SameColour(QRgb a, QRgb b, int tolerance) {
            std::abs(qBlue(a) - qBlue(b)) <= tolerance && qAlpha(a) == qAlpha(b);
 }
 
-QRgb LcmsConvert(const QByteArray& from, const QByteArray& to, QRgb rgb) {
+QImage LcmsConvert(const QByteArray& from, const QByteArray& to, const QImage& picture) {
     cmsHPROFILE in = from.isEmpty()
                          ? cmsCreate_sRGBProfile()
                          : cmsOpenProfileFromMem(from.constData(), cmsUInt32Number(from.size()));
     cmsHPROFILE out = to.isEmpty()
                           ? cmsCreate_sRGBProfile()
                           : cmsOpenProfileFromMem(to.constData(), cmsUInt32Number(to.size()));
-    cmsHTRANSFORM t = cmsCreateTransform(in, TYPE_RGB_8, out, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
-    const uchar src[3] = {uchar(qRed(rgb)), uchar(qGreen(rgb)), uchar(qBlue(rgb))};
-    uchar dst[3] = {};
-    cmsDoTransform(t, src, dst, 1);
+    // In floating point: its 8-bit paths interpolate tables, a few levels off near black on
+    // displays of a gamma curve.
+    cmsHTRANSFORM t = cmsCreateTransform(in, TYPE_RGB_FLT, out, TYPE_RGB_FLT, INTENT_PERCEPTUAL, 0);
+    QImage converted = picture.convertToFormat(QImage::Format_RGB32);
+    std::vector<float> row;
+    for (int y = 0; y < converted.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(converted.scanLine(y));
+        row.resize(size_t(converted.width()) * 3);
+        for (int x = 0; x < converted.width(); ++x) {
+            row[3 * x] = qRed(line[x]) / 255.0f;
+            row[3 * x + 1] = qGreen(line[x]) / 255.0f;
+            row[3 * x + 2] = qBlue(line[x]) / 255.0f;
+        }
+        cmsDoTransform(t, row.data(), row.data(), cmsUInt32Number(converted.width()));
+        auto level = [](float v) { return std::clamp(int(std::lround(v * 255.0f)), 0, 255); };
+        for (int x = 0; x < converted.width(); ++x)
+            line[x] = qRgb(level(row[3 * x]), level(row[3 * x + 1]), level(row[3 * x + 2]));
+    }
     cmsDeleteTransform(t);
     cmsCloseProfile(in);
     cmsCloseProfile(out);
-    return qRgb(dst[0], dst[1], dst[2]);
+    return converted;
+}
+
+QRgb LcmsConvert(const QByteArray& from, const QByteArray& to, QRgb rgb) {
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.setPixel(0, 0, rgb);
+    return LcmsConvert(from, to, pixel).pixel(0, 0) | 0xFF000000u;
 }
 
 namespace tiff {

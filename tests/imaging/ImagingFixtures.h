@@ -39,6 +39,8 @@ bool SameColour(QRgb a, QRgb b, int tolerance = 0);
 
 // What Little CMS itself makes of `rgb` in `from` on a display of `to` (either empty: sRGB).
 QRgb LcmsConvert(const QByteArray& from, const QByteArray& to, QRgb rgb);
+// The same for every pixel of a picture, given back as RGB32.
+QImage LcmsConvert(const QByteArray& from, const QByteArray& to, const QImage& picture);
 
 // A minimal TIFF writer, enough for camera RAW files.
 namespace tiff {
