@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang lld
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-image-formats-plugins qt6-translations-l10n qt6-qpa-plugins
-  libturbojpeg0-dev libexif-dev libgif-dev zlib1g-dev libxcb1-dev
+  libturbojpeg0-dev libjpeg-dev libexif-dev libgif-dev zlib1g-dev libxcb1-dev
   libheif-dev libjxl-dev libraw-dev liblcms2-dev libwebp-dev libpng-dev
   libgtest-dev libgmock-dev
   xvfb xauth fonts-nanum xdotool openbox imagemagick x11-utils xclip

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -325,6 +326,101 @@ std::shared_ptr<const Transform> TransformFor(const QByteArray& icc, bool toSrgb
 }
 
 } // namespace
+
+struct ColorConversion::Follower::State {
+    std::shared_ptr<const Transform> transform; // null: not wanted
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+    int width = 0;
+    int height = 0;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable more;
+    int ready = 0;        // rows the decoder finished
+    bool stopped = false; // no more will come
+    int converted = 0;    // rows converted (the thread's own until it is joined)
+
+    void Run() {
+        for (;;) {
+            int until = 0;
+            bool last = false;
+            {
+                std::unique_lock lock(mutex);
+                more.wait(lock, [&] { return ready > converted || stopped; });
+                until = ready;
+                last = stopped;
+            }
+            for (int y = converted; y < until; ++y)
+                transform->fast->ConvertRow(reinterpret_cast<QRgb*>(bits + y * stride), width);
+            converted = until;
+            if (last)
+                return;
+        }
+    }
+};
+
+ColorConversion::Follower::Follower(const QByteArray& embedded, QSize size)
+    : state(std::make_unique<State>()) {
+    // Only what ToDisplay would convert in two halves, through the fast path.
+    if (qint64(size.width()) * size.height() < kSplitPixels ||
+        std::thread::hardware_concurrency() < 2)
+        return;
+    bool displayHasProfile = false;
+    if (!srgbTarget) {
+        std::lock_guard lock(cacheMutex);
+        displayHasProfile = !displayProfile.isEmpty();
+    }
+    const QByteArray& icc = embedded.isEmpty() && displayHasProfile ? SrgbBytes() : embedded;
+    if (icc.isEmpty() || icc.size() > kMaxProfileBytes)
+        return;
+    std::shared_ptr<const Transform> t = TransformFor(icc, srgbTarget);
+    if (t && !t->identity && t->fast)
+        state->transform = std::move(t);
+}
+
+ColorConversion::Follower::~Follower() {
+    Stop();
+}
+
+bool ColorConversion::Follower::Wanted() const {
+    return state->transform != nullptr;
+}
+
+bool ColorConversion::Follower::Converted() const {
+    return Wanted() && !state->thread.joinable() && state->height > 0 &&
+           state->converted == state->height;
+}
+
+void ColorConversion::Follower::Begin(QImage& image) {
+    if (!Wanted() || state->thread.joinable() || image.format() != QImage::Format_RGB32)
+        return;
+    state->bits = image.bits();
+    state->stride = image.bytesPerLine();
+    state->width = image.width();
+    state->height = image.height();
+    state->thread = std::thread(&State::Run, state.get());
+}
+
+void ColorConversion::Follower::Ready(int rows) {
+    if (!state->thread.joinable())
+        return;
+    {
+        std::lock_guard lock(state->mutex);
+        state->ready = std::clamp(rows, state->ready, state->height);
+    }
+    state->more.notify_one();
+}
+
+void ColorConversion::Follower::Stop() {
+    if (!state->thread.joinable())
+        return;
+    {
+        std::lock_guard lock(state->mutex);
+        state->stopped = true;
+    }
+    state->more.notify_one();
+    state->thread.join();
+}
 
 ColorConversion::SrgbTarget::SrgbTarget() : previous(srgbTarget) {
     srgbTarget = true;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "imaging/DecodedRows.h"
+
 #include <QByteArray>
 #include <QImage>
+
+#include <memory>
 
 class DisplayProfileSource;
 
@@ -15,6 +19,30 @@ public:
     // display's colours in place. False when nothing was done: sRGB on an sRGB display, a
     // profile that is not RGB or cannot be read, or one that maps every colour to itself.
     static bool ToDisplay(QImage& image, const QByteArray& icc);
+
+    // Converts a large picture to the display's colours while it is decoded: each band of rows
+    // the decoder finishes is converted on a thread of its own, so the conversion adds next to
+    // nothing to the wait for the picture. Wanted only where that pays: a profile that needs a
+    // pass and a picture large enough. Made on the thread that decodes.
+    class Follower : public DecodedRows {
+    public:
+        Follower(const QByteArray& icc, QSize size);
+        ~Follower() override;
+        Follower(const Follower&) = delete;
+        Follower& operator=(const Follower&) = delete;
+
+        bool Wanted() const;
+        // Whether every row of the picture was converted (after the decode).
+        bool Converted() const;
+
+        void Begin(QImage& image) override;
+        void Ready(int rows) override;
+        void Stop() override;
+
+    private:
+        struct State;
+        std::unique_ptr<State> state;
+    };
 
     // While one lives, ToDisplay on this thread converts to sRGB whatever the display has: for
     // pictures that leave the program (the desktop's thumbnail cache holds sRGB).

@@ -79,6 +79,17 @@ QImage UprightInDisplayColours(QImage decoded, int orientation, const QByteArray
     return InDisplayColours(std::move(image), icc);
 }
 
+// A JPEG decoded at `factor`, upright and in the display's colours. A large picture with a
+// profile is converted band by band beside its decode.
+QImage DecodeJpeg(const QByteArray& data, QSize stored, ScaleFactor factor, int orientation,
+                  const QByteArray& icc) {
+    ColorConversion::Follower follower(icc, ScaledSize(stored, factor));
+    QImage image = TurboJpeg::Decode(data, factor, follower.Wanted() ? &follower : nullptr);
+    if (image.isNull() || !follower.Converted())
+        return image.isNull() ? image : UprightInDisplayColours(std::move(image), orientation, icc);
+    return ApplyOrientation(image, orientation);
+}
+
 // Larger JPEG files are left to Qt, which streams them instead of reading them whole.
 constexpr qint64 kMaxJpegFileBytes = 512LL * 1024 * 1024;
 
@@ -365,10 +376,10 @@ QImage ImageDecoder::Decode(const QString& path) {
             if (!IsSaneSize(header.size))
                 return {};
             const auto huge = HugeDecodeLock(header.size);
-            QImage image = TurboJpeg::Decode(data);
+            QImage image = DecodeJpeg(data, header.size, {},
+                                      ExifInfo::Parse(header.exif).orientation, header.icc);
             if (!image.isNull())
-                return UprightInDisplayColours(
-                    std::move(image), ExifInfo::Parse(header.exif).orientation, header.icc);
+                return image;
         }
         buffer.seek(0);
         return ReadWithQt(buffer, {}, nullptr);
@@ -496,9 +507,9 @@ QImage ImageDecoder::DecodeThumbnail(const QString& path, QSize fitBox, QSize* n
             const QByteArray data = file.readAll();
             const ScaleFactor factor =
                 SmallestCoveringScale(header.size, target, TurboJpeg::ScaleFactors());
-            QImage image = TurboJpeg::Decode(data, factor);
+            QImage image = DecodeJpeg(data, header.size, factor, exif.orientation, header.icc);
             if (!image.isNull())
-                return UprightInDisplayColours(std::move(image), exif.orientation, header.icc);
+                return image;
         }
         file.seek(0);
     }

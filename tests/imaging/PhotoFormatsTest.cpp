@@ -6,6 +6,7 @@
 #include "imaging/CxImage.h"
 #include "imaging/FormatSignature.h"
 #include "imaging/ImageDecoder.h"
+#include "imaging/TurboJpeg.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -368,6 +369,35 @@ TEST_F(PhotoFormats, EmbeddedProfilesAreShownInSrgb) {
     EXPECT_TRUE(SameColour(reversed.pixel(red), converted, 6)) << std::hex << reversed.pixel(red);
     const QImage gap = ImageDecoder::Decode(Put("gap.jpg", withChunks({1, 3}, 3)));
     EXPECT_TRUE(SameColour(gap.pixel(red), colours[1], 6)) << std::hex << gap.pixel(red);
+}
+
+// A large photo with a profile is converted band by band beside its decode: the pixels are
+// those of a whole decode converted afterwards, whole, reduced for a box, and cut short.
+TEST_F(PhotoFormats, ALargeProfiledPhotoIsConvertedAsItDecodes) {
+    const QByteArray p3 = DisplayP3Profile();
+    QImage photo(2560, 1920, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x)
+            line[x] = qRgb(x * 255 / photo.width(), y * 255 / photo.height(), (x ^ y) & 0xFF);
+    }
+    photo.setColorSpace(QColorSpace::fromIccProfile(p3));
+    const QByteArray jpeg = EncodeImage(photo, "jpeg", 90);
+    auto convertedAfterwards = [&](const QByteArray& data, ScaleFactor factor) {
+        QImage image = TurboJpeg::Decode(data, factor);
+        EXPECT_TRUE(ColorConversion::ToDisplay(image, p3));
+        return image;
+    };
+    const QImage whole = ImageDecoder::Decode(Put("large.jpg", jpeg));
+    ASSERT_EQ(whole.size(), photo.size());
+    EXPECT_TRUE(whole == convertedAfterwards(jpeg, {}));
+    const QImage reduced = ImageDecoder::DecodeThumbnail(PathOf("large.jpg"), {1280, 960});
+    ASSERT_EQ(reduced.size(), QSize(1280, 960));
+    EXPECT_TRUE(reduced == convertedAfterwards(jpeg, {1, 2}));
+    const QByteArray cut = jpeg.left(jpeg.size() * 2 / 3);
+    const QImage filledIn = ImageDecoder::Decode(Put("cut.jpg", cut));
+    ASSERT_EQ(filledIn.size(), photo.size());
+    EXPECT_TRUE(filledIn == convertedAfterwards(cut, {}));
 }
 
 TEST(ColorConversionTest, TransformsAreMadeOncePerProfileAndSrgbCostsNothing) {
