@@ -23,8 +23,13 @@ namespace {
 
 // Profiles larger than this are no real display profile; a hostile file is not parsed.
 constexpr qsizetype kMaxProfileBytes = 4 << 20;
-// Pictures this large are converted on two threads.
+// Pictures this large are converted on two threads (fuzzing builds decode small pictures only:
+// there every picture is, so that the threads' hand-over meets hostile input too).
+#ifndef VIMO_FUZZ_LIMITS
 constexpr qint64 kSplitPixels = 1'000'000;
+#else
+constexpr qint64 kSplitPixels = 64;
+#endif
 // A folder of photos holds a handful of profiles; more are dropped all at once.
 constexpr size_t kMaxCachedTransforms = 32;
 

@@ -3,10 +3,12 @@
 //   fuzz_seeds FOLDER   -> FOLDER/<target>/<seed>
 #include "ImagingFixtures.h"
 
+#include "imaging/ColorConversion.h"
 #include "imaging/GifCodec.h"
 #include "support/WebpFixture.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImageWriter>
@@ -67,6 +69,11 @@ void Images(const char* target) {
         writer.write(opaque);
         return bytes;
     }());
+    QImage profiled = opaque;
+    profiled.setColorSpace(QColorSpace::fromIccProfile(
+        ColorConversion::RgbProfile({0.680, 0.320, 0.265, 0.690, 0.150, 0.060, 0.3127, 0.3290},
+                                    ColorConversion::Transfer::Srgb)));
+    Put(target, "profiled.jpg", EncodeImage(profiled, "jpeg", 80));
     Put(target, "exif.jpg",
         InsertApp1(jpeg, MakeExifApp1(6, EncodeImage(Picture(8, 6, false), "jpeg", 50))));
     Put(target, "grey.jpg", EncodeImage(opaque.convertToFormat(QImage::Format_Grayscale8), "jpeg"));
