@@ -111,9 +111,8 @@ bool DecodeByRows(const QByteArray& jpeg, ScaleFactor factor, uchar* bits, qsize
         if (info.output_scanline % kBandRows == 0)
             rows.Ready(int(info.output_scanline));
     }
+    // What follows the last row (the end marker, damage after it) does not change the picture.
     const bool whole = info.output_scanline == info.output_height;
-    if (whole)
-        jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return whole;
 }
