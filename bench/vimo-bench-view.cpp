@@ -317,11 +317,11 @@ int main(int argc, char** argv) {
         conversionCpu.push_back(CpuMs(
             [&] { conversion.push_back(TimeMs([&] { ColorConversion::ToDisplay(copy, p3); })); }));
     }
-    std::printf("icc ms: %.0f (processor %.0f ms, %+.0f %% on fitted; conversion alone: %.1f ms, "
-                "processor %.1f ms, %.0f %% of fitted)\n",
-                Median(icc), Median(iccCpu), 100.0 * (Median(iccCpu) / Median(fittedCpu) - 1.0),
-                Median(conversion), Median(conversionCpu),
-                100.0 * Median(conversionCpu) / Median(fittedCpu));
+    std::printf("icc ms: %.0f (%+.0f %% on fitted; processor %.0f ms, %+.0f %% on fitted; "
+                "conversion alone: %.1f ms, processor %.1f ms, %.0f %% of fitted)\n",
+                Median(icc), 100.0 * (Median(icc) / Median(fitted) - 1.0), Median(iccCpu),
+                100.0 * (Median(iccCpu) / Median(fittedCpu) - 1.0), Median(conversion),
+                Median(conversionCpu), 100.0 * Median(conversionCpu) / Median(fittedCpu));
     wiring.Disconnect();
     return 0;
 }

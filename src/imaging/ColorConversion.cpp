@@ -338,31 +338,95 @@ struct ColorConversion::Follower::State {
     qsizetype stride = 0;
     int width = 0;
     int height = 0;
-    std::thread thread;
+    bool running = false; // handed to the follower thread and not yet done
     std::mutex mutex;
-    std::condition_variable more;
+    std::condition_variable changed;
     int ready = 0;        // rows the decoder finished
     bool stopped = false; // no more will come
-    int converted = 0;    // rows converted (the thread's own until it is joined)
+    int converted = 0;    // rows converted (the follower thread's until it is done)
+    bool done = false;
 
+    // On the follower thread: converts the rows as they come, until stopped.
     void Run() {
         for (;;) {
             int until = 0;
             bool last = false;
             {
                 std::unique_lock lock(mutex);
-                more.wait(lock, [&] { return ready > converted || stopped; });
+                changed.wait(lock, [&] { return ready > converted || stopped; });
                 until = ready;
                 last = stopped;
             }
             for (int y = converted; y < until; ++y)
                 transform->fast->ConvertRow(reinterpret_cast<QRgb*>(bits + y * stride), width);
             converted = until;
-            if (last)
+            if (last) {
+                // Told under the lock: once it is let go, the owner may go and take all this
+                // with it.
+                std::lock_guard lock(mutex);
+                done = true;
+                changed.notify_all();
                 return;
+            }
         }
     }
 };
+
+namespace {
+
+// One thread follows decodes, started on first use and kept: a thread made for each picture
+// cost the system more than the conversion it took off the decode. It follows one decode at a
+// time; another decode meanwhile converts its picture afterwards.
+class FollowerThread {
+public:
+    static FollowerThread& Instance() {
+        static FollowerThread thread;
+        return thread;
+    }
+    // False when it follows another decode.
+    bool Take(ColorConversion::Follower::State* state) {
+        {
+            std::lock_guard lock(mutex);
+            if (job || quit)
+                return false;
+            job = state;
+        }
+        wake.notify_one();
+        return true;
+    }
+    ~FollowerThread() {
+        {
+            std::lock_guard lock(mutex);
+            quit = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+
+private:
+    FollowerThread() : thread([this] { Loop(); }) {}
+    void Loop() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return job || quit; });
+            if (!job)
+                return;
+            ColorConversion::Follower::State* state = job;
+            lock.unlock();
+            state->Run(); // the state is not touched after this: its owner may be gone
+            lock.lock();
+            job = nullptr;
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    ColorConversion::Follower::State* job = nullptr;
+    bool quit = false;
+    std::thread thread;
+};
+
+} // namespace
 
 ColorConversion::Follower::Follower(const QByteArray& embedded, QSize size)
     : state(std::make_unique<State>()) {
@@ -392,39 +456,37 @@ bool ColorConversion::Follower::Wanted() const {
 }
 
 bool ColorConversion::Follower::Converted() const {
-    return Wanted() && !state->thread.joinable() && state->height > 0 &&
-           state->converted == state->height;
+    return state->done && state->height > 0 && state->converted == state->height;
 }
 
 void ColorConversion::Follower::Begin(QImage& image) {
-    if (!Wanted() || state->thread.joinable() || image.format() != QImage::Format_RGB32)
+    if (!Wanted() || state->running || state->done || image.format() != QImage::Format_RGB32)
         return;
     state->bits = image.bits();
     state->stride = image.bytesPerLine();
     state->width = image.width();
     state->height = image.height();
-    state->thread = std::thread(&State::Run, state.get());
+    state->running = FollowerThread::Instance().Take(state.get());
 }
 
 void ColorConversion::Follower::Ready(int rows) {
-    if (!state->thread.joinable())
+    if (!state->running)
         return;
     {
         std::lock_guard lock(state->mutex);
         state->ready = std::clamp(rows, state->ready, state->height);
     }
-    state->more.notify_one();
+    state->changed.notify_all();
 }
 
 void ColorConversion::Follower::Stop() {
-    if (!state->thread.joinable())
+    if (!state->running)
         return;
-    {
-        std::lock_guard lock(state->mutex);
-        state->stopped = true;
-    }
-    state->more.notify_one();
-    state->thread.join();
+    std::unique_lock lock(state->mutex);
+    state->stopped = true;
+    state->changed.notify_all();
+    state->changed.wait(lock, [&] { return state->done; });
+    state->running = false;
 }
 
 ColorConversion::SrgbTarget::SrgbTarget() : previous(srgbTarget) {

@@ -39,8 +39,9 @@ public:
         void Ready(int rows) override;
         void Stop() override;
 
+        struct State; // shared with the thread that follows
+
     private:
-        struct State;
         std::unique_ptr<State> state;
     };
 

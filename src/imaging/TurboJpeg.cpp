@@ -74,7 +74,7 @@ void LimitScans(j_common_ptr info) {
 constexpr J_COLOR_SPACE kRowColourSpace =
     Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
 // Rows are told in bands of this many.
-constexpr int kBandRows = 16;
+constexpr int kBandRows = 64;
 
 // Decodes into `bits` (the picture of `size`, scaled by `factor`). Nothing with a destructor
 // lives in this frame: an error jumps back into it.
