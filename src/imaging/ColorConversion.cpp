@@ -68,11 +68,16 @@ struct MatrixShaper {
     // For each channel and stored value: its linear light times its column of the matrix (the
     // fourth lane is padding). A pixel is the sum of three of these.
     alignas(16) float columns[3][256][4];
-    // Per channel: a display profile may have a curve for each. Where the curves are one (sRGB
-    // and most displays), the three point to the first table, and all tables stay in the
-    // processor's first-level cache.
-    uchar tables[3][kOutSteps];
-    const uchar* out[3] = {tables[0], tables[1], tables[2]};
+    // Linear light to the display's stored values, per channel: a display profile may have a
+    // curve for each. Where the curves are one (sRGB and most displays), the three point to the
+    // first table, and all tables stay in the processor's first-level cache. They depend on the
+    // display only and are shared by the transforms to it.
+    struct Output {
+        uchar tables[3][kOutSteps];
+        const uchar* out[3] = {tables[0], tables[1], tables[2]};
+    };
+    std::shared_ptr<const Output> output;
+    const uchar* out[3] = {};
 
     // One pixel of RGB32 (alpha kept as it is).
     QRgb Convert(QRgb p) const {
@@ -161,7 +166,51 @@ bool Invert(const double a[3][3], double r[3][3]) {
     return true;
 }
 
-std::unique_ptr<MatrixShaper> MakeMatrixShaper(cmsHPROFILE source, cmsHPROFILE target) {
+struct ProfileHash {
+    size_t operator()(const QByteArray& bytes) const { return qHash(bytes); }
+};
+
+// The display's output tables, made once for each display (`display`: its profile's bytes,
+// empty for sRGB); null when its curves cannot be reversed.
+std::shared_ptr<const MatrixShaper::Output> OutputFor(cmsHPROFILE target,
+                                                      const QByteArray& display) {
+    static std::mutex mutex;
+    static std::unordered_map<QByteArray, std::shared_ptr<const MatrixShaper::Output>, ProfileHash>
+        made;
+    {
+        std::lock_guard lock(mutex);
+        if (const auto it = made.find(display); it != made.end())
+            return it->second;
+    }
+    const cmsTagSignature trcs[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+    auto output = std::make_shared<MatrixShaper::Output>();
+    for (int c = 0; c < 3; ++c) {
+        const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(target, trcs[c]));
+        cmsToneCurve* encode = curve ? cmsReverseToneCurve(curve) : nullptr;
+        if (!encode)
+            return nullptr;
+        for (int i = 0; i < MatrixShaper::kOutSteps; ++i) {
+            const float v = cmsEvalToneCurveFloat(
+                encode, cmsFloat32Number(std::min(1.0, MatrixShaper::Light(i))));
+            output->tables[c][i] = uchar(std::clamp(int(v * 255.0f + 0.5f), 0, 255));
+        }
+        cmsFreeToneCurve(encode);
+        for (int earlier = 0; earlier < c; ++earlier)
+            if (std::equal(output->tables[c], output->tables[c] + MatrixShaper::kOutSteps,
+                           output->tables[earlier])) {
+                output->out[c] = output->out[earlier];
+                break;
+            }
+    }
+    std::lock_guard lock(mutex);
+    // A session meets a display or two; one that changes without end keeps only the latest.
+    if (made.size() >= 4)
+        made.clear();
+    return made.emplace(display, std::move(output)).first->second;
+}
+
+std::unique_ptr<MatrixShaper> MakeMatrixShaper(cmsHPROFILE source, cmsHPROFILE target,
+                                               const QByteArray& display) {
     if (!cmsIsMatrixShaper(source) || !cmsIsMatrixShaper(target))
         return nullptr;
     double from[3][3], to[3][3], toInverse[3][3];
@@ -185,24 +234,10 @@ std::unique_ptr<MatrixShaper> MakeMatrixShaper(cmsHPROFILE source, cmsHPROFILE t
             shaper->columns[c][v][3] = 0;
         }
     }
-    for (int c = 0; c < 3; ++c) {
-        const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(target, trcs[c]));
-        cmsToneCurve* encode = curve ? cmsReverseToneCurve(curve) : nullptr;
-        if (!encode)
-            return nullptr;
-        for (int i = 0; i < MatrixShaper::kOutSteps; ++i) {
-            const float v = cmsEvalToneCurveFloat(
-                encode, cmsFloat32Number(std::min(1.0, MatrixShaper::Light(i))));
-            shaper->tables[c][i] = uchar(std::clamp(int(v * 255.0f + 0.5f), 0, 255));
-        }
-        cmsFreeToneCurve(encode);
-        for (int earlier = 0; earlier < c; ++earlier)
-            if (std::equal(shaper->tables[c], shaper->tables[c] + MatrixShaper::kOutSteps,
-                           shaper->tables[earlier])) {
-                shaper->out[c] = shaper->out[earlier];
-                break;
-            }
-    }
+    shaper->output = OutputFor(target, display);
+    if (!shaper->output)
+        return nullptr;
+    std::copy(std::begin(shaper->output->out), std::end(shaper->output->out), shaper->out);
     return shaper;
 }
 
@@ -217,10 +252,6 @@ struct Transform {
         if (premultiplied)
             cmsDeleteTransform(premultiplied);
     }
-};
-
-struct ProfileHash {
-    size_t operator()(const QByteArray& bytes) const { return qHash(bytes); }
 };
 
 std::mutex cacheMutex;
@@ -295,7 +326,7 @@ std::shared_ptr<const Transform> MakeTransform(const QByteArray& icc, const QByt
         t->premultiplied = cmsCreateTransform(source, kPremultiplied, srgb, kPremultiplied,
                                               INTENT_PERCEPTUAL, flags);
         // Matrix-shaper profiles have no perceptual tables: every intent is this conversion.
-        t->fast = MakeMatrixShaper(source, srgb);
+        t->fast = MakeMatrixShaper(source, srgb, display);
         cmsCloseProfile(srgb);
         if (!t->opaque || !t->premultiplied)
             t.reset();
