@@ -46,6 +46,14 @@ constexpr cmsUInt32Number kPremultiplied = TYPE_ARGB_8_PREMUL;
 // same conversion Little CMS makes, in a loop of table look-ups and three sums, several times
 // faster than its general per-pixel path. The loop is bound by its look-ups, not by memory:
 // every operation per pixel counts.
+// The pixel loops tell a fuzzer nothing new at each pixel: without coverage hooks there (they
+// were most of a fuzz run's time on large pictures). Everything else stays instrumented.
+#if defined(__clang__)
+#define VIMO_PIXEL_LOOP __attribute__((no_sanitize("coverage")))
+#else
+#define VIMO_PIXEL_LOOP
+#endif
+
 struct MatrixShaper {
     // Linear light indexes the output tables by its floating-point bits: kMantissaBits of the
     // mantissa in each of kOctaves octaves below 1, and one octave above. Steps grow with the
@@ -57,7 +65,7 @@ struct MatrixShaper {
     static constexpr int kFirst = (127 - kOctaves) << kMantissaBits; // 2^-kOctaves's bits >> kShift
     static constexpr int kOutSteps = (kOctaves + 1) << kMantissaBits;
 
-    static int Index(float linear) {
+    VIMO_PIXEL_LOOP static int Index(float linear) {
         return std::clamp((std::bit_cast<qint32>(linear) >> kShift) - kFirst, 0, kOutSteps - 1);
     }
     // The light in the middle of an index's step.
@@ -80,7 +88,7 @@ struct MatrixShaper {
     const uchar* out[3] = {};
 
     // One pixel of RGB32 (alpha kept as it is).
-    QRgb Convert(QRgb p) const {
+    VIMO_PIXEL_LOOP QRgb Convert(QRgb p) const {
         const float* r = columns[0][qRed(p)];
         const float* g = columns[1][qGreen(p)];
         const float* b = columns[2][qBlue(p)];
@@ -90,7 +98,7 @@ struct MatrixShaper {
 
     // A row of opaque pixels (alpha kept as it is). The loop is bound by its look-ups, not by
     // memory: every operation per pixel counts.
-    void ConvertRow(QRgb* line, int width) const {
+    VIMO_PIXEL_LOOP void ConvertRow(QRgb* line, int width) const {
         int x = 0;
 #if defined(__SSE2__)
         // Four pixels at a time: their sums are turned into indices and clamped together. The
@@ -103,7 +111,7 @@ struct MatrixShaper {
         const uchar* outGreen = out[1];
         const uchar* outBlue = out[2];
         const __m128i first = _mm_set1_epi32(kFirst);
-        auto index = [&](QRgb p) {
+        auto index = [&](QRgb p) VIMO_PIXEL_LOOP {
             const __m128 sum = _mm_add_ps(
                 _mm_add_ps(_mm_load_ps(reinterpret_cast<const float*>(red + ((p >> 12) & 0xFF0))),
                            _mm_load_ps(reinterpret_cast<const float*>(green + ((p >> 4) & 0xFF0)))),
@@ -551,7 +559,7 @@ bool ColorConversion::ToDisplay(QImage& image, const QByteArray& embedded) {
         uchar* bits = image.bits(); // detaches a shared picture once, before any row is written
         const qsizetype stride = image.bytesPerLine();
         const int width = image.width();
-        auto rows = [&](int from, int to) {
+        auto rows = [&](int from, int to) VIMO_PIXEL_LOOP {
             for (int y = from; y < to; ++y) {
                 auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
                 if (!premultiplied) {
