@@ -86,8 +86,11 @@ if(XVFB_RUN)
   foreach(script ${E2E_SCRIPTS})
     get_filename_component(name ${script} NAME_WE)
     foreach(wm none openbox)
+      # -noreset: without a window manager, a scenario that ends the program and starts it again
+      # leaves the server without a client for a moment; it then resets, and a program
+      # connecting meanwhile was refused ("could not connect to display").
       add_test(NAME e2e.${name}.${wm}
-               COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" bash ${script}
+               COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24 -noreset" bash ${script}
                        $<TARGET_FILE:Vimo> ${wm})
       set_tests_properties(e2e.${name}.${wm} PROPERTIES
         ENVIRONMENT "VIMO_DRAG_SOURCE=$<TARGET_FILE:vimo_drag_source>;VIMO_DROP_TARGET=$<TARGET_FILE:vimo_drop_target>")
