@@ -85,13 +85,13 @@ struct MatrixShaper {
         const uchar* out[3] = {tables[0], tables[1], tables[2]};
     };
     std::shared_ptr<const Output> output;
-    const uchar* out[3] = {};
 
     // One pixel of RGB32 (alpha kept as it is).
     VIMO_PIXEL_LOOP QRgb Convert(QRgb p) const {
         const float* r = columns[0][qRed(p)];
         const float* g = columns[1][qGreen(p)];
         const float* b = columns[2][qBlue(p)];
+        const uchar* const* out = output->out;
         return qRgba(out[0][Index(r[0] + g[0] + b[0])], out[1][Index(r[1] + g[1] + b[1])],
                      out[2][Index(r[2] + g[2] + b[2])], qAlpha(p));
     }
@@ -107,9 +107,9 @@ struct MatrixShaper {
         const auto* green = reinterpret_cast<const char*>(columns[1]);
         const auto* blue = reinterpret_cast<const char*>(columns[2]);
         // Held apart from the members: a byte written to the row could be one of them.
-        const uchar* outRed = out[0];
-        const uchar* outGreen = out[1];
-        const uchar* outBlue = out[2];
+        const uchar* outRed = output->out[0];
+        const uchar* outGreen = output->out[1];
+        const uchar* outBlue = output->out[2];
         const __m128i first = _mm_set1_epi32(kFirst);
         auto index = [&](QRgb p) VIMO_PIXEL_LOOP {
             const __m128 sum = _mm_add_ps(
@@ -243,10 +243,7 @@ std::unique_ptr<MatrixShaper> MakeMatrixShaper(cmsHPROFILE source, cmsHPROFILE t
         }
     }
     shaper->output = OutputFor(target, display);
-    if (!shaper->output)
-        return nullptr;
-    std::copy(std::begin(shaper->output->out), std::end(shaper->output->out), shaper->out);
-    return shaper;
+    return shaper->output ? std::move(shaper) : nullptr;
 }
 
 struct Transform {
@@ -369,6 +366,22 @@ std::shared_ptr<const Transform> TransformFor(const QByteArray& icc, bool toSrgb
     return transforms.emplace(icc, std::move(made)).first->second;
 }
 
+// The transform from a picture carrying `embedded` (none: sRGB) to what this thread converts to;
+// null when the picture needs no pass or the profile cannot be used.
+std::shared_ptr<const Transform> TransformToDisplay(const QByteArray& embedded) {
+    bool displayHasProfile = false;
+    if (!srgbTarget) {
+        std::lock_guard lock(cacheMutex);
+        displayHasProfile = !displayProfile.isEmpty();
+    }
+    // Untagged pictures are sRGB: they need a pass only for a display of another profile.
+    const QByteArray& icc = embedded.isEmpty() && displayHasProfile ? SrgbBytes() : embedded;
+    if (icc.isEmpty() || icc.size() > kMaxProfileBytes)
+        return nullptr;
+    std::shared_ptr<const Transform> t = TransformFor(icc, srgbTarget);
+    return t && !t->identity ? t : nullptr;
+}
+
 } // namespace
 
 struct ColorConversion::Follower::State {
@@ -473,16 +486,8 @@ ColorConversion::Follower::Follower(const QByteArray& embedded, QSize size)
     if (qint64(size.width()) * size.height() < kSplitPixels ||
         std::thread::hardware_concurrency() < 2)
         return;
-    bool displayHasProfile = false;
-    if (!srgbTarget) {
-        std::lock_guard lock(cacheMutex);
-        displayHasProfile = !displayProfile.isEmpty();
-    }
-    const QByteArray& icc = embedded.isEmpty() && displayHasProfile ? SrgbBytes() : embedded;
-    if (icc.isEmpty() || icc.size() > kMaxProfileBytes)
-        return;
-    std::shared_ptr<const Transform> t = TransformFor(icc, srgbTarget);
-    if (t && !t->identity && t->fast)
+    std::shared_ptr<const Transform> t = TransformToDisplay(embedded);
+    if (t && t->fast)
         state->transform = std::move(t);
 }
 
@@ -537,21 +542,12 @@ ColorConversion::SrgbTarget::~SrgbTarget() {
 }
 
 bool ColorConversion::ToDisplay(QImage& image, const QByteArray& embedded) {
-    const bool toSrgb = srgbTarget;
-    bool displayHasProfile = false;
-    if (!toSrgb) {
-        std::lock_guard lock(cacheMutex);
-        displayHasProfile = !displayProfile.isEmpty();
-    }
-    // Untagged pictures are sRGB: they need a pass only for a display of another profile.
-    const QByteArray& icc = embedded.isEmpty() && displayHasProfile ? SrgbBytes() : embedded;
-    if (icc.isEmpty() || icc.size() > kMaxProfileBytes || image.isNull())
-        return false;
     const QImage::Format format = image.format();
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+    if (image.isNull() ||
+        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied))
         return false;
-    const std::shared_ptr<const Transform> t = TransformFor(icc, toSrgb);
-    if (!t || t->identity)
+    const std::shared_ptr<const Transform> t = TransformToDisplay(embedded);
+    if (!t)
         return false;
     if (t->fast) {
         const MatrixShaper& shaper = *t->fast;

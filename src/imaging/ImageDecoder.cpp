@@ -85,9 +85,11 @@ QImage DecodeJpeg(const QByteArray& data, QSize stored, ScaleFactor factor, int 
                   const QByteArray& icc) {
     ColorConversion::Follower follower(icc, ScaledSize(stored, factor));
     QImage image = TurboJpeg::Decode(data, factor, follower.Wanted() ? &follower : nullptr);
-    if (image.isNull() || !follower.Converted())
-        return image.isNull() ? image : UprightInDisplayColours(std::move(image), orientation, icc);
-    return ApplyOrientation(image, orientation);
+    if (image.isNull())
+        return image;
+    if (follower.Converted())
+        return ApplyOrientation(image, orientation);
+    return UprightInDisplayColours(std::move(image), orientation, icc);
 }
 
 // Larger JPEG files are left to Qt, which streams them instead of reading them whole.
